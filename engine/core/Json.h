@@ -1,0 +1,33 @@
+#pragma once
+// JSON text <-> Variant. Key order is kept, and 27 stays INT while 27.0 stays FLOAT.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Variant.h"
+
+namespace engine {
+
+struct JsonParseResult {
+    bool ok = false;
+    Variant value;
+    int line = 0;    // 1-based position of the error
+    int column = 0;  // 1-based, in bytes
+    std::string message;
+};
+
+class Json {
+public:
+    static JsonParseResult parse(std::string_view text);
+    // Parsed value, or NIL when the text is not valid JSON.
+    static Variant parse_or_nil(std::string_view text);
+
+    // Tab-indented, one entry per line (save shards, account file).
+    static std::string write_indented(const Variant& v);
+    // No white space at all.
+    static std::string write_compact(const Variant& v);
+    // Signing form: keys sorted by code point, whole reals below 2^53 as integers,
+    // an empty list written as {}, no white space, non-ASCII raw.
+    static std::string write_canonical(const Variant& v);
+};
+
+}  // namespace engine

@@ -1,0 +1,257 @@
+#include "engine/core/Json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Builds Variants straight from the parser's events: no intermediate document.
+class VariantSax : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Variant root;
+    std::string error;
+    size_t error_pos = 0;
+
+    bool null() override { return put(Variant()); }
+    bool boolean(bool v) override { return put(Variant(v)); }
+    bool number_integer(number_integer_t v) override { return put(Variant(static_cast<int64_t>(v))); }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v > static_cast<uint64_t>(INT64_MAX)) return put(Variant(static_cast<double>(v)));
+        return put(Variant(static_cast<int64_t>(v)));
+    }
+    bool number_float(number_float_t v, const string_t&) override { return put(Variant(v)); }
+    bool string(string_t& v) override { return put(Variant(std::move(v))); }
+    bool binary(binary_t&) override { return put(Variant()); }
+    bool start_object(std::size_t) override {
+        Dictionary d;
+        Variant& slot = place(Variant(d));
+        stack_.push_back(&slot);
+        return true;
+    }
+    bool key(string_t& k) override {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Array a;
+        Variant& slot = place(Variant(a));
+        stack_.push_back(&slot);
+        return true;
+    }
+    bool end_array() override {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+        error_pos = position;
+        error = ex.what();
+        return false;
+    }
+
+private:
+    bool put(Variant v) {
+        place(std::move(v));
+        return true;
+    }
+    // Answers the stored slot. Containers are pushed by pointer; a child vector may grow,
+    // but the parent's own Variant never moves because each level holds a shared handle.
+    Variant& place(Variant v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return root;
+        }
+        Variant* top = stack_.back();
+        if (top->is_array()) {
+            Array& a = top->array_ref();
+            a.push_back(std::move(v));
+            return a.back();
+        }
+        Dictionary& d = top->dict_ref();
+        Variant& slot = d[key_];
+        slot = std::move(v);
+        return slot;
+    }
+
+    std::vector<Variant*> stack_;
+    std::string key_;
+};
+
+void escape_into(std::string& out, std::string_view s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (c < 0x20) {
+                    static const char* hex = "0123456789abcdef";
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void int_into(std::string& out, int64_t v) {
+    char buf[24];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, p);
+}
+
+// Shortest text that reads back identically; whole values keep a ".0" so they stay FLOAT.
+void float_into(std::string& out, double v, bool canonical) {
+    if (!std::isfinite(v)) {
+        out += "null";  // JSON has no NaN or infinity
+        return;
+    }
+    if (canonical && v == std::trunc(v) && std::fabs(v) < 9007199254740992.0) {
+        int_into(out, static_cast<int64_t>(v));
+        return;
+    }
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    std::string_view t(buf, static_cast<size_t>(p - buf));
+    out += t;
+    if (!canonical && t.find_first_of(".eE") == std::string_view::npos) out += ".0";
+}
+
+enum class Style { Indented, Compact, Canonical };
+
+void write_into(std::string& out, const Variant& v, Style style, int depth) {
+    switch (v.type()) {
+        case VariantType::NIL:
+        case VariantType::OBJECT: out += "null"; break;
+        case VariantType::BOOL: out += v.as_bool() ? "true" : "false"; break;
+        case VariantType::INT: int_into(out, v.as_int()); break;
+        case VariantType::FLOAT: float_into(out, v.as_float(), style == Style::Canonical); break;
+        case VariantType::STRING: escape_into(out, v.as_string()); break;
+        case VariantType::ARRAY: {
+            const Array& a = v.array_ref();
+            if (a.empty()) {
+                out += style == Style::Canonical ? "{}" : "[]";
+                break;
+            }
+            out += '[';
+            bool first = true;
+            for (const Variant& e : a) {
+                if (!first) out += ',';
+                first = false;
+                if (style == Style::Indented) {
+                    out += '\n';
+                    out.append(static_cast<size_t>(depth + 1), '\t');
+                }
+                write_into(out, e, style, depth + 1);
+            }
+            if (style == Style::Indented) {
+                out += '\n';
+                out.append(static_cast<size_t>(depth), '\t');
+            }
+            out += ']';
+            break;
+        }
+        case VariantType::DICTIONARY: {
+            const Dictionary& d = v.dict_ref();
+            if (d.empty()) {
+                out += "{}";
+                break;
+            }
+            std::vector<const Dictionary::Entry*> order;
+            order.reserve(d.size());
+            for (const auto& e : d) order.push_back(&e);
+            // Byte order of UTF-8 is code-point order.
+            if (style == Style::Canonical)
+                std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->first < b->first; });
+            out += '{';
+            bool first = true;
+            for (const auto* e : order) {
+                if (!first) out += ',';
+                first = false;
+                if (style == Style::Indented) {
+                    out += '\n';
+                    out.append(static_cast<size_t>(depth + 1), '\t');
+                }
+                escape_into(out, e->first);
+                out += style == Style::Indented ? ": " : ":";
+                write_into(out, e->second, style, depth + 1);
+            }
+            if (style == Style::Indented) {
+                out += '\n';
+                out.append(static_cast<size_t>(depth), '\t');
+            }
+            out += '}';
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+JsonParseResult Json::parse(std::string_view text) {
+    JsonParseResult r;
+    VariantSax sax;
+    bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true);
+    if (!ok) {
+        // Position is a 1-based byte count of what the parser had read.
+        size_t pos = std::min(sax.error_pos, text.size());
+        int line = 1, col = 1;
+        size_t upto = pos > 0 ? pos - 1 : 0;
+        for (size_t i = 0; i < upto; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        r.line = line;
+        r.column = col;
+        r.message = sax.error.empty() ? "invalid JSON" : sax.error;
+        return r;
+    }
+    r.ok = true;
+    r.value = std::move(sax.root);
+    return r;
+}
+
+Variant Json::parse_or_nil(std::string_view text) {
+    JsonParseResult r = parse(text);
+    return r.ok ? r.value : Variant();
+}
+
+std::string Json::write_indented(const Variant& v) {
+    std::string out;
+    write_into(out, v, Style::Indented, 0);
+    return out;
+}
+
+std::string Json::write_compact(const Variant& v) {
+    std::string out;
+    write_into(out, v, Style::Compact, 0);
+    return out;
+}
+
+std::string Json::write_canonical(const Variant& v) {
+    std::string out;
+    write_into(out, v, Style::Canonical, 0);
+    return out;
+}
+
+}  // namespace engine

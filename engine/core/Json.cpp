@@ -87,7 +87,12 @@ private:
 
 void escape_into(std::string& out, std::string_view s) {
     out += '"';
-    for (unsigned char c : s) {
+    size_t run = 0;  // start of the pending run of characters that need no escape
+    for (size_t i = 0; i < s.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(s.data() + run, i - run);
+        run = i + 1;
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -96,17 +101,15 @@ void escape_into(std::string& out, std::string_view s) {
             case '\t': out += "\\t"; break;
             case '\b': out += "\\b"; break;
             case '\f': out += "\\f"; break;
-            default:
-                if (c < 0x20) {
-                    static const char* hex = "0123456789abcdef";
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
+            default: {
+                static const char* hex = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
         }
     }
+    out.append(s.data() + run, s.size() - run);
     out += '"';
 }
 
@@ -173,24 +176,28 @@ void write_into(std::string& out, const Variant& v, Style style, int depth) {
                 out += "{}";
                 break;
             }
-            std::vector<const Dictionary::Entry*> order;
-            order.reserve(d.size());
-            for (const auto& e : d) order.push_back(&e);
-            // Byte order of UTF-8 is code-point order.
-            if (style == Style::Canonical)
-                std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->first < b->first; });
             out += '{';
             bool first = true;
-            for (const auto* e : order) {
+            auto write_entry = [&](const Dictionary::Entry& e) {
                 if (!first) out += ',';
                 first = false;
                 if (style == Style::Indented) {
                     out += '\n';
                     out.append(static_cast<size_t>(depth + 1), '\t');
                 }
-                escape_into(out, e->first);
+                escape_into(out, e.first);
                 out += style == Style::Indented ? ": " : ":";
-                write_into(out, e->second, style, depth + 1);
+                write_into(out, e.second, style, depth + 1);
+            };
+            if (style == Style::Canonical) {
+                // Byte order of UTF-8 is code-point order.
+                std::vector<const Dictionary::Entry*> order;
+                order.reserve(d.size());
+                for (const auto& e : d) order.push_back(&e);
+                std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->first < b->first; });
+                for (const auto* e : order) write_entry(*e);
+            } else {
+                for (const auto& e : d) write_entry(e);
             }
             if (style == Style::Indented) {
                 out += '\n';
@@ -238,6 +245,7 @@ Variant Json::parse_or_nil(std::string_view text) {
 
 std::string Json::write_indented(const Variant& v) {
     std::string out;
+    out.reserve(4096);
     write_into(out, v, Style::Indented, 0);
     return out;
 }

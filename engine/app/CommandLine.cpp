@@ -1,0 +1,146 @@
+#include "engine/app/CommandLine.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/io/UserDir.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool parse_i64(std::string_view s, int64_t& out) {
+    if (s.empty()) return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parse_u64(std::string_view s, uint64_t& out) {
+    if (s.empty() || s.front() == '-') return false;
+    if (s.front() == '+') s.remove_prefix(1);
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool parse_window(std::string_view s, int& w, int& h) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    int64_t a = 0, b = 0;
+    if (!parse_i64(s.substr(0, x), a) || !parse_i64(s.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > kMaxWindowSide || b > kMaxWindowSide) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+// Options and how many values each takes.
+int value_count(std::string_view name) {
+    if (name == "--headless" || name == "--realtime") return 0;
+    if (name == "--user-dir" || name == "--seed" || name == "--frames" || name == "--window" ||
+        name == "--screenshot" || name == "--scene")
+        return 1;
+    if (name == "--screenshot-every") return 2;
+    return -1;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i]) args.emplace_back(argv[i]);
+    return parse(args);
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    auto warn = [&](std::string line) {
+        Log::warning(line);
+        cl.warnings.push_back(std::move(line));
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string name = arg;
+        std::vector<std::string> values;
+        bool inline_value = false;
+        if (size_t eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+            name = arg.substr(0, eq);
+            values.push_back(arg.substr(eq + 1));
+            inline_value = true;
+        }
+        int need = value_count(name);
+        if (need < 0) {
+            cl.unknown.push_back(arg);
+            warn(format("[CommandLine] unknown option ignored: %s", arg));
+            continue;
+        }
+        if (need == 0 && inline_value) {
+            warn(format("[CommandLine] option %s takes no value: %s", name, arg));
+            continue;
+        }
+        // A following option is never taken as a value, so "--user-dir --headless" keeps both meanings.
+        while (static_cast<int>(values.size()) < need && i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+            values.push_back(args[++i]);
+        if (static_cast<int>(values.size()) < need) {
+            warn(format("[CommandLine] option %s needs %d value(s)", name, need));
+            continue;
+        }
+        auto bad = [&](std::string_view what) {
+            warn(format("[CommandLine] option %s ignored: %s", name, std::string(what)));
+        };
+        if (name == "--headless") {
+            cl.headless = true;
+        } else if (name == "--realtime") {
+            cl.realtime = true;
+        } else if (name == "--user-dir") {
+            if (values[0].empty()) bad("empty folder");
+            else cl.user_dir = values[0];
+        } else if (name == "--seed") {
+            uint64_t u = 0;
+            int64_t s = 0;
+            if (parse_u64(values[0], u)) {
+                cl.seed = u;
+                cl.has_seed = true;
+            } else if (parse_i64(values[0], s)) {
+                cl.seed = static_cast<uint64_t>(s);
+                cl.has_seed = true;
+            } else {
+                bad("not a whole number: " + values[0]);
+            }
+        } else if (name == "--frames") {
+            int64_t n = 0;
+            if (parse_i64(values[0], n) && n >= 0) cl.frames = n;
+            else bad("not a frame count: " + values[0]);
+        } else if (name == "--window") {
+            if (!parse_window(values[0], cl.window_width, cl.window_height)) bad("expected WIDTHxHEIGHT: " + values[0]);
+        } else if (name == "--screenshot") {
+            if (values[0].empty()) bad("empty file name");
+            else cl.screenshot = values[0];
+        } else if (name == "--screenshot-every") {
+            int64_t n = 0;
+            if (!parse_i64(values[0], n) || n < 1) bad("not a frame count: " + values[0]);
+            else if (values[1].empty()) bad("empty folder");
+            else {
+                cl.screenshot_every = n;
+                cl.screenshot_dir = values[1];
+            }
+        } else if (name == "--scene") {
+            if (values[0].empty()) bad("empty scene name");
+            else cl.scene = values[0];
+        }
+    }
+    return cl;
+}
+
+void CommandLine::apply() const {
+    if (!user_dir.empty()) UserDir::set_root(user_dir);
+    if (has_seed) Random::seed(seed);
+}
+
+}  // namespace engine

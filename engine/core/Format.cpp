@@ -1,0 +1,295 @@
+#include "engine/core/Format.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/Numbers.h"
+#include "engine/core/Strings.h"
+
+namespace engine {
+
+namespace {
+
+// Keeps a typo like "%999999999d" from asking for gigabytes.
+constexpr int kMaxWidth = 1024;
+
+struct Spec {
+    bool left = false, plus = false, space = false, zero = false, alt = false;
+    int width = 0;
+    int precision = -1;  // -1: not given
+};
+
+void pad_to(std::string& out, std::string_view body, const Spec& spec) {
+    size_t len = str::utf8_length(body);
+    size_t fill = spec.width > 0 && static_cast<size_t>(spec.width) > len ? spec.width - len : 0;
+    if (!spec.left) out.append(fill, ' ');
+    out.append(body);
+    if (spec.left) out.append(fill, ' ');
+}
+
+// Text argument with precision cutting it to that many whole characters.
+void put_text(std::string& out, std::string_view text, const Spec& spec) {
+    if (spec.precision >= 0) {
+        pad_to(out, str::utf8_truncate(text, static_cast<size_t>(spec.precision)), spec);
+    } else {
+        pad_to(out, text, spec);
+    }
+}
+
+void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, bool upper, const Spec& spec) {
+    const char* digits_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    char buf[72];
+    size_t n = 0;
+    do {
+        buf[n++] = digits_set[magnitude % base];
+        magnitude /= base;
+    } while (magnitude);
+    std::string digits(buf, n);
+    digits.assign(digits.rbegin(), digits.rend());
+    bool zero_value = digits == "0";
+    if (spec.precision >= 0) {
+        if (spec.precision == 0 && zero_value) digits.clear();
+        if (digits.size() < static_cast<size_t>(spec.precision)) digits.insert(0, spec.precision - digits.size(), '0');
+    }
+    std::string head = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    if (spec.alt && base == 16 && !zero_value) head += upper ? "0X" : "0x";
+    size_t len = head.size() + digits.size();
+    size_t fill = static_cast<size_t>(spec.width) > len ? spec.width - len : 0;
+    if (spec.left) {
+        out += head;
+        out += digits;
+        out.append(fill, ' ');
+    } else if (spec.zero && spec.precision < 0) {
+        out += head;
+        out.append(fill, '0');
+        out += digits;
+    } else {
+        out.append(fill, ' ');
+        out += head;
+        out += digits;
+    }
+}
+
+void put_real(std::string& out, double v, char conv, const Spec& spec) {
+    // The spec is built here from parsed fields only, never from caller text.
+    char fmt[32];
+    size_t k = 0;
+    fmt[k++] = '%';
+    if (spec.left) fmt[k++] = '-';
+    if (spec.plus) fmt[k++] = '+';
+    if (spec.space) fmt[k++] = ' ';
+    if (spec.zero) fmt[k++] = '0';
+    if (spec.alt) fmt[k++] = '#';
+    fmt[k++] = '*';
+    fmt[k++] = '.';
+    fmt[k++] = '*';
+    fmt[k++] = conv;
+    fmt[k] = '\0';
+    int precision = spec.precision >= 0 ? spec.precision : 6;
+    char small[128];
+    int n = std::snprintf(small, sizeof small, fmt, spec.width, precision, v);
+    if (n < 0) return;
+    if (static_cast<size_t>(n) < sizeof small) {
+        out.append(small, static_cast<size_t>(n));
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(big.data(), big.size(), fmt, spec.width, precision, v);
+    big.resize(static_cast<size_t>(n));
+    out += big;
+}
+
+// Numeric view of an argument: numbers as they are, BOOL as 0/1, numeric text parsed.
+// Answers false for anything else, which then prints its display form.
+bool numeric_value(const Variant& v, bool& is_real, int64_t& i, double& f) {
+    switch (v.type()) {
+        case VariantType::INT: is_real = false; i = v.as_int(); return true;
+        case VariantType::BOOL: is_real = false; i = v.as_bool() ? 1 : 0; return true;
+        case VariantType::FLOAT: is_real = true; f = v.as_float(); return true;
+        case VariantType::STRING: {
+            std::string t = str::trim(v.as_string());
+            if (str::parse_int(t, i)) { is_real = false; return true; }
+            if (str::parse_double(t, f)) { is_real = true; return true; }
+            return false;
+        }
+        default: return false;
+    }
+}
+
+void put_int_conv(std::string& out, const Variant& arg, char conv, const Spec& spec) {
+    bool is_real = false;
+    int64_t i = 0;
+    double f = 0;
+    if (!numeric_value(arg, is_real, i, f)) {
+        put_text(out, arg.to_text(), Spec{spec.left, false, false, false, false, spec.width, -1});
+        return;
+    }
+    if (is_real) {
+        if (std::isnan(f) || std::isinf(f)) {
+            put_text(out, std::isnan(f) ? "nan" : (f < 0 ? "-inf" : "inf"), Spec{spec.left, false, false, false, false, spec.width, -1});
+            return;
+        }
+        i = num::trunc_to_int(f);
+    }
+    if (conv == 'u') {
+        put_integer(out, false, static_cast<uint64_t>(i), 10, false, spec);
+        return;
+    }
+    bool negative = i < 0;
+    uint64_t mag = negative ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+    int base = (conv == 'x' || conv == 'X') ? 16 : 10;
+    put_integer(out, negative, mag, base, conv == 'X', spec);
+}
+
+void put_real_conv(std::string& out, const Variant& arg, char conv, const Spec& spec) {
+    bool is_real = false;
+    int64_t i = 0;
+    double f = 0;
+    if (!numeric_value(arg, is_real, i, f)) {
+        put_text(out, arg.to_text(), Spec{spec.left, false, false, false, false, spec.width, -1});
+        return;
+    }
+    put_real(out, is_real ? f : static_cast<double>(i), conv, spec);
+}
+
+void put_char_conv(std::string& out, const Variant& arg, const Spec& spec) {
+    Spec plain{spec.left, false, false, false, false, spec.width, -1};
+    if (arg.is_string()) {
+        put_text(out, str::utf8_truncate(arg.as_string(), 1), plain);
+        return;
+    }
+    if (arg.is_number() || arg.is_bool()) {
+        int64_t cp = arg.as_int();
+        if (cp < 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        put_text(out, str::utf8_encode(static_cast<char32_t>(cp)), plain);
+        return;
+    }
+    put_text(out, arg.to_text(), plain);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string vformat(const char* fmt, const Variant* args, size_t count) {
+    std::string out;
+    if (!fmt) return out;
+    size_t next = 0;
+    const Variant& missing = nil_variant();
+    auto take = [&](bool& had) -> const Variant& {
+        had = next < count;
+        return had ? args[next++] : missing;
+    };
+
+    const char* p = fmt;
+    while (*p) {
+        if (*p != '%') {
+            const char* start = p;
+            while (*p && *p != '%') ++p;
+            out.append(start, static_cast<size_t>(p - start));
+            continue;
+        }
+        const char* spec_start = p++;
+        if (*p == '%') {
+            out += '%';
+            ++p;
+            continue;
+        }
+        Spec spec;
+        for (;; ++p) {
+            if (*p == '-') spec.left = true;
+            else if (*p == '+') spec.plus = true;
+            else if (*p == ' ') spec.space = true;
+            else if (*p == '0') spec.zero = true;
+            else if (*p == '#') spec.alt = true;
+            else break;
+        }
+        bool had = false;
+        if (*p == '*') {
+            // Width from the next argument, as in C; a negative one means left-aligned.
+            int64_t w = take(had).as_int();
+            if (w < 0) {
+                spec.left = true;
+                w = w == INT64_MIN ? kMaxWidth : -w;
+            }
+            spec.width = static_cast<int>(w > kMaxWidth ? kMaxWidth : w);
+            ++p;
+        } else {
+            while (is_digit(*p)) {
+                spec.width = spec.width * 10 + (*p - '0');
+                if (spec.width > kMaxWidth) spec.width = kMaxWidth;
+                ++p;
+            }
+        }
+        if (*p == '.') {
+            ++p;
+            spec.precision = 0;
+            if (*p == '*') {
+                int64_t pr = take(had).as_int();
+                spec.precision = pr < 0 ? -1 : static_cast<int>(pr > kMaxWidth ? kMaxWidth : pr);
+                ++p;
+            } else {
+                while (is_digit(*p)) {
+                    spec.precision = spec.precision * 10 + (*p - '0');
+                    if (spec.precision > kMaxWidth) spec.precision = kMaxWidth;
+                    ++p;
+                }
+            }
+        }
+        // C length modifiers carry no meaning here; accept them so "%ld" still works.
+        while (*p == 'l' || *p == 'h' || *p == 'z' || *p == 'j' || *p == 't' || *p == 'L') ++p;
+        char conv = *p;
+        switch (conv) {
+            case 'd':
+            case 'i':
+            case 'u':
+            case 'x':
+            case 'X': {
+                const Variant& a = take(had);
+                if (had) put_int_conv(out, a, conv, spec);
+                else pad_to(out, "", spec);
+                ++p;
+                break;
+            }
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G': {
+                const Variant& a = take(had);
+                if (had) put_real_conv(out, a, conv, spec);
+                else pad_to(out, "", spec);
+                ++p;
+                break;
+            }
+            case 's': {
+                const Variant& a = take(had);
+                put_text(out, had ? a.to_text() : std::string(), spec);
+                ++p;
+                break;
+            }
+            case 'c': {
+                const Variant& a = take(had);
+                if (had) put_char_conv(out, a, spec);
+                else pad_to(out, "", spec);
+                ++p;
+                break;
+            }
+            default:
+                // Unknown or cut-off conversion: keep the text as written.
+                if (conv == '\0') {
+                    out.append(spec_start, static_cast<size_t>(p - spec_start));
+                } else {
+                    ++p;
+                    // Copy the whole character after the spec, not a broken byte of it.
+                    while ((static_cast<unsigned char>(*p) & 0xC0) == 0x80) ++p;
+                    out.append(spec_start, static_cast<size_t>(p - spec_start));
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Temp files are ".<name>.zvtmp<pid>_<n>": hidden, and unlike any name the game writes.
+constexpr std::string_view kTempMark = ".zvtmp";
+
 FileSystem::RenameHook& rename_hook() {
     static FileSystem::RenameHook hook;
     return hook;
@@ -63,6 +66,7 @@ std::vector<std::string> list_entries(const std::string& abs, bool want_dirs) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
         mode_t mode;
+        if (FileSystem::is_temp_name(name)) continue;
         if (!stat_mode(abs + "/" + name, mode)) continue;
         if (want_dirs ? S_ISDIR(mode) : S_ISREG(mode)) out.push_back(std::move(name));
     }
@@ -188,7 +192,7 @@ bool FileSystem::write_atomic(const std::string& abs, std::string_view data, std
 
     static std::atomic<unsigned> counter{0};
     std::string name = abs.substr(abs.find_last_of('/') + 1);
-    std::string temp = dir + "/." + name + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    std::string temp = dir + "/." + name + std::string(kTempMark) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return fail("cannot create temp file: " + errno_text(errno));
     bool written = write_all(fd, data);
@@ -262,6 +266,10 @@ bool FileSystem::remove_all(const std::string& abs) {
 
 bool FileSystem::rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool FileSystem::is_temp_name(std::string_view name) {
+    return name.size() > 1 && name.front() == '.' && name.find(kTempMark, 1) != std::string_view::npos;
 }
 
 void FileSystem::set_rename_hook(RenameHook hook) { rename_hook() = std::move(hook); }

@@ -43,12 +43,15 @@ public:
     static bool append(const std::string& abs, std::string_view data, int64_t* size_after = nullptr);
     static int64_t file_size(const std::string& abs);
     static bool make_dirs(const std::string& abs);
-    // Sorted names (byte order) of the plain files / folders directly inside abs.
+    // Sorted names (byte order) of the plain files / folders directly inside abs. Temp files of
+    // unfinished atomic writes (left by a crash) are not listed.
     static std::vector<std::string> list_files(const std::string& abs);
     static std::vector<std::string> list_dirs(const std::string& abs);
     static bool remove_file(const std::string& abs);
     static bool remove_all(const std::string& abs);
     static bool rename(const std::string& from, const std::string& to);
+    // True for the name of an atomic write's temp file.
+    static bool is_temp_name(std::string_view name);
 
     // Test hook: called just before the final rename of an atomic write, with the temp file fully
     // written. Answering false makes that rename fail as if the disk had. Empty removes the hook.

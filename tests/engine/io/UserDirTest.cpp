@@ -147,6 +147,10 @@ TEST_F(UserDirTest, FoldersListAndRemove) {
     EXPECT_EQ(UserDir::list_files(), (std::vector<std::string>{"B.cfg", "a.json", "z.json", "中.json"}));
     EXPECT_EQ(UserDir::list_dirs(), (std::vector<std::string>{"a", "save_0", "save_1"}));
     EXPECT_EQ(UserDir::list_files("a"), std::vector<std::string>{"top.txt"});
+    // A temp file left by a crash mid-write is not listed; other hidden files are.
+    ASSERT_TRUE(FileSystem::write_atomic(file("a/.top.txt.zvtmp123_0"), "half"));
+    ASSERT_TRUE(UserDir::write_atomic("a/.hidden", "x"));
+    EXPECT_EQ(UserDir::list_files("a"), (std::vector<std::string>{".hidden", "top.txt"}));
     EXPECT_TRUE(UserDir::list_files("nothing").empty());
 
     EXPECT_TRUE(UserDir::remove_file("z.json"));

@@ -1,5 +1,6 @@
 #include "engine/core/Format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,8 +45,8 @@ void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, 
         buf[n++] = digits_set[magnitude % base];
         magnitude /= base;
     } while (magnitude);
+    std::reverse(buf, buf + n);
     std::string digits(buf, n);
-    digits.assign(digits.rbegin(), digits.rend());
     bool zero_value = digits == "0";
     if (spec.precision >= 0) {
         if (spec.precision == 0 && zero_value) digits.clear();

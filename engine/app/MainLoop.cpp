@@ -1,0 +1,44 @@
+#include "engine/app/MainLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/scene/SceneTree.h"
+
+namespace engine {
+
+void MainLoop::iteration(double real_step) {
+    if (input_hook) input_hook();
+    tree_.advance_frame(real_step);
+    if (draw_hook) draw_hook();
+    ++frames_run_;
+}
+
+int MainLoop::run(const MainLoopOptions& options) {
+    using clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(options.step_seconds));
+    auto next = clock::now();
+    auto last = next;
+    for (int64_t i = 0; options.frames < 0 || i < options.frames; ++i) {
+        if (tree_.quit_requested()) break;
+        double step = options.step_seconds;
+        if (!options.fixed_step) {
+            auto now = clock::now();
+            step = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        iteration(step);
+        if (options.realtime) {
+            next += period;
+            auto now = clock::now();
+            if (next > now) {
+                std::this_thread::sleep_until(next);
+            } else if (now - next > period * 4) {
+                next = now;  // fell far behind: do not try to catch up in a burst
+            }
+        }
+    }
+    return tree_.quit_requested() ? tree_.exit_code() : 0;
+}
+
+}  // namespace engine

@@ -42,7 +42,7 @@ struct FromVariant {
         } else if constexpr (std::is_floating_point_v<U>) {
             return static_cast<U>(v.as_float());
         } else if constexpr (std::is_same_v<U, std::string>) {
-            return v.is_string() ? v.as_string() : v.to_text();
+            return v.is_string() ? v.as_string() : (v.is_nil() ? std::string() : v.to_text());
         } else if constexpr (std::is_same_v<U, Array>) {
             return v.as_array();
         } else if constexpr (std::is_same_v<U, Dictionary>) {

@@ -464,13 +464,13 @@ void Node::queue_wait_seconds(double seconds, bool real_time, const Callable& c)
     }
 }
 
-Tween* Node::create_tween() {
+TweenRef Node::create_tween() {
     SceneTree* t = tree_for(this);
     if (!t) {
         Log::error("[scene] create_tween without a scene tree");
-        return Tween::dead();
+        return TweenRef();
     }
-    Tween* tw = t->create_tween();
+    TweenRef tw = t->create_tween();
     tw->bind_node(this);
     return tw;
 }

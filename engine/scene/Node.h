@@ -26,12 +26,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
+#include "engine/scene/TweenRef.h"
 
 namespace engine {
 
 class InputEvent;  // defined by the input layer (engine/input/InputEvent.h)
 class SceneTree;
-class Tween;
 
 enum class ProcessMode : uint8_t {
     INHERIT,      // as the parent (the root counts as PAUSABLE)
@@ -171,7 +171,7 @@ public:
         queue_wait_seconds(seconds, real_time, Callable(this, "wait_seconds", std::move(f)));
     }
     // A tween bound to this node: it pauses with the node and dies with it.
-    Tween* create_tween();
+    TweenRef create_tween();
 
     // ---- Hooks (see the top of this file). Public so that routers and tests can drive them.
     virtual void _enter_tree() {}

@@ -235,10 +235,10 @@ void SceneTree::wait_seconds(const Object* owner, double seconds, const Callable
     create_timer(seconds, ignore_time_scale, true)->timeout.connect(bound, CONNECT_ONE_SHOT);
 }
 
-Tween* SceneTree::create_tween() {
+TweenRef SceneTree::create_tween() {
     auto* t = new Tween();
     adopt_tween(t);
-    return t;
+    return TweenRef(t);
 }
 
 void SceneTree::adopt_tween(Tween* t) { tweens_.emplace_back(t); }

@@ -27,6 +27,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTreeTimer.h"
+#include "engine/scene/TweenRef.h"
 
 namespace engine {
 
@@ -119,7 +120,7 @@ public:
     void wait_frames(const Object* owner, int frames, const Callable& c);
     void wait_seconds(const Object* owner, double seconds, const Callable& c, bool ignore_time_scale = false);
     // A tween not bound to a node (runs until it finishes or is killed).
-    Tween* create_tween();
+    TweenRef create_tween();
     size_t tween_count() const;
     size_t timer_count() const { return timers_.size(); }
 

@@ -13,7 +13,7 @@ public:
 
 protected:
     double length() const override { return delay_ + duration_; }
-    bool advance(double local) override { return local >= duration_; }
+    bool advance(double local) override { return local + kTweenEpsilon >= duration_; }
 
 private:
     double duration_;
@@ -129,8 +129,9 @@ bool Tween::step(double delta) {
             double l = st[i]->length();
             if (l > len) len = l;
         }
-        if (step_elapsed_ < len) return true;
+        if (step_elapsed_ + kTweenEpsilon < len) return true;
         step_elapsed_ -= len;
+        if (step_elapsed_ < 0) step_elapsed_ = 0;
         loop_length_ += len;
         step_finished.emit(static_cast<int64_t>(current_));
         if (!valid_) return false;

@@ -1,7 +1,7 @@
 #pragma once
 // A tween: steps run one after another; the tweeners of one step run side by side.
 //
-//   Tween* tw = node->create_tween();                    // bound to node: dies with it
+//   TweenRef tw = node->create_tween();                  // bound to node: dies with it
 //   tw->tween_property(sprite, &Sprite::position, &Sprite::set_position, Vector2{10, 0}, 0.35)
 //       .set_trans(Trans::CUBIC).set_ease(Ease::IN);
 //   tw->tween_interval(0.3);
@@ -12,7 +12,8 @@
 // last step) or set_parallel(true) is on (until chain()). Property values are read when their
 // tweener starts. Tweens run in the tree's timers-and-tweens phase on game time (or real
 // time with set_ignore_time_scale), pause with their bound node (or as set_pause_mode says),
-// and are freed by the tree after they finish or are killed: keep a Weak<Tween> across frames.
+// and are freed by the tree after they finish or are killed: keep the TweenRef that
+// create_tween answers, never a Tween*, across frames.
 #include <functional>
 #include <memory>
 #include <type_traits>

@@ -27,6 +27,9 @@ V tween_add(const V& a, const V& b) {
     return a + b;
 }
 
+// Time sums of frame steps drift by rounding; a track this close to its end counts as ended.
+inline constexpr double kTweenEpsilon = 1e-9;
+
 class Tweener {
 public:
     virtual ~Tweener() = default;
@@ -42,7 +45,7 @@ protected:
     virtual double length() const { return delay_; }
     // Called with the time elapsed in the step; starts the tweener once its delay passed.
     void update(double elapsed) {
-        if (done_ || elapsed < delay_) return;
+        if (done_ || elapsed + kTweenEpsilon < delay_) return;
         if (!started_) {
             started_ = true;
             start();
@@ -106,7 +109,7 @@ protected:
     bool advance(double local) override {
         if (!Object::from_id(target_)) return true;
         double p = duration_ > 0 ? local / duration_ : 1.0;
-        if (p >= 1.0) {
+        if (local + kTweenEpsilon >= duration_) {
             set_(end_);
             return true;
         }
@@ -155,7 +158,7 @@ protected:
     bool advance(double local) override {
         if (owner_.valid() && !Object::from_id(owner_)) return true;
         double p = duration_ > 0 ? local / duration_ : 1.0;
-        if (p >= 1.0) {
+        if (local + kTweenEpsilon >= duration_) {
             fn_(to_);
             return true;
         }

@@ -44,7 +44,7 @@ protected:
 TEST_F(SceneTreeTest, FrameRunsPhasesInOrder) {
     auto* t = tree.root()->add_child(new Ticker("T", &log));
     tree.create_timer(0.001)->timeout.connect(Callable(nullptr, "timer", [&] { log.push_back("timer"); }));
-    Tween* tw = t->create_tween();
+    TweenRef tw = t->create_tween();
     tw->tween_callback([&] { log.push_back("tween"); });
     t->wait_frames(1, [&] { log.push_back("wait frame"); });
     t->call_deferred([&] { log.push_back("deferred"); });

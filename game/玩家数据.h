@@ -138,9 +138,13 @@ public:
     全部属性 计算全部属性() const;
     void 计算全部属性(const 属性来源& 来源, 全部属性& 结果) const;
 
-    // The computations over gathered sources, for callers that gather once and read several.
+    // Adds the pet bonus of a pet record (empty: no pet follows) to a collector.
+    static void 累加灵宠加成(const engine::Dictionary& 当前灵宠, 加成收集器& 收集);
+
+private:
+    // The computations over gathered sources.
     int64_t 最大生命(const 属性来源& s) const;
-    int64_t 攻击力(const 属性来源& s, int64_t 档位) const;  // band value to attack value
+    static int64_t 攻击力(const 属性来源& s, int64_t 档位);  // a band value to the attack value
     int64_t 攻击档下限() const;
     int64_t 攻击档上限() const;
     int64_t 防御力(const 属性来源& s) const;
@@ -161,10 +165,6 @@ public:
     static double 攻击速度(const 属性来源& s);
     static int64_t 战斗力(const 全部属性& a, const 属性来源& s);
 
-    // Adds the pet bonus of a pet record (empty: no pet follows) to a collector.
-    static void 累加灵宠加成(const engine::Dictionary& 当前灵宠, 加成收集器& 收集);
-
-private:
     int64_t 攻击中值() const;
 
     int64_t _等级 = 1;

@@ -1,0 +1,358 @@
+#pragma once
+// GlobalData: the one owner of all game state for the life of the process. Screens, the fight
+// and the services read and write its members directly, call its operations, save the shard
+// they changed and tell others through EventBus.
+//
+// The header is laid out by member group. Each group's operations live in their own source
+// file (全局数据_<group>.cpp), so that a group can grow without touching the others.
+//
+// Bonus sources (equipment and relic, rebirth, talents, titles, wings, aura) are the plug
+// points of the player record: each 累加… function walks its source once and feeds every
+// value to a collector. The same walk serves the Bonus dictionary (获取…) and the player's
+// typed getters. Until a group is built its source adds nothing.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Variant.h"
+#include "engine/scene/Node.h"
+#include "game/加成收集器.h"
+#include "game/光环数值.h"
+#include "game/玩家数据.h"
+
+class GlobalData : public engine::Node {
+public:
+    // The name under the tree root ("/root/GlobalData").
+    static constexpr std::string_view 节点名 = "GlobalData";
+
+    GlobalData();
+    ~GlobalData() override;
+    std::string_view class_name() const override { return "GlobalData"; }
+
+    // The live singleton, or nullptr.
+    static GlobalData* instance();
+
+    void _process(double delta) override;
+
+    // ======================================================================================
+    // Version and start-up
+    // ======================================================================================
+    static constexpr std::string_view 游戏版本号 = "0.3.1";
+    static constexpr std::string_view 游戏版本代码 = "00301";
+    // Whether the main screen has loaded the current slot's save in this process.
+    bool _已初始化 = false;
+
+    // Returns the runtime members to their start values (region reselect).
+    void 重置运行时数据();
+    // Handler of RemoteConfig's "配置拉取完成".
+    void _on_远程配置拉取完成(bool 成功);
+    // Connects the handler above to RemoteConfig once.
+    void 连接远程配置();
+
+    // ======================================================================================
+    // Player record and its forwarding members
+    // ======================================================================================
+    PlayerData 玩家;
+
+    int64_t 玩家等级上限() const { return 玩家.获取等级上限(); }
+    int64_t 玩家等级() const { return 玩家.等级(); }
+    void 设置玩家等级(int64_t v) { 玩家.设置等级(v); }
+    int64_t 等级() const { return 玩家.等级(); }
+    void 设置等级(int64_t v) { 玩家.设置等级(v); }
+    int64_t 当前生命() const { return 玩家.当前生命值; }
+    void 设置当前生命(int64_t v) { 玩家.当前生命值 = v; }
+    int64_t 玩家生命值() const { return 玩家.当前生命值; }
+    void 设置玩家生命值(int64_t v) { 玩家.当前生命值 = v; }
+    int64_t 最大生命() const { return 玩家.获取最大生命(); }
+    void 设置最大生命(int64_t v) { 玩家.基础生命 = v; }
+    int64_t 当前灵力() const { return 玩家.当前灵力(); }
+    void 设置当前灵力(int64_t v) { 玩家.设置当前灵力(v); }
+    int64_t 最大灵力() const { return 玩家.获取灵力上限(); }
+    void 设置最大灵力(int64_t v) { 玩家.最大灵力 = v; }
+    int64_t 当前经验() const { return 玩家.当前经验; }
+    void 设置当前经验(int64_t v) { 玩家.当前经验 = v; }
+    // A fresh roll on every read.
+    int64_t 玩家攻击力() const { return 玩家.获取攻击力(); }
+    void 设置玩家攻击力(int64_t v) { 玩家.基础攻击最小值 = v; }
+    int64_t 攻击力() const { return 玩家.获取攻击力(); }
+    void 设置攻击力(int64_t v) { 玩家.基础攻击最小值 = v; }
+    int64_t 玩家防御力() const { return 玩家.获取防御力(); }
+    void 设置玩家防御力(int64_t v) { 玩家.基础防御 = v; }
+    int64_t 防御力() const { return 玩家.获取防御力(); }
+    void 设置防御力(int64_t v) { 玩家.基础防御 = v; }
+    int64_t 攻击范围() const { return 玩家.获取攻击范围(); }
+    void 设置攻击范围(int64_t v) { 玩家.基础攻击范围 = v; }
+    int64_t 攻击目标数() const { return 玩家.获取攻击目标数(); }
+    void 设置攻击目标数(int64_t v) { 玩家.基础攻击目标数 = v; }
+    int64_t 转生次数() const { return 玩家.转生次数; }
+    void 设置转生次数(int64_t v) { 玩家.转生次数 = v < 0 ? 0 : v; }
+
+    int64_t 获取经验上限() const { return 玩家.获取经验上限(); }
+
+    // ======================================================================================
+    // Item catalogue
+    // ======================================================================================
+    engine::Dictionary 物品名称表;
+    engine::Dictionary 换界石配置表;
+    engine::Dictionary 材料配置表;
+    engine::Dictionary 宝石配置表;
+    engine::Dictionary 物品堆叠上限表;
+    engine::Dictionary _特殊物品配置表;  // one built-in entry, "upgrade_card"
+
+    // Loads the whole catalogue (item names, stones, materials, stack limits, gems).
+    void _加载物品名称表();
+
+    // ======================================================================================
+    // Bag and salvage settings
+    // ======================================================================================
+    engine::Array 背包物品;
+    int64_t 装备唯一ID计数器 = 0;  // the counter inside instance ids; not saved
+    static constexpr int64_t 装备上限 = 100;
+    static constexpr int64_t 药剂上限 = 50;
+    static constexpr int64_t 遗物上限 = 40;
+
+    // The nine one-click salvage options, in the order they are tried.
+    struct 自动分解选项 {
+        std::string_view id;
+        std::string_view 类型;
+        std::array<std::string_view, 3> 品质;
+        size_t 品质数;
+    };
+    static constexpr std::array<自动分解选项, 9> 自动分解规则 = {{
+        {"equip_wby", "装备", {"白色", "蓝色", "黄色"}, 3},
+        {"equip_orange", "装备", {"橙色"}, 1},
+        {"equip_red", "装备", {"红色"}, 1},
+        {"potion_wb", "药剂", {"白色", "蓝色"}, 2},
+        {"potion_yellow", "药剂", {"黄色"}, 1},
+        {"potion_orange", "药剂", {"橙色"}, 1},
+        {"relic_wb", "遗物", {"白色遗物", "蓝色遗物"}, 2},
+        {"relic_yellow", "遗物", {"黄色遗物"}, 1},
+        {"relic_orange", "遗物", {"橙色遗物"}, 1},
+    }};
+    bool 自动分解白蓝黄开关 = false;
+    bool 自动分解白色遗物开关 = false;
+    bool 自动分解蓝色遗物开关 = false;
+    engine::Dictionary 一键分解勾选状态;  // option id to flag
+
+    // ======================================================================================
+    // Equipped slots
+    // ======================================================================================
+    engine::Dictionary 已装备栏;  // slot name to the worn record
+
+    // Bonus sources: worn equipment (every slot but "遗物") and the worn relic.
+    virtual void 累加装备属性加成(加成收集器& 收集);
+    virtual void 累加遗物加成(加成收集器& 收集);
+    engine::Dictionary 获取装备属性加成();
+    engine::Dictionary 获取遗物加成();
+
+    // ======================================================================================
+    // Skills
+    // ======================================================================================
+    engine::Array 全部功法数据;
+    engine::Array 已学习功法;
+    engine::Array 已装备功法;  // by slot: 0 basic attack, 1 active, 2 passive method, 3 aura
+    engine::Dictionary 已解锁功法ID;
+    engine::Dictionary 槽位宝石记忆;
+    engine::Dictionary 品质稀有度映射;
+
+    // ======================================================================================
+    // Titles, wings, pets and aura
+    // ======================================================================================
+    engine::Array 称号表;
+    std::string 当前佩戴称号;
+    std::string 当前佩戴特殊称号;
+    engine::Array 已拥有特殊称号;
+    engine::Dictionary 特殊称号加成缓存;
+    engine::Array 已拥有翅膀;
+    engine::Dictionary 翅膀配置表;
+    engine::Dictionary 灵宠配置表;
+    engine::Dictionary 灵宠技能表;
+    engine::Array 已拥有灵宠;
+    engine::Dictionary 当前灵宠;  // the following pet; empty for none
+
+    // Bonus sources: the worn level and special titles, the owned wings.
+    virtual void 累加佩戴称号加成(加成收集器& 收集);
+    virtual void 累加翅膀加成(加成收集器& 收集);
+    engine::Dictionary 获取佩戴称号加成();
+    engine::Dictionary 获取翅膀加成();
+    // The aura skill of loadout slot 3.
+    virtual 光环数值 获取光环数值();
+    int64_t 获取光环生命加成百分比();
+    engine::Dictionary 获取光环攻击加成();  // {"固定": whole, "百分比": fraction}
+    engine::Dictionary 获取光环防御加成();
+    double 获取光环闪避加成();
+
+    // ======================================================================================
+    // Rebirth
+    // ======================================================================================
+    engine::Dictionary 转生配置表;
+    int64_t 转生所需等级 = 100;
+
+    // Bonus source: the rebirth bonus at the player's rebirth count.
+    virtual void 累加转生属性加成(加成收集器& 收集);
+    engine::Dictionary 获取转生属性加成();
+
+    // ======================================================================================
+    // Talents
+    // ======================================================================================
+    engine::Dictionary 天赋配置表;
+    engine::Dictionary 玩家天赋数据;
+    engine::Array 人物天赋分类列表;
+
+    // Bonus source: the learned talents.
+    virtual void 累加天赋属性加成(加成收集器& 收集);
+    engine::Dictionary 获取天赋属性加成();
+
+    // ======================================================================================
+    // Difficulty
+    // ======================================================================================
+    int64_t 难度档位 = 1;
+    engine::Array 难度名称列表{"简单", "普通", "困难", "噩梦", "折磨", "吊炸天", "我不活了"};
+    engine::Dictionary 难度Buff表;  // tier number (as text) to the Difficulty tier
+    static constexpr int64_t 最终地图编号 = 15;
+
+    // Loads the difficulty table.
+    void _加载难度配置();
+
+    // ======================================================================================
+    // Fight set-up, modes and map settings
+    // ======================================================================================
+    int64_t 当前地图索引 = 0;
+    int64_t 当前关卡序号 = 1;
+    engine::Dictionary 当前战斗关卡;
+    bool 返回时打开战斗面板 = false;
+    int64_t 上次选择地图索引 = 0;
+    int64_t 战斗开始毫秒 = 0;
+    bool 旋风斩激活 = false;
+    int64_t 旋风斩槽位 = -1;
+    bool 使用自定义等级 = false;
+    int64_t 自定义怪物等级 = 1000;
+    bool 木桩测试模式 = false;
+    int64_t 木桩强度等级 = 0;
+    bool 世界Boss模式 = false;
+    engine::Dictionary 当前世界Boss配置;
+    int64_t 世界Boss剩余挑战次数 = -1;
+    int64_t 世界Boss每日挑战上限 = 3;
+    engine::Array 当前地图修饰器;
+    engine::Array 当前修饰器石头ID;
+    bool 修饰器保存开关 = false;
+    engine::Array 已保存修饰器槽位;
+    engine::Array 药剂冷却计时;  // reals
+    bool 矩形地图开关 = false;
+    bool 圆形地图开关 = true;
+    static constexpr int64_t 地图最小尺寸 = 10;
+    static constexpr int64_t 地图最大尺寸 = 50;
+    static constexpr int64_t 地图默认尺寸 = 20;
+    int64_t 怪物数量额外增加 = 10;
+    // K of the defence curve defence / (defence + K).
+    static constexpr int64_t 减伤系数 = 88000;
+    bool 显示碰撞体积 = false;
+    engine::Array 集市奖励已领取{false, false, false};
+    int64_t 集市奖励2双倍阶段 = 0;
+
+    // 15: percentage points added to the chance of a wild boss.
+    int64_t 获取野生Boss几率加成() const { return 15; }
+
+    // ======================================================================================
+    // Player switches (saved in the settings shard)
+    // ======================================================================================
+    bool 自动战斗开关 = true;
+    bool 自动攻击开关() const { return 自动战斗开关; }
+    void 设置自动攻击开关(bool v) { 自动战斗开关 = v; }
+    bool 自动刷图开关 = false;
+    bool 自动普攻开关 = true;
+    int64_t 倍速档位 = 2;
+    static constexpr bool 倍速功能开关 = true;
+    bool 新手引导已完成 = false;
+    bool 自动技能开关 = false;
+    bool 自动复活开关 = false;
+    bool 自动喝药开关 = false;
+    double 自动喝药生命阈值 = 0.5;
+    double 自动喝药灵力阈值 = 0.3;
+    bool 屏蔽伤害数字 = false;
+    bool 屏蔽特效 = false;
+    bool 隐藏翅膀 = false;
+    bool 开启软键盘 = true;
+    static constexpr std::string_view 运行模式开关 = "单机";
+    std::string 运行模式{运行模式开关};
+    bool 单机模式() const { return 运行模式 == 运行模式开关; }
+
+    // The highest speed level the fight may use.
+    int64_t 获取最大倍速档位() const { return 倍速功能开关 ? 3 : 1; }
+
+    // ======================================================================================
+    // Account data and lifetime counters (stored once per device)
+    // ======================================================================================
+    engine::Dictionary 账号数据;
+    std::string 账号UUID;
+
+    // The account dictionary of a new device.
+    static engine::Dictionary 默认账号数据();
+
+    // Each counter reads one key of 账号数据 (its default when missing) and a write sets it.
+    int64_t 登录天数() const;
+    void 设置登录天数(int64_t v);
+    int64_t 最高通关关卡() const;
+    void 设置最高通关关卡(int64_t v);
+    engine::Dictionary 关卡记录() const;
+    void 设置关卡记录(const engine::Dictionary& v);
+    int64_t 累计击杀() const;
+    void 设置累计击杀(int64_t v);
+    int64_t 累计死亡() const;
+    void 设置累计死亡(int64_t v);
+    int64_t 累计通关() const;
+    void 设置累计通关(int64_t v);
+    int64_t 累计普通怪击杀() const;
+    void 设置累计普通怪击杀(int64_t v);
+    int64_t 累计魔法怪击杀() const;
+    void 设置累计魔法怪击杀(int64_t v);
+    int64_t 累计稀有怪击杀() const;
+    void 设置累计稀有怪击杀(int64_t v);
+    int64_t 累计boss击杀() const;
+    void 设置累计boss击杀(int64_t v);
+    int64_t 累计宝箱怪击杀() const;
+    void 设置累计宝箱怪击杀(int64_t v);
+    int64_t 累计宝石怪击杀() const;
+    void 设置累计宝石怪击杀(int64_t v);
+    int64_t 累计消耗灵石() const;
+    void 设置累计消耗灵石(int64_t v);
+    int64_t 累计获得灵石() const;
+    void 设置累计获得灵石(int64_t v);
+    int64_t 累计复活次数() const;
+    void 设置累计复活次数(int64_t v);
+    int64_t 累计分解装备() const;
+    void 设置累计分解装备(int64_t v);
+    int64_t 累计使用药剂() const;
+    void 设置累计使用药剂(int64_t v);
+    double 累计游戏时间() const;
+    void 设置累计游戏时间(double v);
+    std::string 上次通关地图() const;
+    void 设置上次通关地图(std::string_view v);
+    double 上次通关用时() const;
+    void 设置上次通关用时(double v);
+
+    // ======================================================================================
+    // Logs and run statistics
+    // ======================================================================================
+    engine::Array 操作记录列表;
+    static constexpr int64_t 操作记录最大条数 = 200;
+    static constexpr std::string_view 运行日志文件名 = "run_log.txt";
+    static constexpr int64_t 运行日志最大字节 = 64 * 1024;
+    engine::Dictionary 本局掉落统计;
+    engine::Dictionary 本局消耗统计;
+
+    // "run_log.txt" in the per-user folder.
+    std::string 运行日志路径() const;
+    void 记录运行日志(std::string_view 内容);
+    // The last 最大字符 characters of the run log ("" when there is none).
+    std::string 读取运行日志尾部(int64_t 最大字符 = 8000) const;
+    void 记录操作(std::string_view 类型, std::string_view 内容);
+    // A deep copy of every record, oldest first; the list is emptied.
+    engine::Array 取出操作记录();
+    void 重置本局掉落统计();
+    void 累计本局消耗(std::string_view 名称, int64_t 数量);
+
+private:
+    static GlobalData* instance_;
+};

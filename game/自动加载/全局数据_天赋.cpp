@@ -1,0 +1,11 @@
+// Talents: their bonus source.
+#include "game/字典加成收集器.h"
+#include "game/自动加载/全局数据.h"
+
+void GlobalData::累加天赋属性加成(加成收集器& /*收集*/) {}
+
+engine::Dictionary GlobalData::获取天赋属性加成() {
+    字典加成收集器 c;
+    累加天赋属性加成(c);
+    return c.结果;
+}

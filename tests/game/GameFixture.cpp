@@ -1,0 +1,57 @@
+#include "game/GameFixture.h"
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "game/自动加载/事件总线.h"
+#include "game/自动加载/全局数据.h"
+#include "platform/RemoteConfig.h"
+
+namespace test {
+
+RemoteConfig* GameFixture::make_remote_config() { return new RemoteConfig(); }
+EventBus* GameFixture::make_event_bus() { return new EventBus(); }
+GlobalData* GameFixture::make_global_data() { return new GlobalData(); }
+
+void GameFixture::SetUp() {
+    user_ = std::make_unique<TempUserDir>();
+    logs_ = std::make_unique<engine::LogCapture>(false);
+    engine::Clock::set_fake(kStartUnixTime, 0, 0);
+    engine::Random::seed(kSeed);
+    tree_ = std::make_unique<engine::SceneTree>();
+
+    // The remote configuration is present before GlobalData starts; the bus has no step
+    // of its own. Later singletons follow GlobalData in their start-up order.
+    remote_ = make_remote_config();
+    tree_->add_singleton(remote_, RemoteConfig::节点名);
+    bus_ = make_event_bus();
+    tree_->add_singleton(bus_, EventBus::节点名);
+    gd_ = make_global_data();
+    tree_->add_singleton(gd_, GlobalData::节点名);
+}
+
+void GameFixture::TearDown() {
+    tree_.reset();
+    remote_ = nullptr;
+    bus_ = nullptr;
+    gd_ = nullptr;
+    engine::Clock::clear_fake();
+    logs_.reset();
+    user_.reset();
+}
+
+void GameFixture::step(int frames, double dt) {
+    for (int i = 0; i < frames; ++i) {
+        engine::Clock::advance(dt);
+        tree_->advance_frame(dt);
+    }
+}
+
+void GameFixture::advance(double seconds, double dt) {
+    while (seconds > 1e-9) {
+        const double d = seconds < dt ? seconds : dt;
+        step(1, d);
+        seconds -= d;
+    }
+}
+
+}  // namespace test

@@ -1,0 +1,70 @@
+#pragma once
+// The common fixture of game tests: a headless scene tree with the singletons in their
+// start-up order under the root, a fresh user folder, a fixed clock and random seed, frame
+// stepping, time advancing, node lookup and captured log lines.
+//
+// A test may swap a singleton for a test double by overriding its factory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneTree.h"
+#include "support/TempUserDir.h"
+
+class GlobalData;
+class EventBus;
+class RemoteConfig;
+
+namespace test {
+
+class GameFixture : public ::testing::Test {
+public:
+    // 2025-01-01T00:00:00, local time equal to UTC.
+    static constexpr double kStartUnixTime = 1735689600.0;
+    static constexpr uint64_t kSeed = 20250101;
+    static constexpr double kFrame = 1.0 / 60.0;
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Factories of the singletons; override one to use a test double.
+    virtual RemoteConfig* make_remote_config();
+    virtual EventBus* make_event_bus();
+    virtual GlobalData* make_global_data();
+
+    engine::SceneTree& tree() { return *tree_; }
+    engine::Node* root() { return tree_->root(); }
+    GlobalData& gd() { return *gd_; }
+    EventBus& bus() { return *bus_; }
+    RemoteConfig& remote() { return *remote_; }
+
+    // Runs frames of dt real seconds each; the fake clock moves along.
+    void step(int frames = 1, double dt = kFrame);
+    // Runs frames until the given real seconds have passed.
+    void advance(double seconds, double dt = kFrame);
+
+    engine::Node* node(std::string_view path) { return root()->get_node(path); }
+    template <class T>
+    T* node_as(std::string_view path) {
+        return root()->get_node_as<T>(path);
+    }
+
+    engine::LogCapture& logs() { return *logs_; }
+    const std::string& user_dir() const { return user_->path(); }
+
+private:
+    std::unique_ptr<TempUserDir> user_;
+    std::unique_ptr<engine::LogCapture> logs_;
+    std::unique_ptr<engine::SceneTree> tree_;
+    RemoteConfig* remote_ = nullptr;
+    EventBus* bus_ = nullptr;
+    GlobalData* gd_ = nullptr;
+};
+
+}  // namespace test

@@ -12,13 +12,25 @@ constexpr std::string_view kNames[] = {
 };
 static_assert(std::size(kNames) == 属性加成表::键数);
 
-constexpr uint64_t fnv1a(std::string_view s) {
-    uint64_t h = 1469598103934665603ULL;
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
+uint64_t load8(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Keys are 9 to 30 bytes of UTF-8; their length and first and last eight bytes tell them
+// apart well enough, at a fraction of the cost of a byte-by-byte hash.
+uint64_t key_hash(std::string_view s) {
+    const size_t n = s.size();
+    uint64_t a = 0, b = 0;
+    if (n >= 8) {
+        a = load8(s.data());
+        b = load8(s.data() + n - 8);
+    } else if (n > 0) {
+        std::memcpy(&a, s.data(), n);
     }
-    return h;
+    uint64_t h = (a * 0x9E3779B97F4A7C15ULL) ^ (b * 0xC2B2AE3D27D4EB4FULL) ^ (n * 0x165667B19E3779F9ULL);
+    return h ^ (h >> 29) ^ (h >> 47);
 }
 
 // Open addressing over a power-of-two table, built once; lookups are allocation free.
@@ -26,20 +38,24 @@ struct KeyIndex {
     static constexpr size_t kSlots = 256;
     static_assert(kSlots >= 属性加成表::键数 * 3);
     int8_t slot[kSlots];
+    uint64_t hash[kSlots];
 
     KeyIndex() {
         std::memset(slot, -1, sizeof slot);
         for (size_t i = 0; i < 属性加成表::键数; ++i) {
-            size_t p = fnv1a(kNames[i]) & (kSlots - 1);
+            const uint64_t h = key_hash(kNames[i]);
+            size_t p = h & (kSlots - 1);
             while (slot[p] >= 0) p = (p + 1) & (kSlots - 1);
             slot[p] = static_cast<int8_t>(i);
+            hash[p] = h;
         }
     }
 
     int find(std::string_view k) const {
-        size_t p = fnv1a(k) & (kSlots - 1);
+        const uint64_t h = key_hash(k);
+        size_t p = h & (kSlots - 1);
         while (slot[p] >= 0) {
-            if (kNames[slot[p]] == k) return slot[p];
+            if (hash[p] == h && kNames[slot[p]] == k) return slot[p];
             p = (p + 1) & (kSlots - 1);
         }
         return -1;

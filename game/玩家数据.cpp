@@ -15,9 +15,15 @@ using K = 属性键;
 
 namespace {
 
-// Cut toward zero, kept as a real for the sums it takes part in.
-double cutd(double v) { return static_cast<double>(engine::num::trunc_to_int(v)); }
-int64_t cut(double v) { return engine::num::trunc_to_int(v); }
+// Cut toward zero, saturating (engine::num::trunc_to_int, inlined for the hot path).
+inline int64_t cut(double v) {
+    if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    if (v != v) return 0;
+    return static_cast<int64_t>(v);
+}
+// The same, kept as a real for the sums it takes part in.
+inline double cutd(double v) { return static_cast<double>(cut(v)); }
 
 // The affix tables' base attack speed (词条数据::基础攻击速度).
 constexpr double kBaseAttackSpeed = 1.5;

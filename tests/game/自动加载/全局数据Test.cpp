@@ -221,21 +221,21 @@ TEST_F(GlobalDataTest, SuccessfulRemoteFetchReloadsAndEmitsEachTime) {
         ++refreshed;
     }));
 
-    remote().配置拉取完成(true);
+    remote().配置拉取完成.emit(true);
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(bus().has_signal("远程配置刷新"));
     EXPECT_FALSE(gd().物品名称表.has("stone_001")) << "the item-name table was emptied";
     EXPECT_EQ(gd().宝石配置表.size(), 1u) << "the support-gem table stays as loaded";
     EXPECT_TRUE(logs().contains("[GlobalData] 远程配置已就绪，重载敏感配置表"));
 
-    remote().配置拉取完成(true);
+    remote().配置拉取完成.emit(true);
     EXPECT_EQ(refreshed, 2);
 }
 
 TEST_F(GlobalDataTest, FailedRemoteFetchKeepsTablesAndEmitsNothing) {
     gd().连接远程配置();
     gd().物品名称表.set("stone_001", "灵石");
-    remote().配置拉取完成(false);
+    remote().配置拉取完成.emit(false);
     EXPECT_TRUE(gd().物品名称表.has("stone_001"));
     EXPECT_FALSE(bus().has_signal("远程配置刷新"));
     EXPECT_TRUE(logs().contains("[GlobalData] 远程配置拉取失败，保持本地配置"));

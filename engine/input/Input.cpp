@@ -1,0 +1,82 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+struct State {
+    std::unordered_set<int32_t> keys;
+    std::unordered_set<int> touches;
+    uint32_t mask = 0;
+    Vec2 mouse;
+    std::vector<InputEvent> queue;
+};
+State& st() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+bool Input::is_key_pressed(Key k) { return st().keys.count(int32_t(k)) > 0; }
+bool Input::is_mouse_button_pressed(MouseButton b) { return (st().mask & mouse_mask_of(b)) != 0; }
+uint32_t Input::mouse_button_mask() { return st().mask; }
+Vec2 Input::mouse_position() { return st().mouse; }
+bool Input::is_touch_down(int index) { return st().touches.count(index) > 0; }
+
+void Input::update_state(const InputEvent& e) {
+    State& s = st();
+    switch (e.type) {
+        case InputEventType::KEY:
+            if (e.pressed) {
+                s.keys.insert(int32_t(e.key));
+            } else {
+                s.keys.erase(int32_t(e.key));
+            }
+            break;
+        case InputEventType::MOUSE_BUTTON:
+            if (e.pressed) {
+                s.mask |= mouse_mask_of(e.button);
+            } else {
+                s.mask &= ~mouse_mask_of(e.button);
+            }
+            s.mouse = e.global_position;
+            break;
+        case InputEventType::MOUSE_MOTION:
+        case InputEventType::MOUSE_WHEEL:
+            s.mouse = e.global_position;
+            break;
+        case InputEventType::SCREEN_TOUCH:
+            if (e.pressed) {
+                s.touches.insert(e.index);
+            } else {
+                s.touches.erase(e.index);
+            }
+            if (e.index == 0) s.mouse = e.global_position;
+            break;
+        case InputEventType::SCREEN_DRAG:
+            if (e.index == 0) s.mouse = e.global_position;
+            break;
+        case InputEventType::NONE: break;
+    }
+}
+
+void Input::release_all() {
+    State& s = st();
+    s.keys.clear();
+    s.touches.clear();
+    s.mask = 0;
+}
+
+void Input::push_event(const InputEvent& e) { st().queue.push_back(e); }
+
+std::vector<InputEvent> Input::take_events() {
+    std::vector<InputEvent> out;
+    out.swap(st().queue);
+    return out;
+}
+
+size_t Input::pending_events() { return st().queue.size(); }
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/Callable.h"
 
+#include "engine/core/CallableQueue.h"
+
 namespace engine {
 
 namespace {
@@ -41,6 +43,8 @@ Variant Callable::call(CallArgs args) const {
     all.insert(all.end(), b.begin(), b.end());
     return (*fn)(CallArgs(all));
 }
+
+void Callable::call_deferred(CallArgs args) const { CallableQueue::main().push(*this, args); }
 
 bool Callable::operator==(const Callable& o) const {
     if (target_ != o.target_ || name_ != o.name_) return false;

@@ -175,6 +175,9 @@ public:
         }
     }
 
+    // Queues the call for the end of the frame (the deferred calls).
+    void call_deferred(CallArgs args = {}) const;
+
     bool operator==(const Callable& o) const;
     bool operator!=(const Callable& o) const { return !(*this == o); }
 

@@ -154,7 +154,7 @@ bool Node::add_child_node(Node* child, bool readable_name) {
     child->parent_ = this;
     notify_children_changed();
     if (tree_) {
-        tree_->tree_changed();
+        // The update lists go stale only if the subtree updates (node_entered checks).
         child->propagate_enter(tree_);
         if (child->tree_) child->propagate_ready();
     }
@@ -172,7 +172,6 @@ bool Node::remove_child(Node* child) {
     if (it != children_.end()) children_.erase(it);
     child->parent_ = nullptr;
     notify_children_changed();
-    if (tree_) tree_->tree_changed();
     return true;
 }
 
@@ -445,6 +444,11 @@ void Node::remove_meta(std::string_view key) {
 }
 
 // ---------------------------------------------------------------- owner-bound work
+
+std::string Node::next_wait_name() {
+    static uint64_t counter = 0;
+    return "wait_signal#" + std::to_string(++counter);
+}
 
 void Node::queue_deferred(const Callable& c) { CallableQueue::main().push(c); }
 

@@ -170,6 +170,12 @@ public:
     void wait_seconds(double seconds, F f, bool real_time = false) {
         queue_wait_seconds(seconds, real_time, Callable(this, "wait_seconds", std::move(f)));
     }
+    // Runs f once, at the next emit of the signal (with its arguments). Each wait is its own
+    // connection, so several may wait on the same signal.
+    template <class F>
+    void wait_signal(Signal& signal, F f) {
+        signal.connect(Callable(this, next_wait_name(), std::move(f)), CONNECT_ONE_SHOT);
+    }
     // A tween bound to this node: it pauses with the node and dies with it.
     TweenRef create_tween();
 
@@ -195,6 +201,7 @@ private:
 
     // Frees every node queued with queue_free (and those queued meanwhile); answers how many.
     static size_t flush_free_queue();
+    static std::string next_wait_name();
     void queue_deferred(const Callable& c);
     void queue_wait_frames(int n, const Callable& c);
     void queue_wait_seconds(double seconds, bool real_time, const Callable& c);

@@ -35,6 +35,8 @@ SceneTree::~SceneTree() {
     timers_.clear();
     tweens_.clear();
     frame_waits_.clear();
+    // Calls left for a frame that will not come must not reach a later tree.
+    CallableQueue::main().clear();
     if (g_instance == this) g_instance = previous_instance_;
 }
 

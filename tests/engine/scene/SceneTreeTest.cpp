@@ -416,6 +416,27 @@ TEST_F(SceneTreeTest, WaitForASignalIsOwnerBound) {
     e->done.emit();
     e->done.emit();
     EXPECT_EQ(got, 1);
+
+    // Two waits of one node on one signal both run, once each; a gone waiter does nothing.
+    auto* waiter = tree.root()->add_child(new Node("Waiter"));
+    auto* doomed = tree.root()->add_child(new Node("Doomed"));
+    int w = 0;
+    waiter->wait_signal(e->done, [&] { w += 1; });
+    waiter->wait_signal(e->done, [&] { w += 10; });
+    doomed->wait_signal(e->done, [&] { w += 1000; });
+    doomed->free();
+    e->done.emit();
+    e->done.emit();
+    EXPECT_EQ(w, 11);
+}
+
+TEST_F(SceneTreeTest, CallableCallDeferredRunsAtTheEndOfTheFrame) {
+    int got = 0;
+    const Variant args[] = {Variant(7)};
+    Callable(nullptr, "d", [&](int64_t v) { got = static_cast<int>(v); }).call_deferred(args);
+    EXPECT_EQ(got, 0);
+    tree.advance_frame(kFrame);
+    EXPECT_EQ(got, 7);
 }
 
 }  // namespace

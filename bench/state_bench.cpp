@@ -181,6 +181,19 @@ void BM_全部属性(benchmark::State& state) {
 }
 BENCHMARK(BM_全部属性);
 
+// The same with every source empty: the fixed cost of the record's own arithmetic.
+void BM_全部属性_空来源(benchmark::State& state) {
+    engine::SceneTree tree;
+    auto* gd = new GlobalData();
+    tree.add_singleton(gd, GlobalData::节点名);
+    const PlayerData& p = gd->玩家;
+    for (auto _ : state) {
+        PlayerData::全部属性 a = p.计算全部属性();
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(BM_全部属性_空来源);
+
 void BM_战斗力(benchmark::State& state) {
     World w;
     const PlayerData& p = w.gd->玩家;

@@ -130,6 +130,8 @@ public:
         {"relic_yellow", "遗物", {"黄色遗物"}, 1},
         {"relic_orange", "遗物", {"橙色遗物"}, 1},
     }};
+    // Settings keys: "auto_decompose", "auto_decompose_white_relic", "auto_decompose_blue_relic",
+    // "decompose_selections".
     bool 自动分解白蓝黄开关 = false;
     bool 自动分解白色遗物开关 = false;
     bool 自动分解蓝色遗物开关 = false;
@@ -207,7 +209,7 @@ public:
     // ======================================================================================
     // Difficulty
     // ======================================================================================
-    int64_t 难度档位 = 1;
+    int64_t 难度档位 = 1;  // "difficulty"
     engine::Array 难度名称列表{"简单", "普通", "困难", "噩梦", "折磨", "吊炸天", "我不活了"};
     engine::Dictionary 难度Buff表;  // tier number (as text) to the Difficulty tier
     static constexpr int64_t 最终地图编号 = 15;
@@ -222,12 +224,12 @@ public:
     int64_t 当前关卡序号 = 1;
     engine::Dictionary 当前战斗关卡;
     bool 返回时打开战斗面板 = false;
-    int64_t 上次选择地图索引 = 0;
+    int64_t 上次选择地图索引 = 0;  // "last_map_index"
     int64_t 战斗开始毫秒 = 0;
     bool 旋风斩激活 = false;
     int64_t 旋风斩槽位 = -1;
-    bool 使用自定义等级 = false;
-    int64_t 自定义怪物等级 = 1000;
+    bool 使用自定义等级 = false;     // "use_custom_level"
+    int64_t 自定义怪物等级 = 1000;  // "custom_monster_level"
     bool 木桩测试模式 = false;
     int64_t 木桩强度等级 = 0;
     bool 世界Boss模式 = false;
@@ -236,8 +238,8 @@ public:
     int64_t 世界Boss每日挑战上限 = 3;
     engine::Array 当前地图修饰器;
     engine::Array 当前修饰器石头ID;
-    bool 修饰器保存开关 = false;
-    engine::Array 已保存修饰器槽位;
+    bool 修饰器保存开关 = false;     // "modifier_save_enabled"
+    engine::Array 已保存修饰器槽位;  // "last_modifiers": one {"stone_id"} per slot
     engine::Array 药剂冷却计时;  // reals
     bool 矩形地图开关 = false;
     bool 圆形地图开关 = true;
@@ -247,7 +249,7 @@ public:
     int64_t 怪物数量额外增加 = 10;
     // K of the defence curve defence / (defence + K).
     static constexpr int64_t 减伤系数 = 88000;
-    bool 显示碰撞体积 = false;
+    bool 显示碰撞体积 = false;  // "show_collision"; only stored and restored
     engine::Array 集市奖励已领取{false, false, false};
     int64_t 集市奖励2双倍阶段 = 0;
 
@@ -257,23 +259,24 @@ public:
     // ======================================================================================
     // Player switches (saved in the settings shard)
     // ======================================================================================
-    bool 自动战斗开关 = true;
+    // Settings keys in quotes; members without one are not saved.
+    bool 自动战斗开关 = true;  // "auto_battle"
     bool 自动攻击开关() const { return 自动战斗开关; }
     void 设置自动攻击开关(bool v) { 自动战斗开关 = v; }
-    bool 自动刷图开关 = false;
+    bool 自动刷图开关 = false;  // "auto_loop"
     bool 自动普攻开关 = true;
-    int64_t 倍速档位 = 2;
+    int64_t 倍速档位 = 2;  // "speed_level", 1 to 3
     static constexpr bool 倍速功能开关 = true;
-    bool 新手引导已完成 = false;
-    bool 自动技能开关 = false;
-    bool 自动复活开关 = false;
-    bool 自动喝药开关 = false;
-    double 自动喝药生命阈值 = 0.5;
-    double 自动喝药灵力阈值 = 0.3;
-    bool 屏蔽伤害数字 = false;
-    bool 屏蔽特效 = false;
-    bool 隐藏翅膀 = false;
-    bool 开启软键盘 = true;
+    bool 新手引导已完成 = false;  // "tutorial_completed"
+    bool 自动技能开关 = false;        // "auto_skill"
+    bool 自动复活开关 = false;        // "auto_revive"
+    bool 自动喝药开关 = false;        // "auto_potion"
+    double 自动喝药生命阈值 = 0.5;    // "auto_potion_hp_threshold", a fraction
+    double 自动喝药灵力阈值 = 0.3;    // "auto_potion_mp_threshold"
+    bool 屏蔽伤害数字 = false;        // "hide_damage_numbers"
+    bool 屏蔽特效 = false;            // "hide_effects"
+    bool 隐藏翅膀 = false;            // "hide_wings"
+    bool 开启软键盘 = true;           // "soft_keyboard"
     static constexpr std::string_view 运行模式开关 = "单机";
     std::string 运行模式{运行模式开关};
     bool 单机模式() const { return 运行模式 == 运行模式开关; }

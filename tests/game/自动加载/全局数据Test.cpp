@@ -211,8 +211,8 @@ TEST_F(GlobalDataTest, RuntimeResetRestoresRuntimeMembersOnly) {
 TEST_F(GlobalDataTest, SuccessfulRemoteFetchReloadsAndEmitsEachTime) {
     gd().连接远程配置();
     gd().连接远程配置();  // connected once only
-    gd().物品名称表.set("stone_001", "灵石");
-    gd().宝石配置表.set("gem_prob_1", Dictionary{{"名称", "触发宝石"}});
+    gd().物品名称表.set("旧表独有的物品", "旧名");
+    gd().宝石配置表.set("旧表独有的宝石", Dictionary{{"名称", "旧宝石"}});
 
     engine::Object listener;
     int refreshed = 0;
@@ -224,8 +224,8 @@ TEST_F(GlobalDataTest, SuccessfulRemoteFetchReloadsAndEmitsEachTime) {
     remote().配置拉取完成.emit(true);
     EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(bus().has_signal("远程配置刷新"));
-    EXPECT_FALSE(gd().物品名称表.has("stone_001")) << "the item-name table was emptied";
-    EXPECT_EQ(gd().宝石配置表.size(), 1u) << "the support-gem table stays as loaded";
+    EXPECT_FALSE(gd().物品名称表.has("旧表独有的物品")) << "the item-name table was emptied";
+    EXPECT_TRUE(gd().宝石配置表.has("旧表独有的宝石")) << "the support-gem table stays as loaded";
     EXPECT_TRUE(logs().contains("[GlobalData] 远程配置已就绪，重载敏感配置表"));
 
     remote().配置拉取完成.emit(true);

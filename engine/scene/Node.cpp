@@ -329,11 +329,19 @@ void Node::unregister_subtree_silently() {
 
 void Node::queue_free() {
     if (queued_free_) return;
+    if (tree_ && tree_->root() == this) {
+        Log::error("[scene] the root is freed with its tree, not by queue_free");
+        return;
+    }
     queued_free_ = true;
     free_queue().push_back(id());
 }
 
 void Node::free() {
+    if (tree_ && tree_->root() == this) {
+        Log::error("[scene] the root is freed with its tree, not by free");
+        return;
+    }
     if (parent_) {
         parent_->remove_child(this);
     } else if (tree_) {

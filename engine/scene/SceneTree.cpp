@@ -398,6 +398,17 @@ void SceneTree::advance_frame(double real_step) {
     flush_end_of_frame();
 }
 
+void SceneTree::step_frames(int64_t frames, double real_step) {
+    for (int64_t i = 0; i < frames; ++i) advance_frame(real_step);
+}
+
+void SceneTree::step_seconds(double seconds, double real_step) {
+    if (!(real_step > 0) || !(seconds > 0)) return;
+    // Sums of steps drift; a frame that lands within rounding of the end counts.
+    auto frames = static_cast<int64_t>(std::ceil(seconds / real_step - 1e-9));
+    step_frames(frames, real_step);
+}
+
 // ---------------------------------------------------------------- input
 
 namespace {

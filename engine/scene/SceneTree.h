@@ -126,6 +126,10 @@ public:
 
     // ---- The frame
     void advance_frame(double real_step);
+    // Test and script helpers: n frames of the given real step; or frames of that step
+    // until at least the given real time has passed.
+    void step_frames(int64_t frames, double real_step = kFixedStep);
+    void step_seconds(double seconds, double real_step = kFixedStep);
     // Runs the end-of-frame work now: deferred calls, queued frees, scene change.
     void flush_end_of_frame();
 

@@ -187,6 +187,27 @@ TEST_F(NodeTest, FreeingANodeFreesItsSubtree) {
     EXPECT_EQ(tree.root()->child_count(), 0u);
 }
 
+TEST_F(NodeTest, TheRootIsNotFreedByHand) {
+    LogCapture cap;
+    Weak<Node> root(tree.root());
+    tree.root()->queue_free();
+    tree.root()->free();
+    tree.advance_frame(1.0 / 60.0);
+    EXPECT_TRUE(root);
+    EXPECT_EQ(cap.count("[scene] the root"), 2u);
+}
+
+TEST_F(NodeTest, NodeFreedByItsOwnSignalHandler) {
+    auto* n = tree.root()->add_child(new Node("N"));
+    Signal& s = n->add_user_signal("死亡");
+    int after = 0;
+    s.connect(Callable(n, "die", [n] { n->free(); }));
+    s.connect(Callable(nullptr, "after", [&] { ++after; }));
+    s.emit();
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(tree.root()->child_count(), 0u);
+}
+
 TEST_F(NodeTest, GroupsKeepInsertionOrderAfterRemovals) {
     std::vector<Node*> nodes;
     for (int i = 0; i < 5; ++i) {

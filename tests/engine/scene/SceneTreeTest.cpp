@@ -392,6 +392,16 @@ TEST_F(SceneChangeTest, ReloadCurrentScene) {
     EXPECT_EQ(tree.current_scene()->name(), "战斗场景");
 }
 
+TEST_F(SceneTreeTest, StepHelpers) {
+    tree.step_frames(3);
+    EXPECT_EQ(tree.frame(), 3u);
+    tree.step_seconds(1.0);
+    EXPECT_EQ(tree.frame(), 63u);
+    tree.step_seconds(0.05, 0.02);
+    EXPECT_EQ(tree.frame(), 66u);
+    EXPECT_NEAR(tree.real_time(), 3 * kFrame + 1.0 + 0.06, 1e-9);
+}
+
 TEST_F(SceneTreeTest, QuitWithExitCodeAndFrameCounter) {
     EXPECT_FALSE(tree.quit_requested());
     tree.advance_frame(kFrame);

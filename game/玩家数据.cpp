@@ -8,6 +8,7 @@
 #include "game/字典加成收集器.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/经验公式.h"
+#include "game/词条数据.h"
 
 using engine::Dictionary;
 using engine::Variant;
@@ -24,9 +25,6 @@ inline int64_t cut(double v) {
 }
 // The same, kept as a real for the sums it takes part in.
 inline double cutd(double v) { return static_cast<double>(cut(v)); }
-
-// The affix tables' base attack speed (词条数据::基础攻击速度).
-constexpr double kBaseAttackSpeed = 1.5;
 
 int64_t add_sat(int64_t a, int64_t b) {
     int64_t r;
@@ -274,7 +272,7 @@ double PlayerData::移动速度(const 属性来源& s) const {
 }
 
 double PlayerData::攻击速度(const 属性来源& s) {
-    return (kBaseAttackSpeed + s.外在[K::攻击速度_固定]) *
+    return (词条数据::基础攻击速度 + s.外在[K::攻击速度_固定]) *
            (1.0 + (s.外在[K::攻击速度_百分比] + s.天赋[K::攻击速度_百分比]) / 100.0);
 }
 

@@ -1,5 +1,6 @@
 #include "game/GameFixture.h"
 
+#include "engine/core/Callable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "game/自动加载/事件总线.h"
@@ -30,6 +31,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    recorder_.reset();
     tree_.reset();
     remote_ = nullptr;
     bus_ = nullptr;
@@ -37,6 +39,20 @@ void GameFixture::TearDown() {
     engine::Clock::clear_fake();
     logs_.reset();
     user_.reset();
+}
+
+void GameFixture::record_events(std::string_view event) {
+    if (!recorder_) recorder_ = std::make_unique<engine::Object>();
+    if (recorded_.find(event) != recorded_.end()) return;  // recorded already
+    std::vector<engine::Variant>& list = recorded_[std::string(event)];
+    bus_->on(event, engine::Callable(recorder_.get(), "record_" + std::string(event),
+                                     [&list](const engine::Variant& payload) { list.push_back(payload); }));
+}
+
+const std::vector<engine::Variant>& GameFixture::events(std::string_view event) const {
+    static const std::vector<engine::Variant> none;
+    auto it = recorded_.find(event);
+    return it == recorded_.end() ? none : it->second;
 }
 
 void GameFixture::step(int frames, double dt) {

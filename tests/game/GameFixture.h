@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Variant.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
 #include "support/TempUserDir.h"
@@ -58,7 +62,14 @@ protected:
     engine::LogCapture& logs() { return *logs_; }
     const std::string& user_dir() const { return user_->path(); }
 
+    // Records every payload of an EventBus event from now on, in order.
+    void record_events(std::string_view event);
+    const std::vector<engine::Variant>& events(std::string_view event) const;
+    size_t event_count(std::string_view event) const { return events(event).size(); }
+
 private:
+    std::unique_ptr<engine::Object> recorder_;
+    std::map<std::string, std::vector<engine::Variant>, std::less<>> recorded_;
     std::unique_ptr<TempUserDir> user_;
     std::unique_ptr<engine::LogCapture> logs_;
     std::unique_ptr<engine::SceneTree> tree_;

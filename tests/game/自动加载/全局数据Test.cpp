@@ -214,29 +214,27 @@ TEST_F(GlobalDataTest, SuccessfulRemoteFetchReloadsAndEmitsEachTime) {
     gd().物品名称表.set("旧表独有的物品", "旧名");
     gd().宝石配置表.set("旧表独有的宝石", Dictionary{{"名称", "旧宝石"}});
 
-    engine::Object listener;
-    int refreshed = 0;
-    bus().on("远程配置刷新", engine::Callable(&listener, "on_refresh", [&](const Variant& p) {
-        EXPECT_TRUE(p.is_nil());
-        ++refreshed;
-    }));
+    record_events("远程配置刷新");
 
     remote().配置拉取完成.emit(true);
-    EXPECT_EQ(refreshed, 1);
+    ASSERT_EQ(event_count("远程配置刷新"), 1u);
+    EXPECT_TRUE(events("远程配置刷新")[0].is_nil());
     EXPECT_TRUE(bus().has_signal("远程配置刷新"));
     EXPECT_FALSE(gd().物品名称表.has("旧表独有的物品")) << "the item-name table was emptied";
     EXPECT_TRUE(gd().宝石配置表.has("旧表独有的宝石")) << "the support-gem table stays as loaded";
     EXPECT_TRUE(logs().contains("[GlobalData] 远程配置已就绪，重载敏感配置表"));
 
     remote().配置拉取完成.emit(true);
-    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(event_count("远程配置刷新"), 2u);
 }
 
 TEST_F(GlobalDataTest, FailedRemoteFetchKeepsTablesAndEmitsNothing) {
     gd().连接远程配置();
     gd().物品名称表.set("stone_001", "灵石");
+    record_events("远程配置刷新");
     remote().配置拉取完成.emit(false);
     EXPECT_TRUE(gd().物品名称表.has("stone_001"));
+    EXPECT_EQ(event_count("远程配置刷新"), 0u);
     EXPECT_FALSE(bus().has_signal("远程配置刷新"));
     EXPECT_TRUE(logs().contains("[GlobalData] 远程配置拉取失败，保持本地配置"));
 }

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
+#include "game/自动加载/全局数据.h"
+#include "platform/RemoteConfig.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -450,8 +452,9 @@ Array 掉落管理器::_构建灵石掉落列表(int64_t 数量) const {
 Array 掉落管理器::生成掉落(const engine::Node* 怪物) { return 生成掉落(读取怪物标签(怪物)); }
 
 Array 掉落管理器::生成掉落(const 怪物标签& 怪物) {
-    _写运行日志(engine::format("生成掉落：怪物等级=%d 品质=%s Boss=%s", 怪物.等级, 怪物.品质,
-                               怪物.是Boss ? "true" : "false"));
+    if (GlobalData::instance())
+        _写运行日志(engine::format("生成掉落：怪物等级=%d 品质=%s Boss=%s", 怪物.等级, 怪物.品质,
+                                   怪物.是Boss ? "true" : "false"));
     Array 结果;
     const 段规则& 段 = 段规则表(等级转段(怪物.等级));
     const double 概率 = std::clamp(段.基础概率 * 品质倍率(怪物.品质), 0.0, 1.0);
@@ -680,8 +683,11 @@ Variant 掉落管理器::_本地读取JSON(const std::string& 路径) {
 }
 
 Variant 掉落管理器::_远程读取JSON(const std::string& 路径) {
-    // Offline the remote reader answers the packaged file.
+    if (RemoteConfig* rc = RemoteConfig::instance()) return rc->读取JSON(路径);
+    // Before the add-on node exists (a bare test tree) the packaged file is what it would answer.
     return _本地读取JSON(路径);
 }
 
-void 掉落管理器::_写运行日志(std::string_view) const {}
+void 掉落管理器::_写运行日志(std::string_view 内容) const {
+    if (GlobalData* gd = GlobalData::instance()) gd->记录运行日志(内容);
+}

@@ -242,6 +242,7 @@ TEST_F(掉落管理器Test, 未启动的实例表为空但装备决定照常) {
     EXPECT_EQ(p.最少, 1);
     EXPECT_EQ(p.最多, 1);
     EXPECT_EQ(m.获取Boss灵石数量(300), 1);
+    LogCapture quiet;
     Dictionary d = m.尝试生成装备掉落(怪(300, "黄色", true));
     EXPECT_EQ(d.get_string("quality"), "红色");  // 0.0 passes the direct red roll
     EXPECT_EQ(d.get_string("special_quality"), "太古");
@@ -993,6 +994,65 @@ TEST_F(掉落管理器Test, 重新加载清空并重读全部表) {
     EXPECT_TRUE(m->生成宝石怪物掉落(1).empty());  // the old gem set is gone
     随机.实数表 = {0.0, 0.0};
     EXPECT_EQ(ids(m->生成功法残卷掉落("黄色")), (std::vector<std::string>{"new2"}));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// In a running game: the remote reader, the run log and the refresh event
+
+#include "game/GameFixture.h"
+#include "game/自动加载/事件总线.h"
+#include "game/自动加载/全局数据.h"
+#include "platform/RemoteConfig.h"
+
+namespace {
+
+class 掉落管理器场景Test : public test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        remote().设置远程副本("数据/掉落配置.json", J(R"({"物品列表": [{"编号": "remote_a", "掉落概率": 1}]})"));
+        remote().设置远程副本("数据/掉落物品.json", J(R"([{"编号": "remote_b", "掉落概率": 1}])"));
+        remote().设置远程副本("数据/等级掉落规则.json",
+                              J(R"({"levels": {"默认": {"base_drop_rate": 1.0, "max_drop_count": 1}},
+                                    "ling_shi": {"base": {"boss": {"count": 321}}}})"));
+        // Stands in for the battle manager, which owns the drop manager and relays the refresh.
+        战斗 = root()->add_child(new engine::Node("战斗管理器"));
+        掉落 = 战斗->add_child(new 掉落管理器());
+        bus().on("远程配置刷新", engine::Callable(战斗, "_on_远程配置刷新", [this] {
+                     if (掉落) 掉落->重新加载配置();
+                 }));
+    }
+    engine::Node* 战斗 = nullptr;
+    掉落管理器* 掉落 = nullptr;
+};
+
+TEST_F(掉落管理器场景Test, 进入场景时经远程配置加载) {
+    ASSERT_TRUE(掉落->is_inside_tree());
+    ASSERT_GE(掉落->材料列表().size(), 2u);
+    EXPECT_EQ(掉落->材料列表()[0].编号, "remote_a");
+    EXPECT_EQ(掉落->材料列表()[1].编号, "remote_b");
+    EXPECT_EQ(掉落->获取Boss灵石数量(1), 321);
+}
+
+TEST_F(掉落管理器场景Test, 生成掉落写一行运行日志) {
+    engine::Node 怪物("怪物");
+    怪物.set_meta("level", 42);
+    怪物.set_meta("quality", "蓝色");
+    掉落->生成掉落(&怪物);
+    EXPECT_NE(gd().读取运行日志尾部(8000).find("生成掉落：怪物等级=42 品质=蓝色 Boss=false"), std::string::npos);
+}
+
+TEST_F(掉落管理器场景Test, 远程配置刷新后重新加载) {
+    remote().设置远程副本("数据/等级掉落规则.json", J(R"({"ling_shi": {"base": {"boss": {"count": 654}}}})"));
+    remote().设置远程副本("数据/掉落物品.json", J(R"([{"编号": "fresh"}])"));
+    EXPECT_EQ(掉落->获取Boss灵石数量(1), 321);  // nothing changes before the event
+    logs().clear();
+    bus().emit("远程配置刷新");
+    EXPECT_EQ(掉落->获取Boss灵石数量(1), 654);
+    EXPECT_EQ(掉落->材料列表()[1].编号, "fresh");
+    EXPECT_EQ(logs().count("[掉落管理器] 配置已重新加载（远程刷新生效）"), 1u);
 }
 
 }  // namespace

@@ -8,7 +8,12 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/UserDir.h"
+#include "game/自动加载/全局数据.h"
 #include "game/战斗/系统/掉落管理器.h"
+
+#include <cstdlib>
 
 using engine::Json;
 using engine::Variant;
@@ -134,6 +139,37 @@ void BM_Boss一次击杀(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Boss一次击杀);
+
+// The same kill in the game, where the material roll also appends its line to the run log file.
+void BM_普通怪一次击杀_含运行日志(benchmark::State& state) {
+    char dir[] = "/tmp/zelvoran-drop-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temp folder");
+        return;
+    }
+    engine::UserDir::set_root(dir);
+    {
+        GlobalData gd;
+        engine::Random::seed(7);
+        掉落管理器& m = 管理器();
+        掉落管理器::怪物标签 怪;
+        怪.等级 = 25;
+        怪.品质 = "蓝色";
+        for (auto _ : state) {
+            engine::Array a = m.生成掉落(怪);
+            engine::Array b = m.生成灵石掉落(怪);
+            engine::Dictionary c = m.尝试生成装备掉落(怪);
+            engine::Array d = m.生成功法残卷掉落(怪.品质);
+            benchmark::DoNotOptimize(a);
+            benchmark::DoNotOptimize(b);
+            benchmark::DoNotOptimize(c);
+            benchmark::DoNotOptimize(d);
+        }
+    }
+    engine::UserDir::reset_root();
+    engine::FileSystem::remove_all(dir);
+}
+BENCHMARK(BM_普通怪一次击杀_含运行日志);
 
 void BM_装备决定(benchmark::State& state) {
     engine::Random::seed(7);

@@ -1,0 +1,642 @@
+#include "engine/backend/SdlRasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/CanvasItem.h"
+#include "engine/render/SubView.h"
+#include "engine/render/TextCache.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t g_generation = 1;
+
+inline SDL_Color to_sdl(Color c) { return SDL_Color{c.r8(), c.g8(), c.b8(), c.a8()}; }
+inline SDL_Color with_alpha(SDL_Color c, double f) {
+    c.a = uint8_t(std::clamp(c.a * f, 0.0, 255.0));
+    return c;
+}
+
+SDL_BlendMode sdl_blend(BlendMode b) { return b == BlendMode::ADD ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+int circle_segments(double r) { return std::clamp(int(r * 0.6) + 10, 10, 72); }
+
+// Ear clipping; indices into pts (any orientation, no holes).
+void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out, std::vector<int>& work) {
+    out.clear();
+    size_t n = pts.size();
+    if (n < 3) return;
+    double area = 0;
+    for (size_t i = 0; i < n; ++i) area += pts[i].cross(pts[(i + 1) % n]);
+    work.resize(n);
+    for (size_t i = 0; i < n; ++i) work[i] = int(area >= 0 ? i : n - 1 - i);
+    auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+        double d1 = (b - a).cross(p - a), d2 = (c - b).cross(p - b), d3 = (a - c).cross(p - c);
+        return d1 >= 0 && d2 >= 0 && d3 >= 0;
+    };
+    size_t guard = 0;
+    while (work.size() > 3 && guard++ < n * n) {
+        bool clipped = false;
+        for (size_t i = 0; i < work.size(); ++i) {
+            int ia = work[(i + work.size() - 1) % work.size()], ib = work[i], ic = work[(i + 1) % work.size()];
+            Vec2 a = pts[size_t(ia)], b = pts[size_t(ib)], c = pts[size_t(ic)];
+            if ((b - a).cross(c - b) <= 0) continue;  // reflex
+            bool ear = true;
+            for (int k : work) {
+                if (k == ia || k == ib || k == ic) continue;
+                if (inside(pts[size_t(k)], a, b, c)) {
+                    ear = false;
+                    break;
+                }
+            }
+            if (!ear) continue;
+            out.push_back(ia);
+            out.push_back(ib);
+            out.push_back(ic);
+            work.erase(work.begin() + long(i));
+            clipped = true;
+            break;
+        }
+        if (!clipped) break;  // degenerate input: fall back to a fan of what is left
+    }
+    for (size_t i = 1; i + 1 < work.size(); ++i) {
+        out.push_back(work[0]);
+        out.push_back(work[i]);
+        out.push_back(work[i + 1]);
+    }
+}
+
+}  // namespace
+
+// Uploaded tiles of one texture.
+class SdlGpuTexture : public GpuTexture {
+public:
+    ~SdlGpuTexture() override {
+        if (generation == g_generation)
+            for (auto& t : tiles)
+                if (t.tex) SDL_DestroyTexture(t.tex);
+    }
+    uint64_t generation = 0;
+    uint64_t version = 0;
+    std::vector<SdlRasterizer::Tile> tiles;
+};
+
+uint64_t SdlRasterizer::generation() { return g_generation; }
+
+SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        int lim = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
+                           info.max_texture_height > 0 ? info.max_texture_height : 8192);
+        max_texture_ = std::min(lim, 4096);
+    }
+    verts_.reserve(8192);
+    idx_.reserve(16384);
+}
+
+SdlRasterizer::~SdlRasterizer() {
+    // The renderer frees its textures itself; uploaded tiles must not be freed again.
+    ++g_generation;
+}
+
+void SdlRasterizer::set_max_texture_size(int pixels) { max_texture_ = std::max(16, pixels); }
+
+const std::vector<SdlRasterizer::Tile>* SdlRasterizer::tiles_for(const Texture& t) {
+    auto* gpu = static_cast<SdlGpuTexture*>(t.gpu());
+    if (gpu && gpu->generation == g_generation && gpu->version == t.version()) return &gpu->tiles;
+    if (t.width() <= 0 || t.height() <= 0) return nullptr;
+    if (gpu && gpu->generation == g_generation) {
+        // Same size and plain pixels: update in place.
+        if (!t.is_render_target() && gpu->tiles.size() == 1 && gpu->tiles[0].w == t.width() &&
+            gpu->tiles[0].h == t.height() && gpu->tiles[0].tex) {
+            std::vector<uint8_t> buf(size_t(t.width()) * size_t(t.height()) * 4);
+            SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.image().data(), t.width() * 4,
+                              SDL_PIXELFORMAT_ARGB8888, buf.data(), t.width() * 4);
+            SDL_UpdateTexture(gpu->tiles[0].tex, nullptr, buf.data(), t.width() * 4);
+            gpu->version = t.version();
+            ++stats_.uploads;
+            return &gpu->tiles;
+        }
+    }
+    auto fresh = std::make_unique<SdlGpuTexture>();
+    fresh->generation = g_generation;
+    fresh->version = t.version();
+    if (t.is_render_target()) {
+        Tile tile;
+        tile.w = t.width();
+        tile.h = t.height();
+        tile.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tile.w, tile.h);
+        if (tile.tex) SDL_SetTextureBlendMode(tile.tex, SDL_BLENDMODE_BLEND);
+        fresh->tiles.push_back(tile);
+    } else {
+        int step = max_texture_;
+        std::vector<uint8_t> buf;
+        for (int y = 0; y < t.height(); y += step) {
+            for (int x = 0; x < t.width(); x += step) {
+                Tile tile;
+                tile.x = x;
+                tile.y = y;
+                tile.w = std::min(step, t.width() - x);
+                tile.h = std::min(step, t.height() - y);
+                tile.tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tile.w,
+                                             tile.h);
+                if (tile.tex) {
+                    buf.resize(size_t(tile.w) * size_t(tile.h) * 4);
+                    const uint8_t* src = t.image().data() + (size_t(y) * size_t(t.width()) + size_t(x)) * 4;
+                    SDL_ConvertPixels(tile.w, tile.h, SDL_PIXELFORMAT_RGBA32, src, t.width() * 4,
+                                      SDL_PIXELFORMAT_ARGB8888, buf.data(), tile.w * 4);
+                    SDL_UpdateTexture(tile.tex, nullptr, buf.data(), tile.w * 4);
+                    SDL_SetTextureBlendMode(tile.tex, SDL_BLENDMODE_BLEND);
+                }
+                fresh->tiles.push_back(tile);
+            }
+        }
+        ++stats_.uploads;
+    }
+    auto* raw = fresh.get();
+    t.set_gpu(std::move(fresh));
+    return &raw->tiles;
+}
+
+void SdlRasterizer::flush() {
+    if (!idx_.empty()) {
+        if (!cur_tex_) SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(cur_blend_));
+        SDL_RenderGeometry(renderer_, cur_tex_, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()));
+        ++stats_.geometry_calls;
+    }
+    verts_.clear();
+    idx_.clear();
+}
+
+void SdlRasterizer::set_state(SDL_Texture* tex, BlendMode blend) {
+    if (tex == cur_tex_ && blend == cur_blend_) return;
+    flush();
+    cur_tex_ = tex;
+    cur_blend_ = blend;
+    if (tex) SDL_SetTextureBlendMode(tex, sdl_blend(blend));
+}
+
+void SdlRasterizer::set_clip(const Rect2* clip) {
+    if (!clip) {
+        if (!clip_on_) return;
+        flush();
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clip_on_ = false;
+        return;
+    }
+    SDL_Rect r{int(std::floor(clip->position.x)), int(std::floor(clip->position.y)),
+               std::max(0, int(std::ceil(clip->end().x)) - int(std::floor(clip->position.x))),
+               std::max(0, int(std::ceil(clip->end().y)) - int(std::floor(clip->position.y)))};
+    if (clip_on_ && r.x == clip_rect_.x && r.y == clip_rect_.y && r.w == clip_rect_.w && r.h == clip_rect_.h) return;
+    flush();
+    // An empty clip would turn clipping off in SDL; a 1x1 rect far away draws nothing instead.
+    if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-10, -10, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+    clip_on_ = true;
+    clip_rect_ = r;
+}
+
+void SdlRasterizer::vertex(Vec2 p, SDL_Color c, Vec2 uv) {
+    SDL_Vertex v;
+    v.position = SDL_FPoint{float(p.x), float(p.y)};
+    v.color = c;
+    v.tex_coord = SDL_FPoint{float(uv.x), float(uv.y)};
+    verts_.push_back(v);
+}
+
+void SdlRasterizer::tri(int a, int b, int c) {
+    idx_.push_back(a);
+    idx_.push_back(b);
+    idx_.push_back(c);
+}
+
+void SdlRasterizer::quad_line(Vec2 a, Vec2 b, double width, SDL_Color c, bool aa) {
+    Vec2 d = b - a;
+    double len = d.length();
+    if (len < 1e-9) return;
+    Vec2 n = Vec2{-d.y, d.x} / len;
+    int base = int(verts_.size());
+    if (!aa) {
+        double hw = std::max(width, 1.0) * 0.5;
+        vertex(a + n * hw, c);
+        vertex(b + n * hw, c);
+        vertex(b - n * hw, c);
+        vertex(a - n * hw, c);
+        tri(base, base + 1, base + 2);
+        tri(base, base + 2, base + 3);
+        return;
+    }
+    if (width < 1.0) {
+        c = with_alpha(c, std::max(width, 0.05));
+        width = 1.0;
+    }
+    double in = std::max(width * 0.5 - 0.5, 0.0), out = width * 0.5 + 0.5;
+    SDL_Color z = with_alpha(c, 0);
+    vertex(a + n * out, z);
+    vertex(a + n * in, c);
+    vertex(a - n * in, c);
+    vertex(a - n * out, z);
+    vertex(b + n * out, z);
+    vertex(b + n * in, c);
+    vertex(b - n * in, c);
+    vertex(b - n * out, z);
+    for (int k = 0; k < 3; ++k) {
+        tri(base + k, base + k + 1, base + 4 + k + 1);
+        tri(base + k, base + 4 + k + 1, base + 4 + k);
+    }
+}
+
+void SdlRasterizer::fan_fill(const std::vector<Vec2>& pts, Vec2 center, SDL_Color c, bool feather) {
+    size_t n = pts.size();
+    if (n < 3) return;
+    int base = int(verts_.size());
+    vertex(center, c);
+    for (const Vec2& p : pts) vertex(p, c);
+    for (size_t i = 0; i < n; ++i) tri(base, base + 1 + int(i), base + 1 + int((i + 1) % n));
+    if (!feather) return;
+    SDL_Color z = with_alpha(c, 0);
+    int fb = int(verts_.size());
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 dir = (pts[i] - center).normalized();
+        vertex(pts[i] + dir, z);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        int i0 = base + 1 + int(i), i1 = base + 1 + int((i + 1) % n);
+        int o0 = fb + int(i), o1 = fb + int((i + 1) % n);
+        tri(i0, o0, o1);
+        tri(i0, o1, i1);
+    }
+}
+
+void SdlRasterizer::strip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, SDL_Color c, bool closed,
+                          bool feather) {
+    size_t n = std::min(outer.size(), inner.size());
+    if (n < 2) return;
+    int base = int(verts_.size());
+    for (size_t i = 0; i < n; ++i) {
+        vertex(outer[i], c);
+        vertex(inner[i], c);
+    }
+    size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        int a = base + int(2 * i), b = base + int(2 * ((i + 1) % n));
+        tri(a, b, b + 1);
+        tri(a, b + 1, a + 1);
+    }
+    if (!feather) return;
+    SDL_Color z = with_alpha(c, 0);
+    int fo = int(verts_.size());
+    for (size_t i = 0; i < n; ++i) {
+        Vec2 dir = (outer[i] - inner[i]).normalized();
+        vertex(outer[i] + dir, z);
+        vertex(inner[i] - dir, z);
+    }
+    for (size_t i = 0; i < segs; ++i) {
+        size_t j = (i + 1) % n;
+        int oi = base + int(2 * i), oj = base + int(2 * j);
+        int fi = fo + int(2 * i), fj = fo + int(2 * j);
+        tri(oi, fi, fj);
+        tri(oi, fj, oj);
+        tri(oi + 1, oj + 1, fj + 1);
+        tri(oi + 1, fj + 1, fi + 1);
+    }
+}
+
+void SdlRasterizer::polyline(const std::vector<Vec2>& pts, double width, SDL_Color c, bool aa, bool closed) {
+    size_t n = pts.size();
+    if (n < 2) return;
+    size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) quad_line(pts[i], pts[(i + 1) % n], width, c, aa);
+    if (width < 2.5) return;
+    // Round joins so thick bends have no notches.
+    double r = width * 0.5;
+    int segsn = std::clamp(int(r * 0.8) + 6, 6, 24);
+    for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+        scratch_b_.clear();
+        for (int k = 0; k < segsn; ++k) scratch_b_.push_back(pts[i] + Vec2::from_angle(2 * M_PI * k / segsn) * r);
+        fan_fill(scratch_b_, pts[i], c, false);
+    }
+}
+
+void SdlRasterizer::textured_quad(const Texture& t, const Transform2D& xf, const Rect2& dest, Rect2 region,
+                                  Color tint, bool flip_h, bool flip_v, BlendMode blend) {
+    const std::vector<Tile>* tiles = tiles_for(t);
+    if (!tiles) return;
+    if (region.size.x <= 0 || region.size.y <= 0) region = Rect2(0, 0, t.width(), t.height());
+    SDL_Color col = to_sdl(tint);
+    if (col.a == 0) return;
+    bool axis = xf.is_axis_aligned();
+    Vec2 p0 = xf.xform(dest.position), p1 = xf.xform(dest.end());
+    for (const Tile& tile : *tiles) {
+        if (!tile.tex) continue;
+        Rect2 tr(tile.x, tile.y, tile.w, tile.h);
+        Rect2 sub = region.intersection(tr);
+        if (!sub.has_area()) continue;
+        // Where a texture coordinate lands in the destination, as a fraction of it.
+        auto fx = [&](double u) {
+            double f = (u - region.position.x) / region.size.x;
+            return flip_h ? 1.0 - f : f;
+        };
+        auto fy = [&](double v) {
+            double f = (v - region.position.y) / region.size.y;
+            return flip_v ? 1.0 - f : f;
+        };
+        if (axis) {
+            double xa = p0.x + (p1.x - p0.x) * fx(sub.position.x), xb = p0.x + (p1.x - p0.x) * fx(sub.end().x);
+            double ya = p0.y + (p1.y - p0.y) * fy(sub.position.y), yb = p0.y + (p1.y - p0.y) * fy(sub.end().y);
+            int flip = SDL_FLIP_NONE;
+            if (xb < xa) {
+                std::swap(xa, xb);
+                flip |= SDL_FLIP_HORIZONTAL;
+            }
+            if (yb < ya) {
+                std::swap(ya, yb);
+                flip |= SDL_FLIP_VERTICAL;
+            }
+            if (xb < 0 || yb < 0 || xa > target_size_.x || ya > target_size_.y) continue;
+            flush();
+            SDL_Rect src{int(sub.position.x - tile.x), int(sub.position.y - tile.y), int(sub.size.x),
+                         int(sub.size.y)};
+            SDL_FRect dst{float(xa), float(ya), float(xb - xa), float(yb - ya)};
+            SDL_SetTextureColorMod(tile.tex, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(tile.tex, col.a);
+            SDL_SetTextureBlendMode(tile.tex, sdl_blend(blend));
+            SDL_RenderCopyExF(renderer_, tile.tex, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+            ++stats_.copy_calls;
+            continue;
+        }
+        SDL_SetTextureColorMod(tile.tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tile.tex, 255);
+        set_state(tile.tex, blend);
+        auto corner = [&](double u, double v) {
+            Vec2 local{dest.position.x + dest.size.x * fx(u), dest.position.y + dest.size.y * fy(v)};
+            vertex(xf.xform(local), col, Vec2{(u - tile.x) / tile.w, (v - tile.y) / tile.h});
+        };
+        int base = int(verts_.size());
+        corner(sub.position.x, sub.position.y);
+        corner(sub.end().x, sub.position.y);
+        corner(sub.end().x, sub.end().y);
+        corner(sub.position.x, sub.end().y);
+        tri(base, base + 1, base + 2);
+        tri(base, base + 2, base + 3);
+    }
+}
+
+void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, const Transform2D& xf, Color mod,
+                                 BlendMode blend) {
+    double s = std::sqrt(std::fabs(xf.determinant()));
+    SDL_Color col = to_sdl(cmd.color * mod);
+    auto untextured = [&] { set_state(nullptr, blend); };
+    switch (cmd.op) {
+        case DrawOp::LINE:
+            if (col.a == 0) return;
+            untextured();
+            quad_line(xf.xform(cmd.a), xf.xform(cmd.b), cmd.width <= 0 ? 1.0 : cmd.width * s, col, cmd.antialiased);
+            return;
+        case DrawOp::POLYLINE: {
+            if (col.a == 0) return;
+            untextured();
+            scratch_a_.clear();
+            const Vec2* p = list.points(cmd);
+            for (uint32_t i = 0; i < cmd.count; ++i) scratch_a_.push_back(xf.xform(p[i]));
+            polyline(scratch_a_, cmd.width <= 0 ? 1.0 : cmd.width * s, col, cmd.antialiased, cmd.closed);
+            return;
+        }
+        case DrawOp::RECT: {
+            if (col.a == 0) return;
+            untextured();
+            const Rect2& r = cmd.rect;
+            Vec2 c0 = r.position, c1{r.end().x, r.position.y}, c2 = r.end(), c3{r.position.x, r.end().y};
+            if (cmd.filled) {
+                int base = int(verts_.size());
+                vertex(xf.xform(c0), col);
+                vertex(xf.xform(c1), col);
+                vertex(xf.xform(c2), col);
+                vertex(xf.xform(c3), col);
+                tri(base, base + 1, base + 2);
+                tri(base, base + 2, base + 3);
+            } else {
+                // The frame lies inside the rectangle, so outlines of adjacent cells do not overlap.
+                double w = std::max<double>(cmd.width, 1.0);
+                double h2 = w * 0.5;
+                Rect2 in = r.grow(-h2);
+                Vec2 a{in.position.x - h2, in.position.y}, b{in.end().x + h2, in.position.y};
+                Vec2 c{in.end().x + h2, in.end().y}, d{in.position.x - h2, in.end().y};
+                quad_line(xf.xform(a), xf.xform(b), w * s, col, false);
+                quad_line(xf.xform(d), xf.xform(c), w * s, col, false);
+                quad_line(xf.xform({in.position.x, in.position.y + h2}), xf.xform({in.position.x, in.end().y - h2}),
+                          w * s, col, false);
+                quad_line(xf.xform({in.end().x, in.position.y + h2}), xf.xform({in.end().x, in.end().y - h2}), w * s,
+                          col, false);
+            }
+            return;
+        }
+        case DrawOp::ROUNDED_RECT: {
+            const Rect2& r = cmd.rect;
+            if (!r.has_area()) return;
+            double bw = std::max<double>(cmd.width, 0.0);
+            double maxr = std::min(r.size.x, r.size.y) * 0.5;
+            // Corner centres and angles: top-left, top-right, bottom-right, bottom-left.
+            auto path = [&](double inset, std::vector<Vec2>& out) {
+                out.clear();
+                const double starts[4] = {M_PI, 1.5 * M_PI, 0.0, 0.5 * M_PI};
+                for (int k = 0; k < 4; ++k) {
+                    double rad = std::clamp<double>(cmd.corners[k], 0.0, maxr);
+                    double ri = std::max(rad - inset, 0.0);
+                    Vec2 cc;
+                    switch (k) {
+                        case 0: cc = {r.position.x + rad, r.position.y + rad}; break;
+                        case 1: cc = {r.end().x - rad, r.position.y + rad}; break;
+                        case 2: cc = {r.end().x - rad, r.end().y - rad}; break;
+                        default: cc = {r.position.x + rad, r.end().y - rad}; break;
+                    }
+                    // Square corners keep one point, inset along both axes.
+                    int segs = rad * s < 0.5 ? 0 : std::clamp(int(rad * s * 0.5) + 2, 2, 16);
+                    if (segs == 0) {
+                        Vec2 dir{k == 0 || k == 3 ? 1.0 : -1.0, k < 2 ? 1.0 : -1.0};
+                        out.push_back(xf.xform(cc + dir * inset));
+                        continue;
+                    }
+                    for (int i = 0; i <= segs; ++i) {
+                        double a = starts[k] + 0.5 * M_PI * i / segs;
+                        Vec2 p = cc + Vec2::from_angle(a) * ri;
+                        if (ri <= 0) {
+                            Vec2 dir{k == 0 || k == 3 ? 1.0 : -1.0, k < 2 ? 1.0 : -1.0};
+                            p = cc + dir * (inset - rad);
+                        }
+                        out.push_back(xf.xform(p));
+                    }
+                }
+            };
+            Vec2 center = xf.xform(r.center());
+            SDL_Color border = to_sdl(cmd.color2 * mod);
+            bool has_border = bw > 0 && border.a > 0;
+            untextured();
+            if (cmd.filled && col.a > 0) {
+                path(has_border ? bw : 0.0, scratch_a_);
+                fan_fill(scratch_a_, center, col, !has_border);
+            }
+            if (has_border) {
+                path(0.0, scratch_a_);
+                path(bw, scratch_b_);
+                if (scratch_a_.size() == scratch_b_.size()) {
+                    strip(scratch_a_, scratch_b_, border, true, false);
+                    // Feather only the outer edge.
+                    SDL_Color z = with_alpha(border, 0);
+                    int base = int(verts_.size());
+                    size_t n = scratch_a_.size();
+                    for (size_t i = 0; i < n; ++i) {
+                        vertex(scratch_a_[i], border);
+                        vertex(scratch_a_[i] + (scratch_a_[i] - center).normalized(), z);
+                    }
+                    for (size_t i = 0; i < n; ++i) {
+                        int a = base + int(2 * i), b = base + int(2 * ((i + 1) % n));
+                        tri(a, a + 1, b + 1);
+                        tri(a, b + 1, b);
+                    }
+                }
+            }
+            return;
+        }
+        case DrawOp::CIRCLE: {
+            if (col.a == 0 || cmd.radius <= 0) return;
+            untextured();
+            Vec2 c = xf.xform(cmd.a);
+            double r = cmd.radius * s;
+            int n = circle_segments(r);
+            scratch_a_.clear();
+            for (int i = 0; i < n; ++i) scratch_a_.push_back(c + Vec2::from_angle(2 * M_PI * i / n) * r);
+            fan_fill(scratch_a_, c, col, true);
+            return;
+        }
+        case DrawOp::ARC: {
+            if (col.a == 0 || cmd.radius <= 0) return;
+            untextured();
+            double span = cmd.angle1 - cmd.angle0;
+            int n = cmd.segments > 0 ? cmd.segments
+                                     : std::max(2, int(circle_segments(cmd.radius * s) * std::fabs(span) / (2 * M_PI)));
+            bool full = std::fabs(span) >= 2 * M_PI - 1e-9;
+            scratch_a_.clear();
+            for (int i = 0; i <= n; ++i) {
+                if (full && i == n) break;
+                double a = cmd.angle0 + span * i / n;
+                scratch_a_.push_back(xf.xform(cmd.a + Vec2::from_angle(a) * cmd.radius));
+            }
+            polyline(scratch_a_, cmd.width <= 0 ? 1.0 : cmd.width * s, col, cmd.antialiased, full);
+            return;
+        }
+        case DrawOp::RING: {
+            if (col.a == 0 || cmd.radius <= 0) return;
+            untextured();
+            double ri = std::clamp(cmd.inner_radius, 0.0, cmd.radius);
+            int n = cmd.segments > 0 ? cmd.segments : circle_segments(cmd.radius * s);
+            scratch_a_.clear();
+            scratch_b_.clear();
+            for (int i = 0; i < n; ++i) {
+                Vec2 d = Vec2::from_angle(2 * M_PI * i / n);
+                scratch_a_.push_back(xf.xform(cmd.a + d * cmd.radius));
+                scratch_b_.push_back(xf.xform(cmd.a + d * ri));
+            }
+            strip(scratch_a_, scratch_b_, col, true, true);
+            return;
+        }
+        case DrawOp::POLYGON: {
+            const Vec2* p = list.points(cmd);
+            const Color* cols = list.colors(cmd);
+            const Vec2* uvs = list.uvs(cmd);
+            scratch_a_.assign(p, p + cmd.count);
+            triangulate(scratch_a_, scratch_i_, idx_work_);
+            SDL_Texture* tex = nullptr;
+            if (cmd.texture && uvs) {
+                const std::vector<Tile>* tiles = tiles_for(*cmd.texture);
+                if (tiles && tiles->size() == 1) tex = (*tiles)[0].tex;
+            }
+            if (tex) {
+                SDL_SetTextureColorMod(tex, 255, 255, 255);
+                SDL_SetTextureAlphaMod(tex, 255);
+            }
+            set_state(tex, blend);
+            int base = int(verts_.size());
+            for (uint32_t i = 0; i < cmd.count; ++i)
+                vertex(xf.xform(p[i]), cols ? to_sdl(cols[i] * mod) : col, tex ? uvs[i] : Vec2{});
+            for (size_t k = 0; k < scratch_i_.size(); k += 3)
+                tri(base + scratch_i_[k], base + scratch_i_[k + 1], base + scratch_i_[k + 2]);
+            return;
+        }
+        case DrawOp::TEXTURE:
+            if (cmd.texture) textured_quad(*cmd.texture, xf, cmd.rect, cmd.region, cmd.color * mod, cmd.flip_h,
+                                           cmd.flip_v, blend);
+            return;
+        case DrawOp::TEXT: {
+            if (cmd.text.empty() || cmd.font_size <= 0) return;
+            // Render at the size it shows on screen, so zoomed text stays sharp.
+            int px = std::clamp(int(std::lround(cmd.font_size * s)), 1, 512);
+            double k = double(px) / cmd.font_size;
+            int outline = int(std::lround(cmd.width * k));
+            const TextSprite& sp = TextCache::get(cmd.text, px, cmd.color, outline, cmd.color2);
+            if (!sp.texture) return;
+            Rect2 dest{cmd.a.x - sp.origin_x / k, cmd.a.y - sp.baseline / k, sp.texture->width() / k,
+                       sp.texture->height() / k};
+            textured_quad(*sp.texture, xf, dest, {}, mod, false, false, blend);
+            return;
+        }
+        case DrawOp::SET_TRANSFORM: return;
+    }
+}
+
+void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Color modulate, BlendMode blend,
+                              const Rect2* clip) {
+    set_clip(clip);
+    Transform2D xf = xform;
+    for (const DrawCommand& cmd : list.commands()) {
+        if (cmd.op == DrawOp::SET_TRANSFORM) {
+            xf = xform * cmd.transform;
+            continue;
+        }
+        draw_command(list, cmd, xf, modulate, blend);
+    }
+}
+
+void SdlRasterizer::render(const Canvas& canvas, Color clear) {
+    SDL_Texture* screen_target = SDL_GetRenderTarget(renderer_);
+    for (size_t fi : canvas.draw_order()) {
+        const ViewFrame& f = canvas.frames()[fi];
+        if (f.view) {
+            if (!f.view->updates() || f.size.x <= 0 || f.size.y <= 0) continue;
+            const std::vector<Tile>* tiles = tiles_for(*f.view->texture());
+            if (!tiles || tiles->empty() || !(*tiles)[0].tex) continue;
+            flush();
+            SDL_SetRenderTarget(renderer_, (*tiles)[0].tex);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_Color c = to_sdl(f.clear);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(renderer_);
+        } else {
+            flush();
+            SDL_SetRenderTarget(renderer_, screen_target);
+            SDL_Color c = to_sdl(clear);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+            SDL_RenderClear(renderer_);
+        }
+        clip_on_ = false;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        target_size_ = f.size;
+        Rect2 view_rect(0, 0, f.size.x, f.size.y);
+        for (const CanvasEntry& e : f.entries) {
+            const DrawList& list = e.item->draw_list();
+            if (list.empty()) continue;
+            if (!e.xform.xform_rect(e.item->draw_bounds()).grow(2).intersects(view_rect)) {
+                ++stats_.culled;
+                continue;
+            }
+            draw_list(list, e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);
+        }
+        flush();
+        set_clip(nullptr);
+    }
+    SDL_SetRenderTarget(renderer_, screen_target);
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Replays draw lists through an SDL_Renderer. Shapes become triangles (SDL_RenderGeometry),
+// batched until the texture, blend mode or clip changes; antialiased edges get a one-pixel
+// feather that fades to transparent. Textures upload on first use, in tiles when larger
+// than the renderer allows. Text comes from the text cache.
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/render/BlendMode.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class SdlRasterizer {
+public:
+    explicit SdlRasterizer(SDL_Renderer* renderer);
+    ~SdlRasterizer();
+    SdlRasterizer(const SdlRasterizer&) = delete;
+    SdlRasterizer& operator=(const SdlRasterizer&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Tiles are at most this many pixels on a side (the renderer's own limit when lower).
+    void set_max_texture_size(int pixels);
+    int max_texture_size() const { return max_texture_; }
+
+    // Draws every view of the canvas: sub-views into their textures, then the main screen
+    // (cleared with `clear`) into the current target.
+    void render(const Canvas& canvas, Color clear);
+    // Draws one list with a transform into the current target.
+    void draw_list(const DrawList& list, const Transform2D& xform, Color modulate, BlendMode blend,
+                   const Rect2* clip = nullptr);
+    void flush();
+
+    struct Stats {
+        uint64_t geometry_calls = 0;
+        uint64_t copy_calls = 0;
+        uint64_t uploads = 0;
+        uint64_t culled = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    void reset_stats() { stats_ = {}; }
+
+    // The live renderer generation: uploaded textures of an older one are never freed twice.
+    static uint64_t generation();
+
+private:
+    struct Tile {
+        SDL_Texture* tex = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    friend class SdlGpuTexture;
+    const std::vector<Tile>* tiles_for(const Texture& t);
+    void set_state(SDL_Texture* tex, BlendMode blend);
+    void set_clip(const Rect2* clip);
+    void vertex(Vec2 p, SDL_Color c, Vec2 uv = {});
+    void tri(int a, int b, int c);
+    void quad_line(Vec2 a, Vec2 b, double width, SDL_Color c, bool aa);
+    void fan_fill(const std::vector<Vec2>& pts, Vec2 center, SDL_Color c, bool feather);
+    void strip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, SDL_Color c, bool closed,
+               bool feather);
+    void polyline(const std::vector<Vec2>& pts, double width, SDL_Color c, bool aa, bool closed);
+    void textured_quad(const Texture& t, const Transform2D& xf, const Rect2& dest, Rect2 region, Color tint,
+                       bool flip_h, bool flip_v, BlendMode blend);
+    void draw_command(const DrawList& list, const DrawCommand& cmd, const Transform2D& xf, Color mod,
+                      BlendMode blend);
+
+    SDL_Renderer* renderer_;
+    int max_texture_ = 4096;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+    std::vector<Vec2> scratch_a_, scratch_b_;
+    std::vector<int> scratch_i_, idx_work_;
+    SDL_Texture* cur_tex_ = nullptr;
+    BlendMode cur_blend_ = BlendMode::MIX;
+    bool clip_on_ = false;
+    SDL_Rect clip_rect_{0, 0, 0, 0};
+    Vec2 target_size_;
+    Stats stats_;
+};
+
+}  // namespace engine

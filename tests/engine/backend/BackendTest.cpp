@@ -1,0 +1,109 @@
+#include "engine/backend/Backend.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/backend/SdlRasterizer.h"
+#include "engine/render/CanvasLayer.h"
+#include "engine/render/Node2D.h"
+#include "engine/render/SubView.h"
+#include "engine/scene/SceneTree.h"
+
+using namespace engine;
+
+namespace {
+
+class Drawer : public Node2D {
+public:
+    explicit Drawer(std::function<void(CanvasItem&)> f) { set_draw_callback(std::move(f)); }
+};
+
+class BackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        BackendOptions o;
+        o.headless = true;
+        ASSERT_TRUE(backend.open(o));
+        backend.set_clear_color(Color::black());
+    }
+    Color px(const Image& img, int x, int y) { return img.get_pixel(x, y); }
+    Backend backend;
+    SceneTree tree;
+};
+
+bool near(Color a, Color b, float tol = 0.03f) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+}  // namespace
+
+TEST_F(BackendTest, ShapesLandWhereTheDrawListPutsThem) {
+    tree.root()->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_rect(Rect2(10, 10, 100, 50), Color(1, 0, 0));
+        ci.draw_circle({300, 300}, 40, Color(0, 1, 0));
+        ci.draw_line({0, 500}, {720, 500}, Color(0, 0, 1), 6, true);
+        ci.draw_rect(Rect2(400, 10, 100, 100), Color(1, 1, 1), false, 4);
+        ci.draw_ring({600, 300}, 20, 40, Color(1, 1, 0));
+        const float r[4] = {12, 12, 12, 12};
+        ci.draw_rounded_rect(Rect2(50, 700, 200, 100), r, Color(0.2, 0.4, 0.6), 3, Color(1, 1, 1));
+    }));
+    backend.render(tree.root());
+    Image f = backend.read_frame();
+    ASSERT_EQ(f.width(), 720);
+    ASSERT_EQ(f.height(), 1280);
+    EXPECT_TRUE(near(px(f, 50, 30), Color(1, 0, 0)));
+    EXPECT_TRUE(near(px(f, 5, 5), Color(0, 0, 0)));
+    EXPECT_TRUE(near(px(f, 300, 300), Color(0, 1, 0)));
+    EXPECT_TRUE(near(px(f, 300, 350), Color(0, 0, 0)));
+    EXPECT_TRUE(near(px(f, 360, 500), Color(0, 0, 1)));
+    EXPECT_TRUE(near(px(f, 401, 50), Color(1, 1, 1)));
+    EXPECT_TRUE(near(px(f, 450, 50), Color(0, 0, 0)));
+    EXPECT_TRUE(near(px(f, 600, 300), Color(0, 0, 0)));  // the ring's hole
+    EXPECT_TRUE(near(px(f, 630, 300), Color(1, 1, 0)));
+    EXPECT_TRUE(near(px(f, 150, 750), Color(0.2, 0.4, 0.6)));
+    EXPECT_TRUE(near(px(f, 150, 701), Color(1, 1, 1)));
+    EXPECT_TRUE(near(px(f, 51, 701), Color(0, 0, 0)));  // cut corner
+}
+
+TEST_F(BackendTest, LargeTexturesAreTiledButDrawnAsOne) {
+    backend.rasterizer()->set_max_texture_size(64);
+    Image img(150, 100, Color(0, 0, 1));
+    img.fill_rect(70, 0, 80, 100, Color(1, 0, 0));
+    auto tex = Texture::from_image(img);
+    tree.root()->add_child(new Drawer([tex](CanvasItem& ci) { ci.draw_texture(tex, {100, 100}); }));
+    backend.render(tree.root());
+    Image f = backend.read_frame();
+    EXPECT_TRUE(near(px(f, 100 + 10, 100 + 10), Color(0, 0, 1)));
+    EXPECT_TRUE(near(px(f, 100 + 65, 100 + 70), Color(0, 0, 1)));  // second tile column, third row
+    EXPECT_TRUE(near(px(f, 100 + 140, 100 + 90), Color(1, 0, 0)));
+    EXPECT_TRUE(near(px(f, 100 + 160, 100 + 50), Color(0, 0, 0)));
+}
+
+TEST_F(BackendTest, SubViewsAndLayersAndAdditiveBlending) {
+    auto* view = tree.root()->add_child(new SubView("View"));
+    view->set_position({0, 0});
+    view->set_size({100, 100});
+    view->set_clear_color(Color::black());
+    view->add_child(new Drawer([](CanvasItem& ci) { ci.draw_rect(Rect2(0, 0, 50, 100), Color(0, 1, 0)); }));
+    auto* layer = tree.root()->add_child(new CanvasLayer(10));
+    auto red = Texture::from_image(Image(100, 10, Color(1, 0, 0)));
+    auto* glow = layer->add_child(new Drawer([red](CanvasItem& ci) { ci.draw_texture(red, {0, 0}); }));
+    glow->set_blend_mode(BlendMode::ADD);
+    backend.render(tree.root());
+    Image f = backend.read_frame();
+    EXPECT_TRUE(near(px(f, 25, 50), Color(0, 1, 0)));
+    EXPECT_TRUE(near(px(f, 75, 50), Color(0, 0, 0)));
+    EXPECT_TRUE(near(px(f, 25, 5), Color(1, 1, 0)));  // red added onto green
+}
+
+TEST_F(BackendTest, TextIsDrawnAndCachedPerLabel) {
+    tree.root()->add_child(new Drawer([](CanvasItem& ci) { ci.draw_string({20, 100}, "中文测试", 40, Color(1, 1, 1)); }));
+    backend.render(tree.root());
+    Image f = backend.read_frame();
+    int lit = 0;
+    for (int y = 50; y < 110; ++y)
+        for (int x = 20; x < 200; ++x) lit += px(f, x, y).r > 0.5f;
+    EXPECT_GT(lit, 200);
+    uint64_t copies = backend.rasterizer()->stats().copy_calls;
+    backend.render(tree.root());
+    EXPECT_EQ(backend.rasterizer()->stats().copy_calls, copies + 1);
+}

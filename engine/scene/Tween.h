@@ -48,15 +48,23 @@ public:
 
     // A value of target through a getter and a setter: member function pointers
     // (&T::position, &T::set_position), data member pointers, or callables taking T*.
+    // The value type is the getter's (so 0 for a double property stays a double).
     template <class T, class G, class S, class V>
-    PropertyTweener<std::decay_t<V>>& tween_property(T* target, G getter, S setter, V final_value, double duration) {
-        using Val = std::decay_t<V>;
+    auto& tween_property(T* target, G getter, S setter, const V& final_value, double duration) {
+        using Val = std::decay_t<std::invoke_result_t<G&, T*>>;
         auto get = [target, getter]() -> Val { return static_cast<Val>(std::invoke(getter, target)); };
         auto set = [target, setter](const Val& v) { std::invoke(setter, target, v); };
-        auto* tw = new PropertyTweener<Val>(target ? target->id() : ObjectId{}, get, set, std::move(final_value),
+        auto* tw = new PropertyTweener<Val>(target ? target->id() : ObjectId{}, get, set, static_cast<Val>(final_value),
                                             duration, default_trans_, default_ease_);
         append(tw);
         return *tw;
+    }
+    template <class T, class U, class V, class F>
+        requires std::is_base_of_v<U, T>
+    PropertyTweener<V>& tween_property(T* target, const TweenProperty<U, V>& prop, const F& final_value,
+                                       double duration) {
+        U* base = target;
+        return tween_property(base, prop.get, prop.set, static_cast<V>(final_value), duration);
     }
     // Feeds eased values from..to to fn for the duration; owner (may be null) bounds its life.
     template <class V, class F>

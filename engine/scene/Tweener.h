@@ -12,20 +12,39 @@
 
 namespace engine {
 
-// Interpolation used by property and method tweeners. Types without + - and * double
-// provide their own tween_lerp overload (found by argument-dependent lookup).
+// Interpolation used by property and method tweeners. A type without + - and * double
+// (a colour, say) provides its own overload next to the type, found by argument-dependent
+// lookup:   Color tween_lerp(const Color& a, const Color& b, double t);
+// (and tween_add for as_relative).
 template <class V>
 V tween_lerp(const V& a, const V& b, double t) {
     if constexpr (std::is_integral_v<V>) {
         return static_cast<V>(static_cast<double>(a) + (static_cast<double>(b) - static_cast<double>(a)) * t);
-    } else {
+    } else if constexpr (requires { a + (b - a) * t; }) {
         return a + (b - a) * t;
+    } else {
+        static_assert(sizeof(V) == 0, "declare tween_lerp(const V&, const V&, double) for this type");
+        return b;
     }
 }
 template <class V>
 V tween_add(const V& a, const V& b) {
-    return a + b;
+    if constexpr (requires { a + b; }) {
+        return a + b;
+    } else {
+        return b;  // no sum for this type: relative tweens move to the value itself
+    }
 }
+
+// A named, tweenable value of a class: declared once next to the class, e.g.
+//   inline const TweenProperty<CanvasItem, double> kAlpha{
+//       [](CanvasItem* c) { return c->modulate().a; },
+//       [](CanvasItem* c, const double& a) { ... }};
+template <class T, class V>
+struct TweenProperty {
+    V (*get)(T*);
+    void (*set)(T*, const V&);
+};
 
 // Time sums of frame steps drift by rounding; a track this close to its end counts as ended.
 inline constexpr double kTweenEpsilon = 1e-9;

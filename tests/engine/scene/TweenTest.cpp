@@ -32,6 +32,15 @@ struct Sprite : Node {
     void set_alpha(double a) { alpha = a; }
 };
 
+const TweenProperty<Sprite, double> kAlpha{[](Sprite* s) { return s->alpha; },
+                                           [](Sprite* s, const double& a) { s->alpha = a; }};
+
+// A value type without arithmetic, interpolated by its own overload.
+struct Tint {
+    double a = 1;
+};
+Tint tween_lerp(const Tint& x, const Tint& y, double t) { return {x.a + (y.a - x.a) * t}; }
+
 class TweenTest : public ::testing::Test {
 protected:
     void run(int frames) {
@@ -77,6 +86,23 @@ TEST_F(TweenTest, PropertyMovesFromTheValueAtStart) {
     EXPECT_FALSE(tw->is_valid());
     run(1);
     EXPECT_EQ(tree.tween_count(), 0u);
+}
+
+TEST_F(TweenTest, ValueTypeComesFromTheGetterAndNamedProperties) {
+    struct Tinted : Sprite {
+        Tint tint;
+    };
+    auto* s = tree.root()->add_child(new Tinted());
+    TweenRef tw = s->create_tween();
+    tw->tween_property(s, &Sprite::get_alpha, &Sprite::set_alpha, 0, 0.1);  // int literal, double property
+    tw->parallel().tween_property(s, &Tinted::tint, [](Tinted* t, const Tint& v) { t->tint = v; }, Tint{0}, 0.1);
+    run(3);
+    EXPECT_NEAR(s->alpha, 0.5, 1e-9);
+    EXPECT_NEAR(s->tint.a, 0.5, 1e-9);
+    TweenRef t2 = s->create_tween();
+    t2->tween_property(s, kAlpha, 1, 0.1);
+    run(9);
+    EXPECT_DOUBLE_EQ(s->alpha, 1.0);
 }
 
 TEST_F(TweenTest, SequenceParallelIntervalsAndCallbacks) {

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
 #include "platform/RemoteConfig.h"
 
 namespace test {
@@ -12,6 +13,7 @@ namespace test {
 RemoteConfig* GameFixture::make_remote_config() { return new RemoteConfig(); }
 EventBus* GameFixture::make_event_bus() { return new EventBus(); }
 GlobalData* GameFixture::make_global_data() { return new GlobalData(); }
+SaveManager* GameFixture::make_save_manager() { return new SaveManager(); }
 
 void GameFixture::SetUp() {
     user_ = std::make_unique<TempUserDir>();
@@ -26,8 +28,12 @@ void GameFixture::SetUp() {
     tree_->add_singleton(remote_, RemoteConfig::节点名);
     bus_ = make_event_bus();
     tree_->add_singleton(bus_, EventBus::节点名);
+    // Every singleton exists with its defaults before the first start-up step runs:
+    // GlobalData's newbie start already saves through SaveManager.
+    save_ = make_save_manager();
     gd_ = make_global_data();
     tree_->add_singleton(gd_, GlobalData::节点名);
+    tree_->add_singleton(save_, SaveManager::节点名);
 }
 
 void GameFixture::TearDown() {
@@ -36,6 +42,7 @@ void GameFixture::TearDown() {
     remote_ = nullptr;
     bus_ = nullptr;
     gd_ = nullptr;
+    save_ = nullptr;
     engine::Clock::clear_fake();
     logs_.reset();
     user_.reset();

@@ -23,6 +23,7 @@
 class GlobalData;
 class EventBus;
 class RemoteConfig;
+class SaveManager;
 
 namespace test {
 
@@ -41,12 +42,14 @@ protected:
     virtual RemoteConfig* make_remote_config();
     virtual EventBus* make_event_bus();
     virtual GlobalData* make_global_data();
+    virtual SaveManager* make_save_manager();
 
     engine::SceneTree& tree() { return *tree_; }
     engine::Node* root() { return tree_->root(); }
     GlobalData& gd() { return *gd_; }
     EventBus& bus() { return *bus_; }
     RemoteConfig& remote() { return *remote_; }
+    SaveManager& save() { return *save_; }
 
     // Runs frames of dt real seconds each; the fake clock moves along.
     void step(int frames = 1, double dt = kFrame);
@@ -76,6 +79,7 @@ private:
     RemoteConfig* remote_ = nullptr;
     EventBus* bus_ = nullptr;
     GlobalData* gd_ = nullptr;
+    SaveManager* save_ = nullptr;
 };
 
 }  // namespace test

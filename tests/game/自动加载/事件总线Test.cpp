@@ -97,6 +97,7 @@ TEST_F(EventBusTest, OffRemovesTheFirstRegistrationKeepingTheOrder) {
 }
 
 TEST_F(EventBusTest, ListenerOfAFreedOwnerIsSkippedAndPruned) {
+    logs().clear();  // the singletons' start-up lines
     Object a, c;
     auto b = std::make_unique<Object>();
     bus().on("角色受伤", recorder(&a, "a"));

@@ -135,7 +135,9 @@ TEST_F(GlobalDataTest, AccountDefaultsHoldEveryKey) {
     EXPECT_TRUE(d.get("total_play_time").is_float());
     EXPECT_TRUE(d.get("redeem_codes_used").is_array());
     EXPECT_TRUE(d.get("level_records").is_dict());
-    EXPECT_EQ(gd().账号数据, d);
+    // The live singleton's record has been replaced by SaveManager's start-up.
+    GlobalData fresh;
+    EXPECT_EQ(fresh.账号数据, d);
 }
 
 TEST_F(GlobalDataTest, PlayTimeGrowsByTheScaledStep) {

@@ -1,0 +1,205 @@
+// A full save of a late-game state beside writing the very same bytes with plain atomic
+// writes: what the save itself adds (gathering, serialising, the meta read) should stay
+// within half of what the disk costs anyway.
+//
+//   BM_SaveAll / BM_SaveAllPlainWrite   保存全部 and the same seven files written as they are
+//   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (serialising + writing)
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Variant.h"
+#include "engine/io/UserDir.h"
+#include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
+
+using engine::Array;
+using engine::Dictionary;
+using engine::UserDir;
+using engine::Variant;
+
+namespace {
+
+// Text and a number; plain concatenation trips a false GCC 12 -Wrestrict warning.
+std::string cat(const char* text, int64_t n) {
+    std::string out(text);
+    out += std::to_string(n);
+    return out;
+}
+
+const char* const kQualities[] = {"白色", "蓝色", "黄色", "橙色", "红色"};
+const char* const kSlots[] = {"武器", "衣服", "鞋子", "饰品", "头盔", "护手"};
+
+Dictionary equipment_record(int i) {
+    Array affixes;
+    for (int a = 0; a < 5; ++a) {
+        affixes.push_back(Dictionary{{"id", cat("w_0", a)},
+                                     {"名称", "攻击力"},
+                                     {"T级", cat("T", a % 9)},
+                                     {"数值", 12.5 + a + i % 7},
+                                     {"final_stats", Dictionary{{"攻击力_百分比", 3.25 + a}}}});
+    }
+    return Dictionary{{"name", cat("玄铁重剑·", i)},
+                      {"等级", 80 + i % 20},
+                      {"icon", "res://资源/图标/装备/剑.png"},
+                      {"slot", kSlots[i % 6]},
+                      {"quality", kQualities[i % 5]},
+                      {"special_quality", i % 9 == 0 ? "远古" : ""},
+                      {"T级", cat("T", i % 9)},
+                      {"base_stats", Dictionary{{"攻击力", 1200 + i}, {"生命值", 8000 + i}, {"防御力", 300 + i}}},
+                      {"词条", affixes},
+                      {"color", "#FF8000"},
+                      {"强化等级", i % 11},
+                      {"weapon_type", "剑"},
+                      {"攻击类型", "近战"}};
+}
+
+// 400 bag entries: 250 pieces of equipment, 60 materials, 40 gems, 30 potions, 20 relics.
+Array late_game_bag() {
+    Array bag;
+    for (int i = 0; i < 250; ++i) {
+        const std::string id = cat("equip_", i) + cat("_inst_1735689600_", i);
+        bag.push_back(Dictionary{{"id", id}, {"name", cat("玄铁重剑·", i)}, {"count", 1},
+                                 {"type", "装备"}, {"category", "装备"}, {"icon", "res://资源/图标/装备/剑.png"},
+                                 {"quality", kQualities[i % 5]}, {"color", "#FF8000"}, {"slot", kSlots[i % 6]},
+                                 {"special_quality", ""}, {"锁定", i % 4 == 0}, {"_背包条目_id", i},
+                                 {"equip_data", equipment_record(i)}});
+    }
+    for (int i = 0; i < 60; ++i) {
+        bag.push_back(Dictionary{{"id", cat("mat_", i)}, {"name", "灵草"}, {"count", 37 + i},
+                                 {"type", "材料"}, {"icon", "res://资源/图标/材料/草.png"}, {"quality", "白色"},
+                                 {"color", "#FFFFFF"}, {"desc", "炼丹所需的材料"}});
+    }
+    for (int i = 0; i < 40; ++i) {
+        bag.push_back(Dictionary{{"id", cat("gem_", i) + "_a1b2c3d4"}, {"name", "辅助宝石"},
+                                 {"count", 1}, {"type", "宝石"}, {"quality", "蓝色"}, {"等级", 1 + i % 5},
+                                 {"编号", cat("gem_", i)}, {"equip_data", Dictionary()},
+                                 {"效果", Dictionary{{"伤害", 0.1 * i}}}});
+    }
+    for (int i = 0; i < 30; ++i) {
+        bag.push_back(Dictionary{{"id", cat("potion_", i)}, {"name", "回春丹"}, {"count", 1},
+                                 {"type", "药剂"}, {"quality", "黄色"}, {"效果类型", "heal_hp"}, {"恢复值", 500 + i},
+                                 {"词条", Array{Dictionary{{"名称", "持续回复"}, {"数值", 2.5}}}},
+                                 {"equip_data", Dictionary()}});
+    }
+    for (int i = 0; i < 20; ++i) {
+        bag.push_back(Dictionary{{"id", cat("relic_", i)}, {"name", "古玉"}, {"count", 1},
+                                 {"type", "遗物"}, {"quality", "橙色遗物"}, {"效果类型", "被动"},
+                                 {"词条", Array{Dictionary{{"编号", "r1"}, {"数值", 4.0}}, Dictionary{{"编号", "r2"}, {"数值", 1.5}}}},
+                                 {"equip_data", Dictionary{{"name", "古玉"}, {"quality", "橙色"}}}});
+    }
+    return bag;
+}
+
+// The bag in the form the inventory shard stores it.
+Dictionary bag_shard(const Array& bag) {
+    Dictionary lists{{"equipment", Array()}, {"material", Array()}, {"gongfa", Array()}, {"gem", Array()},
+                     {"potion", Array()},    {"hjs", Array()},      {"relic", Array()}};
+    for (const Variant& v : bag) {
+        const std::string type = v.dict_ref().get_string("type");
+        const char* key = type == "装备" ? "equipment" : type == "宝石" ? "gem" : type == "药剂" ? "potion"
+                        : type == "遗物" ? "relic" : "material";
+        lists.get(key).as_array().push_back(v.duplicate(false));
+    }
+    return lists;
+}
+
+// A temp user folder and the two singletons holding a late-game state.
+class SaveWorld {
+public:
+    SaveWorld() {
+        const char* base = std::getenv("TMPDIR");
+        std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zelvoran-bench-XXXXXX";
+        dir_ = mkdtemp(tmpl.data()) ? tmpl : std::string("/tmp/zelvoran-bench");
+        UserDir::set_root(dir_);
+        gd.背包物品 = late_game_bag();
+        for (int i = 0; i < 6; ++i) gd.已装备栏.set(kSlots[i], equipment_record(1000 + i));
+        for (int i = 0; i < 40; ++i) {
+            gd.已学习功法.push_back(Dictionary{{"id", cat("skill_", i)}, {"level", 1 + i % 10}});
+        }
+        gd.账号数据 = GlobalData::默认账号数据();
+        Dictionary records;
+        for (int i = 0; i < 150; ++i) {
+            records.set(cat("map_", i), Dictionary{{"best_level", 5}, {"best_time", 93.5 + i}});
+        }
+        gd.设置关卡记录(records);
+        gd.账号数据.set("redeem_codes_used", Array{"WELCOME", "SPRING2025", "VIP888"});
+    }
+    ~SaveWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+        UserDir::reset_root();
+    }
+
+    GlobalData gd;
+    SaveManager sm;
+
+private:
+    std::string dir_;
+};
+
+// The files one full save leaves, with their bytes.
+std::vector<std::pair<std::string, std::string>> saved_files() {
+    std::vector<std::pair<std::string, std::string>> out;
+    out.emplace_back(std::string(SaveManager::账号文件路径), UserDir::read_text(SaveManager::账号文件路径));
+    for (const std::string& f : UserDir::list_files("save_0")) {
+        out.emplace_back("save_0/" + f, UserDir::read_text("save_0/" + f));
+    }
+    return out;
+}
+
+int64_t total_bytes(const std::vector<std::pair<std::string, std::string>>& files) {
+    int64_t n = 0;
+    for (const auto& f : files) n += static_cast<int64_t>(f.second.size());
+    return n;
+}
+
+void BM_SaveAll(benchmark::State& s) {
+    engine::LogCapture quiet;
+    SaveWorld w;
+    w.sm.保存全部(0);
+    for (auto _ : s) {
+        w.sm.保存全部(0);
+        quiet.clear();
+    }
+    s.SetBytesProcessed(s.iterations() * total_bytes(saved_files()));
+}
+BENCHMARK(BM_SaveAll)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAllPlainWrite(benchmark::State& s) {
+    engine::LogCapture quiet;
+    SaveWorld w;
+    w.sm.保存全部(0);
+    const auto files = saved_files();
+    for (auto _ : s) {
+        for (const auto& f : files) UserDir::write_atomic(f.first, f.second);
+    }
+    s.SetBytesProcessed(s.iterations() * total_bytes(files));
+}
+BENCHMARK(BM_SaveAllPlainWrite)->Unit(benchmark::kMillisecond);
+
+void BM_BagShardWrite(benchmark::State& s) {
+    SaveWorld w;
+    const Dictionary shard = bag_shard(w.gd.背包物品);
+    const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
+    for (auto _ : s) SaveManager::_写入JSON(path, shard);
+    s.SetBytesProcessed(s.iterations() * UserDir::file_size(path));
+}
+BENCHMARK(BM_BagShardWrite)->Unit(benchmark::kMillisecond);
+
+void BM_BagShardPlainWrite(benchmark::State& s) {
+    SaveWorld w;
+    const std::string bytes = engine::Json::write_indented(Variant(bag_shard(w.gd.背包物品)));
+    const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
+    for (auto _ : s) UserDir::write_atomic(path, bytes);
+    s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_BagShardPlainWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace

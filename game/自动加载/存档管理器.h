@@ -1,0 +1,160 @@
+#pragma once
+// SaveManager: keeps the game state of GlobalData on disk as seven shards, one JSON object
+// each. Six lie in the slot folder "save_%d"; the account shard is "account.json" directly in
+// the per-user folder, shared by all slots. It also keeps the device id and runs the
+// auto-save on game time.
+//
+// Every file is written atomically (temp file, flush, rename), so a crash or a full disk
+// never leaves a truncated shard and the previous file stays. A file that exists but does not
+// hold a JSON object is moved aside as "<name>.bad" with an error before anything can
+// overwrite it; the game then goes on with what it has in memory.
+//
+// Source files by concern:
+//   存档管理器.cpp        files, slot, meta shard, save and load sequences, auto-save, start-up
+//   存档管理器_账号.cpp   device id and account data
+//   存档管理器_分片.cpp   the gatherer and applier of each slot shard
+//   存档管理器_校验.cpp   the sanity check before a full save and the checks after a full load
+//
+// The singleton exists with its defaults as soon as it is constructed, before its start-up
+// step runs: GlobalData's newbie start (an earlier step) already saves through it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Variant.h"
+#include "engine/scene/Node.h"
+
+class SaveManager : public engine::Node {
+public:
+    // The name under the tree root ("/root/SaveManager").
+    static constexpr std::string_view 节点名 = "SaveManager";
+
+    // Shard names, in the order used wherever all shards are listed.
+    static constexpr std::string_view 分片_元信息 = "meta";
+    static constexpr std::string_view 分片_账号 = "account";
+    static constexpr std::string_view 分片_角色 = "player";
+    static constexpr std::string_view 分片_背包 = "inventory";
+    static constexpr std::string_view 分片_功法 = "skills";
+    static constexpr std::string_view 分片_进度 = "progress";
+    static constexpr std::string_view 分片_设置 = "settings";
+
+    static constexpr int64_t 存档版本 = 1;
+    static constexpr double 自动保存间隔 = 60.0;
+    // Only slot 0 is used; nothing changes it.
+    static constexpr int64_t 当前槽位 = 0;
+    // 列出所有存档 looks at slots 0 .. 最大槽位数 - 1.
+    static constexpr int64_t 最大槽位数 = 10;
+    static constexpr std::string_view 默认角色名 = "无名修士";
+
+    static constexpr std::string_view 账号文件路径 = "account.json";
+    static constexpr std::string_view 设备UUID文件 = "device_uuid.txt";
+
+    SaveManager();
+    ~SaveManager() override;
+    std::string_view class_name() const override { return "SaveManager"; }
+
+    // The live singleton, or nullptr.
+    static SaveManager* instance();
+
+    // Start-up step 6: device id, then the account data and the login day.
+    void _ready() override;
+    // The auto-save, on the scaled (game-time) step.
+    void _process(double delta) override;
+
+    // Seconds of game time since the last auto-save.
+    double _自动保存计时器 = 0.0;
+    std::string 设备UUID;
+
+    // ---- Save and load
+    // Sanity check, then meta, account, player, inventory, skills, progress, settings.
+    // False (with an error naming the shards) when any shard could not be written.
+    bool 保存全部(int64_t 槽位);
+    // Player, inventory, skills, progress, settings; then the MP cap and the post-load check.
+    void 加载全部(int64_t 槽位);
+    // Writes one shard, then refreshes "updated_at" (also for an unknown name). False when
+    // the name is unknown or a write failed.
+    bool 保存分片(int64_t 槽位, std::string_view 分片名);
+    // One of the five slot shards, alone (no MP cap, no post-load check).
+    void 加载分片(int64_t 槽位, std::string_view 分片名);
+
+    // ---- Slots
+    bool 存档是否存在(int64_t 槽位) const;
+    engine::Dictionary 获取元信息(int64_t 槽位) const;
+    int64_t 获取存档修改时间(int64_t 槽位) const;
+    // One description per existing slot among 0 .. 9: its meta plus "player_name" and "slot".
+    engine::Array 列出所有存档() const;
+    // A fresh meta shard ("created_at" set anew) and the five slot shards of a first-level
+    // character with the starting skills.
+    void 创建新档(int64_t 槽位, std::string_view 角色名 = 默认角色名);
+    void 删除存档(int64_t 槽位);
+    static engine::Array 获取所有分片名();
+
+    // ---- Paths (relative to the per-user folder)
+    static std::string 槽位目录(int64_t 槽位);
+    static std::string 分片路径(int64_t 槽位, std::string_view 分片名);
+
+    // ---- Files
+    // The object in the file; {} when it is missing, unreadable, empty or not an object.
+    // A damaged file is moved aside as ".bad" with an error first.
+    static engine::Dictionary _读取JSON(std::string_view 路径);
+    // Tab-indented, atomic. On failure: "[SaveManager] 无法写入文件: <path>" and false.
+    static bool _写入JSON(std::string_view 路径, const engine::Dictionary& 数据);
+    bool _确保槽位目录(int64_t 槽位);
+
+    // ---- Meta shard
+    bool _更新元信息时间戳(int64_t 槽位);
+    // Writes all six fields, keeping an existing "created_at" when asked.
+    bool _保存_元信息(int64_t 槽位, bool 保留创建时间 = true);
+
+    // ---- Slot shards: each writer gathers its dictionary and writes it; each reader reads the
+    // file and, unless it is empty, hands it to the applier. Neither refreshes "updated_at".
+    bool _保存_角色(int64_t 槽位);
+    bool _保存_背包(int64_t 槽位);
+    bool _保存_功法(int64_t 槽位);
+    bool _保存_进度(int64_t 槽位);
+    bool _保存_设置(int64_t 槽位);
+    void _加载_角色(int64_t 槽位);
+    void _加载_背包(int64_t 槽位);
+    void _加载_功法(int64_t 槽位);
+    void _加载_进度(int64_t 槽位);
+    void _加载_设置(int64_t 槽位);
+    // Gatherers (state -> shard) and appliers (non-empty shard -> state), 存档管理器_分片.cpp.
+    engine::Dictionary _收集_角色();
+    engine::Dictionary _收集_背包();
+    engine::Dictionary _收集_功法();
+    engine::Dictionary _收集_进度();
+    engine::Dictionary _收集_设置();
+    void _应用_角色(const engine::Dictionary& 分片);
+    void _应用_背包(const engine::Dictionary& 分片);
+    void _应用_功法(const engine::Dictionary& 分片);
+    void _应用_进度(const engine::Dictionary& 分片);
+    void _应用_设置(const engine::Dictionary& 分片);
+
+    // ---- Checks (存档管理器_校验.cpp)
+    void _执行数据合理性校验();
+    void 执行加载后校验();
+    void _兼容合并整理材料堆叠();
+    void _兼容移除已删除物品();
+    void _兼容转化已禁用残卷();
+
+    // ---- Device id and account data (存档管理器_账号.cpp)
+    void _初始化UUID();
+    void _初始化账号信息();
+    // A non-empty object from the file replaces GlobalData's 账号数据 whole.
+    void _加载_账号();
+    // A deep copy of 账号数据 with "last_login" set to now; the slot is ignored.
+    bool _保存_账号(int64_t 槽位 = 0);
+    // The record of a new account.
+    engine::Dictionary _新建账号数据() const;
+    // "<unix time as a real>_<random u32>".
+    static std::string _生成设备UUID();
+
+private:
+    // Whether the current slot's meta file exists, known without a file look-up every frame.
+    // Reset by every operation that may create or remove it.
+    enum class 已知 : uint8_t { 未知, 是, 否 };
+    已知 _当前槽位存在 = 已知::未知;
+    void _槽位已变(int64_t 槽位);
+
+    static SaveManager* instance_;
+};

@@ -1,0 +1,117 @@
+// The device id and the account data: read or created once at start-up, where a new local
+// date counts one login day.
+#include <random>
+
+#include "engine/app/DeviceInfo.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "engine/io/UserDir.h"
+#include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
+
+using engine::Dictionary;
+using engine::Log;
+using engine::UserDir;
+using engine::Variant;
+using engine::format;
+
+namespace {
+
+// "YYYY-MM-DD" with digits where they belong (dates in this form order as text).
+bool 是日期文本(const std::string& s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (i == 4 || i == 7) continue;
+        if (s[i] < '0' || s[i] > '9') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SaveManager::_生成设备UUID() {
+    std::string t = engine::str::double_to_text(engine::Clock::unix_time());
+    if (t.find_first_of(".eE") == std::string::npos) t += ".0";
+    // From the OS, not the game's seeded generator: a fixed --seed must not give every
+    // device the same id, nor shift the game's own draws.
+    std::random_device rd;
+    const uint32_t r = static_cast<uint32_t>(rd());
+    return t + "_" + std::to_string(r);
+}
+
+void SaveManager::_初始化UUID() {
+    std::string text;
+    UserDir::read_text(设备UUID文件, text);
+    设备UUID = engine::str::trim(text);
+    if (!设备UUID.empty()) return;
+    设备UUID = _生成设备UUID();
+    // A failed write still leaves the id for this process.
+    UserDir::write_atomic(设备UUID文件, 设备UUID);
+}
+
+Dictionary SaveManager::_新建账号数据() const {
+    const int64_t now = engine::Clock::unix_time_int();
+    return Dictionary{
+        {"uuid", 设备UUID},
+        {"device_id", engine::DeviceInfo::unique_id()},
+        {"platform", engine::DeviceInfo::os_name()},
+        {"last_login", now},
+        {"login_days", 1},
+        {"consecutive_login_days", 1},
+        {"last_login_date", engine::Clock::local_date_string()},
+        {"create_time", now},
+        {"total_play_time", 0.0},
+        {"total_kills", 0},
+        {"total_deaths", 0},
+        {"total_clears", 0},
+        {"total_gem_spent", 0},
+        {"highest_level", 0},
+        {"level_records", Dictionary()},
+        {"redeem_codes_used", engine::Array()},
+    };
+}
+
+void SaveManager::_加载_账号() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return;
+    Dictionary d = _读取JSON(账号文件路径);
+    if (!d.empty()) gd->账号数据 = d;
+}
+
+bool SaveManager::_保存_账号(int64_t /*槽位*/) {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return true;  // no account in memory: nothing to write
+    Dictionary copy = gd->账号数据.duplicate(true);
+    copy.set("last_login", engine::Clock::unix_time_int());
+    return _写入JSON(账号文件路径, copy);
+}
+
+void SaveManager::_初始化账号信息() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return;
+
+    if (!UserDir::exists(账号文件路径)) {
+        gd->账号数据 = _新建账号数据();
+        _保存_账号();
+        Log::print(format("[账号] 首次创建账号: uuid=%s", 设备UUID));
+        return;
+    }
+
+    // A damaged file is kept aside by the read; the default record then takes the day.
+    _加载_账号();
+    Dictionary& acc = gd->账号数据;
+    const std::string today = engine::Clock::local_date_string();
+    const std::string last = acc.get_string("last_login_date", "");
+    if (today == last) return;
+    // A clock set back to an earlier day must not count that day a second time.
+    if (是日期文本(last) && today < last) {
+        Log::warning(format("[账号] 本地日期 %s 早于上次登录日期 %s，不计登录天数", today, last));
+        return;
+    }
+    acc.set("login_days", acc.get_int("login_days", 1) + 1);
+    acc.set("consecutive_login_days", acc.get_int("consecutive_login_days", 1) + 1);
+    acc.set("last_login_date", today);
+    _保存_账号();
+}

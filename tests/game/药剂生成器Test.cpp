@@ -1,6 +1,7 @@
 #include "game/药剂生成器.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

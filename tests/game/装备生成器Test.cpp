@@ -1,6 +1,7 @@
 #include "game/装备生成器.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -37,7 +38,7 @@ class 装备生成器Test : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
-                ("zv_loot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ("zv_loot_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
@@ -467,4 +468,35 @@ TEST_F(装备生成器Test, FolderListingIsCachedOnceOpened) {
     // An open folder without images keeps the default icon.
     fs::create_directories(root_ / fs::u8path("资源/装备图标/饰品"));
     EXPECT_EQ(装备生成器::生成随机饰品("白色", 3).get_string("icon"), "资源/装备图标/饰品.png");
+}
+
+// The names the rules give, by the examples: a special affix's short name after "T", else the
+// first regular affix's name, then the base name.
+TEST_F(装备生成器Test, NameExamples) {
+    struct Case {
+        生成函数 gen;
+        const char* quality;
+        int64_t level;
+        const char* grade;
+        const char* first_id;  // the affix at index 0 that the example needs
+        const char* name;
+    };
+    const Case cases[] = {
+        {&装备生成器::生成随机武器, "红色", 100, "先祖", "sw_04", "T旋斩之剑"},
+        {&装备生成器::生成随机头盔, "红色", 100, "先祖", "gs_01", "T活力头盔"},
+        {&装备生成器::生成随机衣服, "红色", 600, "远古", "gs_05", "T近战衣服"},
+        {&装备生成器::生成随机武器, "白色", 1, "", "w_01", "锋利之剑"},
+        {&装备生成器::生成随机头盔, "白色", 1, "", "a_01", "坚韧头盔"},
+        {&装备生成器::生成随机饰品, "白色", 1, "", "t_01", "聚灵饰品"},
+    };
+    for (const Case& c : cases) {
+        bool found = false;
+        for (int i = 0; i < 5000 && !found; ++i) {
+            Dictionary p = c.gen(c.quality, c.level, c.grade);
+            if (p.get_array("词条")[0].as_dict().get_string("id") != c.first_id) continue;
+            found = true;
+            EXPECT_EQ(p.get_string("name"), c.name);
+        }
+        EXPECT_TRUE(found) << c.name;
+    }
 }

@@ -1,6 +1,7 @@
 #include "game/遗物生成器.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>

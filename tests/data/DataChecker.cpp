@@ -924,10 +924,8 @@ void DataChecker::check_buffs() {
         if (!ids.insert(id).second) c.error("id", "duplicate buff id");
         if (kReservedBuffs.count(id)) c.error("id", "the code builds this buff itself; do not author it");
     }
-    bool aura_shield = false;
-    for (const auto& r : tables_["功法.json"].as_dict().get_array("skills"))
-        if (r.is_dict() && r.dict_ref().get_dict("effects").has("shield")) aura_shield = true;
-    if (aura_shield && !ids.count("buff_shield")) issue(f, "buff_shield", "id", "an aura has \"shield\", so the table needs buff_shield");
+    // The aura shield is the one configured buff the code adds.
+    if (!ids.count("buff_shield")) issue(f, "buff_shield", "id", "the aura shield needs buff_shield; it is missing");
 }
 
 // ---- monsters -------------------------------------------------------------------------------
@@ -1102,7 +1100,8 @@ void DataChecker::check_maps() {
         }
         const Dictionary& d = list[i].dict_ref();
         if (need_int(c, d, "编号") && !map_ids_.insert(d.get_int("编号")).second) c.error("编号", "duplicate map number");
-        need_string(c, d, "名称", true);
+        if (need_string(c, d, "名称", true))
+            resource(c, "名称", Variant("资源/地图场景贴图/关卡地图图标/" + d.get_string("名称") + ".png"));
         need_string(c, d, "描述");
         need_int(c, d, "推荐等级");
         need_dict(c, d, "奖励");
@@ -1280,7 +1279,8 @@ void DataChecker::check_difficulty() {
         if (need_int(c, d, "id") && d.get_int("id") != int64_t(i))
             c.error("id", "tier ids run 0, 1, 2 … in file order (found " + std::to_string(d.get_int("id")) + " at position " +
                               std::to_string(i) + ")");
-        need_string(c, d, "名称", true);
+        if (need_string(c, d, "名称", true))
+            resource(c, "名称", Variant("资源/世界难度图标/" + d.get_string("名称") + ".png"));
         need_int(c, d, "开启等级");
         need_int(c, d, "等级偏移");
         need_int(c, d, "地图尺寸增量");

@@ -120,12 +120,21 @@ def render(tables):
       "map's level range is safe, the upper part is the push. Each map's lower bound sits inside the "
       "previous map's range, so finishing a map's recommended stretch opens the next.")
     a("")
-    a("A level-1 hero with the starter gear (65 attack, 100 life, 30 defence on top of his base) hits a "
-      "level-1 white monster (%s life) for about %s and takes %s per hit; the first boss (level 1-3) "
-      "has about %s life. Map 1 opens at level 1 on tiers 简单 and 普通." % (
-          fmt(B.monster_stats(tpl[1], 1, q["白色"], normal)[0]),
-          fmt((10 + 65) * 1.05), fmt(max(1, B.monster_stats(tpl[1], 1, q["白色"], normal)[1])),
-          fmt(B.boss_stats(btpl[1], 2, q["黄色"], normal, growth)[0])))
+    # The newbie: level 1, the six starter pieces (attack +65, life +100, defence +30), no-pet bonus.
+    s_atk = (10 + 65) * 1.05
+    s_hp = (200 + 100) * 1.05
+    s_def = 2 + 30
+    m_life, m_atk, _ = B.monster_stats(tpl[1], 1, q["白色"], normal)
+    bl1, ba1, _ = B.boss_stats(btpl[1], 2, q["黄色"], normal, growth)
+    fire = 3 * 1.5 * s_atk / 3.0  # three fireballs every 3 s
+    dps1 = s_atk * 1.5 * 1.1 + fire
+    a("The first fight: a level-1 hero with the starter gear (attack %s, life %s, defence %d, the fireball "
+      "learned) kills a level-1 white monster (%s life, %d per hit) in %d hits. The map-1 boss at level 2 has "
+      "%s life and strikes for %d every 0.8 s: the hero needs about %.0f s to kill it and lasts about %.0f s, "
+      "so map 1 is clear from the first run; map 1 opens at level 1 on tiers 简单 and 普通 and its range "
+      "(1-12) reaches into map 2 (10-32)." % (
+          fmt(s_atk), fmt(s_hp), s_def, fmt(m_life), max(1, m_atk), math.ceil(m_life / s_atk), fmt(bl1),
+          max(1, ba1), bl1 / dps1, s_hp / (max(1, ba1) / 0.8)))
     a("")
     a("### Difficulty tiers")
     a("")
@@ -172,7 +181,7 @@ def render(tables):
       "the starting skills." % fmt(total_gold))
     enh = tables["强化装备材料表.json"]["品质"]
     a("- Enhancement +1 to +10: 红色 %s stones and %d 强化石 in total, 太古 %s and %d; success falls from "
-      "100 %% (+1..+3) to 40 %% (+10). 强化石 drop from bosses (60 %%), from quests and the market (20000)." % (
+      "100 %% (+1..+3) to 40 %% (+10). 强化石 come from the boss material roll (certain once picked, 1-4 at a time), rarely from yellow monsters, from quests and from the market (20000 each)." % (
           fmt(sum(r["灵石"] for r in enh["红色"]["每级"])), sum(r["强化石"] for r in enh["红色"]["每级"]),
           fmt(sum(r["灵石"] for r in enh["太古"]["每级"])), sum(r["强化石"] for r in enh["太古"]["每级"])))
     gem = tables["技能辅助宝石.json"]["通用消耗"]

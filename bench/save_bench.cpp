@@ -3,7 +3,8 @@
 // within half of what the disk costs anyway.
 //
 //   BM_SaveAll / BM_SaveAllPlainWrite   保存全部 and the same seven files written as they are
-//   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (serialising + writing)
+//   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (gathering, serialising,
+//                                       writing), the bulk of a late-game save
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -184,11 +185,11 @@ void BM_SaveAllPlainWrite(benchmark::State& s) {
 }
 BENCHMARK(BM_SaveAllPlainWrite)->Unit(benchmark::kMillisecond);
 
+// Gathering the shard from the bag is timed too, as a save does it.
 void BM_BagShardWrite(benchmark::State& s) {
     SaveWorld w;
-    const Dictionary shard = bag_shard(w.gd.背包物品);
     const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
-    for (auto _ : s) SaveManager::_写入JSON(path, shard);
+    for (auto _ : s) SaveManager::_写入JSON(path, bag_shard(w.gd.背包物品));
     s.SetBytesProcessed(s.iterations() * UserDir::file_size(path));
 }
 BENCHMARK(BM_BagShardWrite)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@
 //   存档管理器_账号.cpp   device id and account data
 //   存档管理器_分片.cpp   the gatherer and applier of each slot shard
 //   存档管理器_校验.cpp   the sanity check before a full save and the checks after a full load
+//   存档管理器_导出.cpp   the whole-save export
 //
 // The singleton exists with its defaults as soon as it is constructed, before its start-up
 // step runs: GlobalData's newbie start (an earlier step) already saves through it.
@@ -88,6 +89,11 @@ public:
     void 创建新档(int64_t 槽位, std::string_view 角色名 = 默认角色名);
     void 删除存档(int64_t 槽位);
     static engine::Array 获取所有分片名();
+
+    // ---- Whole-save export (存档管理器_导出.cpp)
+    // The seven shards as read from the slot folder, keyed by name ({} for a file that is
+    // missing or unreadable). "account" is the slot folder's own file, not the device's.
+    engine::Dictionary 导出存档(int64_t 槽位) const;
 
     // ---- Paths (relative to the per-user folder)
     static std::string 槽位目录(int64_t 槽位);

@@ -546,3 +546,34 @@ TEST_F(SaveManagerTest, AccountSaveStampsLastLoginInTheFileOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveManagerTest, ExportHoldsTheSevenShardFilesOfTheSlot) {
+    gd().账号数据.set("total_kills", 3);
+    sm().保存全部(0);
+    write("save_0/player.json", "{\"name\": \"导出\"}");
+    ASSERT_TRUE(UserDir::remove_file("save_0/settings.json"));
+
+    const Dictionary out = sm().导出存档(0);
+    EXPECT_EQ(out.keys(), SaveManager::获取所有分片名());
+    EXPECT_EQ(out.get_dict("meta").get_int("created_at"), kStart);
+    EXPECT_EQ(out.get_dict("player").get_string("name"), "导出");
+    EXPECT_TRUE(out.get("settings").is_dict());
+    EXPECT_TRUE(out.get_dict("settings").empty()) << "a missing file exports as {}";
+    EXPECT_TRUE(out.get_dict("account").empty()) << "the slot folder's own account file, never imported";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveManagerTest, DeleteThatFailsIsReportedAndNotLoggedAsDone) {
+    write("save_4", "a file where the slot folder should be");
+    sm().删除存档(4);
+    EXPECT_TRUE(logs().contains(LogChannel::ERROR, "[SaveManager] 无法打开目录: "));
+    EXPECT_FALSE(logs().contains("槽位 4 存档已删除"));
+    EXPECT_TRUE(UserDir::exists("save_4"));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "engine/app/CommandLine.h"
+#include "engine/app/DemoScene.h"
 #include "engine/app/MainLoop.h"
+#include "engine/backend/Presenter.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -14,10 +16,15 @@ int main(int argc, char** argv) {
     Log::print(format("[启动流程] 1 Zelvoran %s (%s) 启动：无窗口=%s，用户目录=%s，随机种子=%u", "0.3.1", "00301",
                       options.headless, UserDir::root(), Random::current_seed()));
     SceneTree tree;
-    if (options.frames < 0) return 0;  // the windowed loop comes with the backend
+    Presenter presenter;
+    if (!presenter.open(options)) return 1;
+    if (!tree.current_scene() || options.scene == "demo") tree.set_current_scene(new DemoScene());
     MainLoop loop(tree);
     MainLoopOptions run;
     run.frames = options.frames;
     run.realtime = options.realtime;
-    return loop.run(run);
+    presenter.attach(loop, tree, run);
+    int code = loop.run(run);
+    if (!presenter.finish() && code == 0) code = 1;
+    return code;
 }

@@ -262,7 +262,9 @@ const Font::Glyph& Font::glyph(char32_t cp, int size, int outline) {
             TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &a);
             int xstart = minx < 0 ? -minx : 0;
             g.left = -xstart - outline;
-            g.top = -TTF_FontAscent(f) - outline;
+            // An outlined face reports its ascent grown by twice the outline; its glyph box
+            // starts one outline above the plain glyph's.
+            g.top = -(TTF_FontAscent(f) - 2 * outline) - outline;
             if (src == EMOJI && emoji_strike_ > 0 && !g.image.empty()) {
                 g.color = true;
                 double s = double(size) / emoji_strike_ * 1.1;
@@ -273,9 +275,6 @@ const Font::Glyph& Font::glyph(char32_t cp, int size, int outline) {
                 int asc = ascent(size), desc = descent(size);
                 g.left = std::lround(g.left * s);
                 g.top = -asc + (asc + desc - h) / 2;
-            } else if (src != PRIMARY && present_[PRIMARY] && outline == 0) {
-                // Fallback faces have their own ascent; keep them on the same baseline.
-                g.top = -TTF_FontAscent(f);
             }
         }
     }

@@ -58,6 +58,7 @@ void Input::update_state(const InputEvent& e) {
         case InputEventType::SCREEN_DRAG:
             if (e.index == 0) s.mouse = e.global_position;
             break;
+        case InputEventType::TEXT:
         case InputEventType::NONE: break;
     }
 }

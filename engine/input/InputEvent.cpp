@@ -58,6 +58,13 @@ InputEvent InputEvent::drag(int index, Vec2 pos, Vec2 rel) {
     return e;
 }
 
+InputEvent InputEvent::text_input(std::string_view utf8) {
+    InputEvent e;
+    e.type = InputEventType::TEXT;
+    e.text = utf8;
+    return e;
+}
+
 InputEvent InputEvent::transformed(const Transform2D& t) const {
     InputEvent e = *this;
     if (is_pointer()) {
@@ -105,6 +112,7 @@ std::string InputEvent::describe() const {
         case InputEventType::MOUSE_WHEEL: kind = "MOUSE_WHEEL"; break;
         case InputEventType::SCREEN_TOUCH: kind = "SCREEN_TOUCH"; break;
         case InputEventType::SCREEN_DRAG: kind = "SCREEN_DRAG"; break;
+        case InputEventType::TEXT: return format("TEXT \"%s\"", text);
     }
     return format("%s %d %s at (%.1f, %.1f)%s", kind, type == InputEventType::MOUSE_BUTTON ? int(button) : index,
                   pressed ? "pressed" : "-", position.x, position.y, emulated ? " emulated" : "");

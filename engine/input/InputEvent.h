@@ -6,6 +6,7 @@
 // is_pointer_press() / is_pointer_release(), which answer for the real one only.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Key.h"
 #include "engine/render/Transform2D.h"
@@ -13,7 +14,8 @@
 
 namespace engine {
 
-enum class InputEventType : uint8_t { NONE, KEY, MOUSE_BUTTON, MOUSE_MOTION, MOUSE_WHEEL, SCREEN_TOUCH, SCREEN_DRAG };
+// TEXT: characters typed (SDL text input, UTF-8); routed like keys, to the focus owner.
+enum class InputEventType : uint8_t { NONE, KEY, MOUSE_BUTTON, MOUSE_MOTION, MOUSE_WHEEL, SCREEN_TOUCH, SCREEN_DRAG, TEXT };
 
 enum class MouseButton : uint8_t { NONE = 0, LEFT = 1, RIGHT = 2, MIDDLE = 3 };
 
@@ -44,6 +46,7 @@ public:
     uint32_t button_mask = 0; // buttons held (after this event)
     Vec2 wheel;               // MOUSE_WHEEL: +y is a step up (away from the user)
     int index = 0;            // SCREEN_TOUCH, SCREEN_DRAG: finger index
+    std::string text;         // TEXT: what was typed, UTF-8 as the platform gave it
     bool double_click = false;
 
     bool emulated = false;    // the twin of a pointer event of the other kind
@@ -54,6 +57,7 @@ public:
     static InputEvent mouse_wheel(Vec2 pos, Vec2 delta);
     static InputEvent touch(int index, Vec2 pos, bool pressed);
     static InputEvent drag(int index, Vec2 pos, Vec2 rel);
+    static InputEvent text_input(std::string_view utf8);
 
     bool is_key() const { return type == InputEventType::KEY; }
     bool is_mouse_button() const { return type == InputEventType::MOUSE_BUTTON; }
@@ -62,7 +66,10 @@ public:
     bool is_touch() const { return type == InputEventType::SCREEN_TOUCH; }
     bool is_drag() const { return type == InputEventType::SCREEN_DRAG; }
     bool is_mouse() const { return is_mouse_button() || is_mouse_motion() || is_wheel(); }
-    bool is_pointer() const { return type != InputEventType::NONE && type != InputEventType::KEY; }
+    bool is_text() const { return type == InputEventType::TEXT; }
+    bool is_pointer() const {
+        return type != InputEventType::NONE && type != InputEventType::KEY && type != InputEventType::TEXT;
+    }
 
     // Press of the key (no echo unless asked).
     bool is_key_press(Key k, bool allow_echo = false) const {

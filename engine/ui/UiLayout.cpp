@@ -1,0 +1,128 @@
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/CallableQueue.h"
+#include "engine/core/Log.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Control.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<ObjectId> g_pending;
+bool g_flush_queued = false;
+bool g_flushing = false;
+uint64_t g_passes = 0;
+size_t g_last_size = 0;
+Vec2 g_screen{-1, -1};
+
+// Editing a style redraws the controls drawn with it.
+struct StyleHook {
+    StyleHook() {
+        StyleBox::set_change_hook([](ObjectId id) {
+            if (Control* c = Weak<Control>::from_id(id).get()) {
+                c->queue_redraw();
+                c->update_minimum_size();
+            }
+        });
+    }
+} g_style_hook;
+
+int depth_of(const Node* n) {
+    int d = 0;
+    for (; n; n = n->parent()) ++d;
+    return d;
+}
+
+}  // namespace
+
+void UiLayout::queue(Control* c) {
+    if (!c) return;
+    g_pending.push_back(c->id());
+    if (!g_flush_queued && !g_flushing) {
+        g_flush_queued = true;
+        CallableQueue::main().push(Callable(nullptr, "ui_layout_flush", [] { UiLayout::flush(); }));
+    }
+}
+
+bool UiLayout::pending() { return !g_pending.empty(); }
+uint64_t UiLayout::passes() { return g_passes; }
+size_t UiLayout::last_pass_size() { return g_last_size; }
+
+void UiLayout::place(Control* c) {
+    ++g_last_size;
+    if (!c->managed_by_container()) c->apply_anchors();
+    c->layout_dirty_ = false;
+    if (c->is_container() && c->is_visible()) c->_layout_children();
+    for (size_t i = 0; i < c->children().size(); ++i) {
+        auto* k = dynamic_cast<Control*>(c->children()[i]);
+        if (k && k->layout_dirty_) place(k);
+    }
+}
+
+void UiLayout::requeue_top_level() {
+    SceneTree* tree = SceneTree::instance();
+    if (!tree || !tree->root()) return;
+    std::vector<Node*> stack{tree->root()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (auto* c = dynamic_cast<Control*>(n); c && !c->parent_control()) {
+            c->queue_layout();
+            continue;  // its children follow its size
+        }
+        for (Node* k : n->children()) stack.push_back(k);
+    }
+}
+
+void UiLayout::flush() {
+    g_flush_queued = false;
+    if (g_flushing) return;
+    Vec2 screen = Canvas::screen_size();
+    if (screen != g_screen) {
+        bool first = g_screen.x < 0;
+        g_screen = screen;
+        if (!first) requeue_top_level();
+    }
+    if (g_pending.empty()) return;
+    g_flushing = true;
+    g_last_size = 0;
+    std::vector<std::pair<int, Control*>> batch;
+    int rounds = 0;
+    while (!g_pending.empty()) {
+        if (++rounds > 32) {
+            // Sizes that keep changing each other (a wrap that never settles): stop here and
+            // let the next frame go on rather than hang this one.
+            Log::warning("[UI] layout did not settle; finishing next frame");
+            break;
+        }
+        std::vector<ObjectId> ids;
+        ids.swap(g_pending);
+        batch.clear();
+        for (ObjectId id : ids) {
+            Control* c = Weak<Control>::from_id(id).get();
+            if (c && c->layout_dirty_ && c->is_inside_tree()) batch.push_back({depth_of(c), c});
+        }
+        std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<ObjectId> order;
+        order.reserve(batch.size());
+        for (auto& [d, c] : batch) order.push_back(c->id());
+        // A resized signal may free controls, so each is looked up again.
+        for (ObjectId id : order) {
+            Control* c = Weak<Control>::from_id(id).get();
+            if (c && c->layout_dirty_ && c->is_inside_tree()) place(c);
+        }
+    }
+    ++g_passes;
+    g_flushing = false;
+    if (!g_pending.empty() && !g_flush_queued) {
+        g_flush_queued = true;
+        CallableQueue::main().push(Callable(nullptr, "ui_layout_flush", [] { UiLayout::flush(); }));
+    }
+}
+
+}  // namespace engine

@@ -191,6 +191,9 @@ void Backend::translate(const SDL_Event& e) {
             Input::push_event(ev);
             break;
         }
+        case SDL_TEXTINPUT:
+            Input::push_event(InputEvent::text_input(e.text.text));
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;

@@ -38,7 +38,7 @@ bool InputRouter::dispatch(SceneTree& tree, const InputEvent& event) {
     bool consumed = tree.dispatch_input(event);
     if (!consumed && twin.type != InputEventType::NONE) consumed = tree.dispatch_input(twin);
     if (!consumed) {
-        if (event.is_key()) {
+        if (event.is_key() || event.is_text()) {
             CanvasItem* f = focus_owner();
             if (f) {
                 canvas_.collect(root_, false, true);
@@ -82,7 +82,7 @@ CanvasItem* InputRouter::pick(const ViewFrame& frame, Vec2 p) const {
 }
 
 bool InputRouter::deliver_chain(CanvasItem* target, const InputEvent& view_event, const ViewFrame& frame) {
-    bool key = view_event.is_key();
+    bool key = view_event.is_key() || view_event.is_text();
     for (CanvasItem* item = target; item;) {
         MouseFilter filter = item->input_mouse_filter();
         if (!key && filter == MouseFilter::IGNORE) {

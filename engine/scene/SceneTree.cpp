@@ -12,13 +12,16 @@
 namespace engine {
 
 namespace {
-SceneTree* g_instance = nullptr;
+// Live trees, newest last; the newest is the process's tree.
+std::vector<SceneTree*>& live_trees() {
+    static std::vector<SceneTree*> v;
+    return v;
+}
 constexpr double kTimerEpsilon = 1e-9;
 }  // namespace
 
 SceneTree::SceneTree(Node* root) : scenes_(&SceneRegistry::global()) {
-    previous_instance_ = g_instance;
-    g_instance = this;
+    live_trees().push_back(this);
     root_ = root ? root : new Node("root");
     if (root_->name().empty()) root_->set_name("root");
     root_->propagate_enter(this);
@@ -37,10 +40,11 @@ SceneTree::~SceneTree() {
     frame_waits_.clear();
     // Calls left for a frame that will not come must not reach a later tree.
     CallableQueue::main().clear();
-    if (g_instance == this) g_instance = previous_instance_;
+    auto& live = live_trees();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-SceneTree* SceneTree::instance() { return g_instance; }
+SceneTree* SceneTree::instance() { return live_trees().empty() ? nullptr : live_trees().back(); }
 
 // ---------------------------------------------------------------- singletons and scenes
 

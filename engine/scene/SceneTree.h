@@ -173,7 +173,6 @@ private:
     };
 
     Node* root_ = nullptr;
-    SceneTree* previous_instance_ = nullptr;
     Weak<Node> current_scene_;
     std::string current_scene_path_;
     std::string pending_scene_path_;

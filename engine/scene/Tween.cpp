@@ -45,8 +45,12 @@ Tween* Tween::dead() {
 void Tween::append(Tweener* t) {
     std::unique_ptr<Tweener> owned(t);
     if (dead_) {
-        // Keep only the last one alive, so calls on the dead tween stay harmless.
+        // Keep only the last one alive, so calls on the dead tween stay harmless and
+        // do not pile up.
         steps_.clear();
+        finished.disconnect_all();
+        step_finished.disconnect_all();
+        loop_finished.disconnect_all();
         steps_.emplace_back();
         steps_.back().push_back(std::move(owned));
         return;

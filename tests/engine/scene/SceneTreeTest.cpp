@@ -392,6 +392,17 @@ TEST_F(SceneChangeTest, ReloadCurrentScene) {
     EXPECT_EQ(tree.current_scene()->name(), "战斗场景");
 }
 
+TEST(SceneTreeInstanceTest, NewestLiveTreeIsTheInstance) {
+    EXPECT_EQ(SceneTree::instance(), nullptr);
+    auto* a = new SceneTree();
+    auto* b = new SceneTree();
+    EXPECT_EQ(SceneTree::instance(), b);
+    delete a;  // out of order
+    EXPECT_EQ(SceneTree::instance(), b);
+    delete b;
+    EXPECT_EQ(SceneTree::instance(), nullptr);
+}
+
 TEST_F(SceneTreeTest, StepHelpers) {
     tree.step_frames(3);
     EXPECT_EQ(tree.frame(), 3u);

@@ -264,6 +264,26 @@ TEST_F(TweenTest, TweenCreatedInACallbackStartsNextFrame) {
     EXPECT_DOUBLE_EQ(s->alpha, 0.0);
 }
 
+TEST_F(TweenTest, HandleOfAFinishedTweenIsHarmless) {
+    auto* s = tree.root()->add_child(new Sprite());
+    TweenRef tw = s->create_tween();
+    tw->tween_interval(0.05);
+    EXPECT_TRUE(tw.is_running());
+    run(5);
+    EXPECT_FALSE(tw);
+    EXPECT_EQ(tw.get(), nullptr);
+    // Calls through the stale handle reach a tween that never runs.
+    int calls = 0;
+    tw->tween_property(s, &Sprite::get_alpha, &Sprite::set_alpha, 0.0, 0.1);
+    tw->tween_callback([&] { ++calls; });
+    tw->finished.connect(Callable(nullptr, "f", [&] { ++calls; }));
+    tw->kill();
+    tw.kill();
+    run(20);
+    EXPECT_DOUBLE_EQ(s->alpha, 1.0);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(TweenTest, EmptyTweenEndsQuietly) {
     auto* s = tree.root()->add_child(new Sprite());
     TweenRef tw = s->create_tween();

@@ -25,23 +25,45 @@ Callable Callable::bind_array(const std::vector<Variant>& extra) const {
 
 const std::vector<Variant>& Callable::bound_args() const { return binds_ ? *binds_ : no_binds(); }
 
-Variant Callable::call(CallArgs args) const {
-    if (!is_valid()) return Variant();
-    // Keep the function alive even if the call drops the last other copy of this callable.
-    std::shared_ptr<Fn> fn = fn_;
-    if (!binds_ || binds_->empty()) return (*fn)(args);
-    const std::vector<Variant>& b = *binds_;
+namespace {
+
+Variant invoke_with_binds(const Callable::Fn& fn, CallArgs args, const std::vector<Variant>* binds) {
+    if (!binds || binds->empty()) return fn(args);
+    const std::vector<Variant>& b = *binds;
     size_t total = args.size() + b.size();
     constexpr size_t kInline = 8;
     if (total <= kInline) {
         Variant buf[kInline];
         for (size_t i = 0; i < args.size(); ++i) buf[i] = args[i];
         for (size_t i = 0; i < b.size(); ++i) buf[args.size() + i] = b[i];
-        return (*fn)(CallArgs(buf, total));
+        return fn(CallArgs(buf, total));
     }
     std::vector<Variant> all(args.begin(), args.end());
     all.insert(all.end(), b.begin(), b.end());
-    return (*fn)(CallArgs(all));
+    return fn(CallArgs(all));
+}
+
+}  // namespace
+
+Variant Callable::call(CallArgs args) const {
+    if (!is_valid()) return Variant();
+    // Keep the function (and bound arguments) alive even if the call drops the last other
+    // copy of this callable.
+    std::shared_ptr<Fn> fn = fn_;
+    std::shared_ptr<const std::vector<Variant>> binds = binds_;
+    return invoke_with_binds(*fn, args, binds.get());
+}
+
+bool Callable::try_call(CallArgs args) const {
+    if (!fn_ || (target_.valid() && !Object::from_id(target_))) return false;
+    std::shared_ptr<Fn> fn = fn_;
+    if (binds_) {
+        std::shared_ptr<const std::vector<Variant>> binds = binds_;
+        invoke_with_binds(*fn, args, binds.get());
+    } else {
+        (*fn)(args);
+    }
+    return true;
 }
 
 void Callable::call_deferred(CallArgs args) const { CallableQueue::main().push(*this, args); }

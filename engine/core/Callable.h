@@ -165,6 +165,8 @@ public:
 
     // Calls with these arguments (bound ones appended). Invalid: NIL, nothing happens.
     Variant call(CallArgs args = {}) const;
+    // As call, but answers whether the call happened (false: null or target gone).
+    bool try_call(CallArgs args) const;
     template <class... A>
     Variant operator()(const A&... a) const {
         if constexpr (sizeof...(A) == 0) {

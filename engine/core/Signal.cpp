@@ -76,21 +76,28 @@ void Signal::emit(std::span<const Variant> args) {
     for (size_t i = 0; i < count; ++i) {
         Connection& k = connections_[i];
         if (k.removed) continue;
-        if (!k.callable.is_valid()) {
+        if (k.flags != CONNECT_DEFAULT) {
+            if (!k.callable.is_valid()) {
+                k.removed = true;
+                needs_compact_ = true;
+                continue;
+            }
+            if (k.flags & CONNECT_ONE_SHOT) {
+                k.removed = true;
+                needs_compact_ = true;
+            }
+            if (k.flags & CONNECT_DEFERRED) {
+                CallableQueue::main().push(k.callable, args);
+                continue;
+            }
+        }
+        // The vector may grow during the call; k is not touched afterwards unless the
+        // call did not happen.
+        if (!k.callable.try_call(args)) {
             k.removed = true;
             needs_compact_ = true;
             continue;
         }
-        if (k.flags & CONNECT_ONE_SHOT) {
-            k.removed = true;
-            needs_compact_ = true;
-        }
-        if (k.flags & CONNECT_DEFERRED) {
-            CallableQueue::main().push(k.callable, args);
-            continue;
-        }
-        // The vector may grow during the call; k is not touched afterwards.
-        k.callable.call(args);
         if (frame.destroyed) return;
     }
     emitting_ = frame.outer;

@@ -155,8 +155,36 @@ public:
     engine::Array 已学习功法;
     engine::Array 已装备功法;  // by slot: 0 basic attack, 1 active, 2 passive method, 3 aura
     engine::Dictionary 已解锁功法ID;
-    engine::Dictionary 槽位宝石记忆;
-    engine::Dictionary 品质稀有度映射;
+    engine::Dictionary 槽位宝石记忆;  // "<slot>_<skill id>" to the two sockets
+    engine::Dictionary 品质稀有度映射{{"白色", "普通"}, {"蓝色", "稀有"}, {"黄色", "史诗"}};
+    static constexpr int64_t 功法槽位数 = 4;
+    static constexpr std::string_view 默认主动技能ID = "active_mag_001";
+
+    // Loads the catalogue "数据/功法.json", resolving "costs_ref" into each skill's own costs.
+    void _加载功法数据();
+    bool 检查功法解锁(std::string_view 功法ID) const;
+    // Puts the record itself into a slot. Unless forced (loading): the slot's gem memory is
+    // forgotten for a replaced skill and restored into the record for a returning one, and the
+    // change goes into the operation log.
+    void 装备功法(int64_t 槽位, engine::Dictionary 功法, bool _强制 = false);
+    void 卸下功法(int64_t 槽位, bool _强制 = false);
+    // The fireball into an empty slot 1 (each fight start).
+    void 确保主动技能默认装备();
+    bool 检查等级是否满足(int64_t 需求等级) const;
+    bool 检查解锁材料是否足够(const engine::Dictionary& 材料);
+    // Unlocks one skill, consuming _材料列表 or, when that is empty, its "unlock_materials".
+    bool 消耗材料解锁功法(std::string_view 功法ID, const engine::Dictionary& _材料列表 = {});
+    // Unlocks every enabled skill whose level and materials allow it.
+    void 自动解锁功法();
+    bool 宝石是否已装备(const engine::Dictionary& 宝石物品) const;
+    std::string 获取宝石装备功法名(const engine::Dictionary& 宝石物品) const;
+    // 8 random lowercase hexadecimal characters.
+    static std::string _生成随机八位字符();
+    std::string _品质转稀有度(std::string_view 品质) const;
+    // "攻击功法", "主动技能", "心法", "光环功法", else "槽位N" (N the index plus 1).
+    static std::string 功法槽位名称(int64_t 槽位);
+    // The skill record of a slot, or nullptr for an empty or missing slot.
+    const engine::Dictionary* 槽位功法(int64_t 槽位) const;
 
     // ======================================================================================
     // Titles, wings, pets and aura
@@ -172,6 +200,43 @@ public:
     engine::Dictionary 灵宠技能表;
     engine::Array 已拥有灵宠;
     engine::Dictionary 当前灵宠;  // the following pet; empty for none
+
+    // Start-up loaders (direct reads of the packaged files).
+    void _加载灵宠配置();
+    void _加载灵宠技能表();
+    void _加载称号数据();
+    void _加载翅膀配置();
+
+    // Titles.
+    engine::Dictionary 获取称号数据(std::string_view 称号ID) const;
+    // The name of the level title a level earns ("炼气期" when none does).
+    std::string 获取当前称号(int64_t 等级) const;
+    // The id of the level title with the lowest unlock level, or "".
+    std::string _获取最基础称号ID() const;
+    std::string 获取佩戴称号名称() const;
+    std::string 获取佩戴特殊称号名称() const;
+    // Wears a level or special title by id; "" takes both off.
+    void 佩戴称号(std::string_view 称号ID);
+    engine::Dictionary _获取特殊称号加成(std::string_view 称号ID) const;
+    // The "加成" of the best title (any kind) that the level reaches, {} when none.
+    engine::Dictionary 获取称号加成(int64_t 等级) const;
+    // Hands the worn special title's name to the cloud-save add-on, when it offers that.
+    void _同步特殊称号到服务器(std::string_view 称号名称);
+
+    // Pets.
+    engine::Dictionary 获取灵宠配置(std::string_view 灵宠ID);
+    engine::Dictionary 获取灵宠技能(std::string_view 技能ID);
+    engine::Array 获取灵宠技能列表(const engine::Dictionary& 灵宠);
+    void 设置跟随灵宠(const engine::Dictionary& 灵宠);
+    void 取消灵宠跟随();
+    static bool _灵宠已在列表(const engine::Array& 列表, std::string_view 灵宠ID);
+
+    // Wings.
+    engine::Dictionary 获取翅膀配置(std::string_view 翅膀ID);
+
+    // Account: owned pets, wings and special titles from the add-on's account data.
+    void 同步账号数据(const engine::Dictionary& 账号);
+    void 同步特殊称号数据(const engine::Dictionary& 数据);
 
     // Bonus sources: the worn level and special titles, the owned wings.
     virtual void 累加佩戴称号加成(加成收集器& 收集);
@@ -195,6 +260,26 @@ public:
     virtual void 累加转生属性加成(加成收集器& 收集);
     engine::Dictionary 获取转生属性加成();
 
+    void _加载转生配置();
+    // The Bonus dictionary of a rebirth count ({} for 0 or less).
+    engine::Dictionary 获取指定转生次数加成(int64_t 次数);
+    void 累加指定转生次数加成(int64_t 次数, 加成收集器& 收集);
+    // The level the next rebirth needs: (count + 1) x the step.
+    int64_t 转生需求等级() const;
+    bool 可以转生() const;
+    // One rebirth, without testing the requirement; answers the new count.
+    int64_t 执行转生();
+    // Rebirths while allowed (at most 10000); answers how many were done.
+    int64_t 执行连续转生();
+    void 重置转生();
+    // "%d级" up to 100, else "%d转%02d级".
+    static std::string 格式化等级显示(int64_t 绝对等级);
+    // The level step in force (a step below 1 counts as 100).
+    int64_t 有效转生所需等级() const;
+    // The steps of one rebirth before its save; the event, record and log line after it.
+    int64_t _转生一次(bool& 天赋奖励);
+    void _转生完成(int64_t 次数, bool 天赋奖励);
+
     // ======================================================================================
     // Talents
     // ======================================================================================
@@ -206,6 +291,28 @@ public:
     virtual void 累加天赋属性加成(加成收集器& 收集);
     engine::Dictionary 获取天赋属性加成();
 
+    // Reads the map tree, merges the character trees and prepares the talent data.
+    void _加载天赋配置();
+    void _加载人物天赋树();
+    void _初始化玩家天赋数据();
+    void _纠正天赋点历史数据();
+    int64_t 获取人物天赋点() const;
+    int64_t 获取地图天赋点() const;
+    int64_t 获取天赋等级(std::string_view 天赋id) const;
+    // Spirit stones of reaching a map talent level: 20000, 30000, 50000, then 0.
+    static int64_t 获取地图天赋灵石消耗(int64_t 目标等级);
+    bool 升级天赋(std::string_view 天赋id);
+    bool 重置地图天赋();
+    bool 重置人物天赋();
+    double 获取地图天赋经验加成百分比();
+    // The node list of a category, or of the map tree for "地图天赋".
+    engine::Array 获取天赋列表(std::string_view 分类名) const;
+    // Grants the rebirth reward when due; {} when none.
+    engine::Dictionary 检查天赋奖励();
+    // {"人物天赋点", "地图天赋点", "触发次数"} of a rebirth count.
+    engine::Dictionary 计算天赋奖励(int64_t 次数) const;
+    int64_t 获取下一次天赋奖励转生次数() const;
+
     // ======================================================================================
     // Difficulty
     // ======================================================================================
@@ -214,8 +321,14 @@ public:
     engine::Dictionary 难度Buff表;  // tier number (as text) to the Difficulty tier
     static constexpr int64_t 最终地图编号 = 15;
 
-    // Loads the difficulty table.
+    // Loads the difficulty table through the remote configuration.
     void _加载难度配置();
+    // The chosen tier, clamped; tier 1 when missing; a built-in tier for an empty table.
+    engine::Dictionary 获取难度Buff();
+    engine::Array 获取当前难度开放地图();
+    bool 是否最终地图() const { return 当前地图索引 == 最终地图编号; }
+    // {"复活石": whole, "灵石": whole, "经验": real percent}.
+    engine::Dictionary 获取死亡惩罚();
 
     // ======================================================================================
     // Fight set-up, modes and map settings

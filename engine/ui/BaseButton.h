@@ -44,6 +44,7 @@ public:
     void activate();
     // Lets go of a press without pressing (the pointer started a drag elsewhere).
     void cancel_press();
+    void cancel_pointer() override { cancel_press(); }
 
 protected:
     void _gui_event(const InputEvent& e) override;

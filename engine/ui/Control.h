@@ -133,6 +133,8 @@ public:
     bool is_hovered() const { return hovered_; }
     // Controls that use pointer drags themselves (sliders) keep them from scroll areas.
     virtual bool keeps_pointer_drag() const { return false; }
+    // The press this control is tracking turned into a drag of a scroll area: forget it.
+    virtual void cancel_pointer() {}
     // Runs for every pointer or key event this control receives, before its own handling;
     // the handler may call accept_event(). Bound to owner: skipped once the owner is gone.
     void add_gui_input_handler(const Object* owner, std::function<void(const InputEvent&)> handler);

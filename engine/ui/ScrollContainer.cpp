@@ -5,7 +5,6 @@
 
 #include "engine/input/InputRouter.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/ui/BaseButton.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -215,7 +214,7 @@ void ScrollContainer::_input(const InputEvent& e) {
             drag_origin_ = e.global_position;
             scroll_origin_ = scroll_;
             // The press turned into a drag: whatever it was pressing lets go.
-            if (auto* b = dynamic_cast<BaseButton*>(InputRouter::shared().pointer_capture(sub_view()))) b->cancel_press();
+            if (auto* c = dynamic_cast<Control*>(InputRouter::shared().pointer_capture(sub_view()))) c->cancel_pointer();
             scroll_started.emit();
         }
         Vec2 moved = e.global_position - drag_origin_;

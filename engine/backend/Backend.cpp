@@ -122,7 +122,7 @@ bool Backend::open(const BackendOptions& o) {
             close();
             return false;
         }
-        uint32_t flags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0u);
+        uint32_t flags = SDL_RENDERER_ACCELERATED | (o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u);
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (renderer_) SDL_RenderSetLogicalSize(renderer_, lw, lh);
@@ -133,7 +133,7 @@ bool Backend::open(const BackendOptions& o) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    raster_ = std::make_unique<SdlRasterizer>(renderer_);
+    raster_ = surface_ ? std::make_unique<SdlRasterizer>(surface_) : std::make_unique<SdlRasterizer>(renderer_);
     g_backend = this;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/SoftRaster.h"
 #include "engine/render/CanvasItem.h"
 #include "engine/render/SubView.h"
 #include "engine/render/TextCache.h"
@@ -83,9 +84,48 @@ public:
     std::vector<SdlRasterizer::Tile> tiles;
 };
 
+// The CPU copy of a texture for offscreen mode (or the picture of a sub-view).
+class SoftGpuTexture : public GpuTexture {
+public:
+    ~SoftGpuTexture() override {
+        if (surf) SDL_FreeSurface(surf);
+    }
+    uint64_t version = 0;
+    SDL_Surface* surf = nullptr;
+};
+
 uint64_t SdlRasterizer::generation() { return g_generation; }
 
+SdlRasterizer::SdlRasterizer(SDL_Surface* screen) : soft_screen_(screen), target_(screen) {
+    max_texture_ = 1 << 30;
+    verts_.reserve(8192);
+    idx_.reserve(16384);
+    if (screen) soft_clip_ = SDL_Rect{0, 0, screen->w, screen->h};
+}
+
+SDL_Surface* SdlRasterizer::surface_for(const Texture& t) {
+    auto* gpu = dynamic_cast<SoftGpuTexture*>(t.gpu());
+    if (gpu && gpu->version == t.version() && gpu->surf) return gpu->surf;
+    if (t.width() <= 0 || t.height() <= 0) return nullptr;
+    auto fresh = std::make_unique<SoftGpuTexture>();
+    fresh->version = t.version();
+    fresh->surf = SDL_CreateRGBSurfaceWithFormat(0, t.width(), t.height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!fresh->surf) return nullptr;
+    if (!t.is_render_target()) {
+        SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.image().data(), t.width() * 4,
+                          SDL_PIXELFORMAT_ARGB8888, fresh->surf->pixels, fresh->surf->pitch);
+        ++stats_.uploads;
+    }
+    SDL_SetSurfaceBlendMode(fresh->surf, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceRLE(fresh->surf, 0);
+    SDL_Surface* out = fresh->surf;
+    t.set_gpu(std::move(fresh));
+    return out;
+}
+
 SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer) : renderer_(renderer) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) target_size_ = {double(w), double(h)};
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         int lim = std::min(info.max_texture_width > 0 ? info.max_texture_width : 8192,
@@ -104,7 +144,7 @@ SdlRasterizer::~SdlRasterizer() {
 void SdlRasterizer::set_max_texture_size(int pixels) { max_texture_ = std::max(16, pixels); }
 
 const std::vector<SdlRasterizer::Tile>* SdlRasterizer::tiles_for(const Texture& t) {
-    auto* gpu = static_cast<SdlGpuTexture*>(t.gpu());
+    auto* gpu = dynamic_cast<SdlGpuTexture*>(t.gpu());
     if (gpu && gpu->generation == g_generation && gpu->version == t.version()) return &gpu->tiles;
     if (t.width() <= 0 || t.height() <= 0) return nullptr;
     if (gpu && gpu->generation == g_generation) {
@@ -161,6 +201,16 @@ const std::vector<SdlRasterizer::Tile>* SdlRasterizer::tiles_for(const Texture& 
 }
 
 void SdlRasterizer::flush() {
+    if (soft_screen_) {
+        if (!idx_.empty() && target_) {
+            soft_fill_triangles(target_, soft_clip_, verts_.data(), idx_.data(), int(idx_.size()), cur_surf_,
+                                cur_blend_);
+            ++stats_.geometry_calls;
+        }
+        verts_.clear();
+        idx_.clear();
+        return;
+    }
     if (!idx_.empty()) {
         if (!cur_tex_) SDL_SetRenderDrawBlendMode(renderer_, sdl_blend(cur_blend_));
         SDL_RenderGeometry(renderer_, cur_tex_, verts_.data(), int(verts_.size()), idx_.data(), int(idx_.size()));
@@ -170,15 +220,31 @@ void SdlRasterizer::flush() {
     idx_.clear();
 }
 
-void SdlRasterizer::set_state(SDL_Texture* tex, BlendMode blend) {
-    if (tex == cur_tex_ && blend == cur_blend_) return;
+void SdlRasterizer::set_state(SDL_Texture* tex, BlendMode blend, SDL_Surface* surf) {
+    if (tex == cur_tex_ && blend == cur_blend_ && surf == cur_surf_) return;
     flush();
     cur_tex_ = tex;
+    cur_surf_ = surf;
     cur_blend_ = blend;
     if (tex) SDL_SetTextureBlendMode(tex, sdl_blend(blend));
 }
 
 void SdlRasterizer::set_clip(const Rect2* clip) {
+    if (soft_screen_) {
+        SDL_Rect want = target_ ? SDL_Rect{0, 0, target_->w, target_->h} : SDL_Rect{0, 0, 0, 0};
+        if (clip) {
+            int x0 = int(std::floor(clip->position.x)), y0 = int(std::floor(clip->position.y));
+            SDL_Rect r{x0, y0, std::max(0, int(std::ceil(clip->end().x)) - x0),
+                       std::max(0, int(std::ceil(clip->end().y)) - y0)};
+            if (!SDL_IntersectRect(&r, &want, &want)) want = SDL_Rect{0, 0, 0, 0};
+        }
+        if (want.x == soft_clip_.x && want.y == soft_clip_.y && want.w == soft_clip_.w && want.h == soft_clip_.h)
+            return;
+        flush();
+        soft_clip_ = want;
+        if (target_) SDL_SetClipRect(target_, &soft_clip_);
+        return;
+    }
     if (!clip) {
         if (!clip_on_) return;
         flush();
@@ -322,6 +388,48 @@ void SdlRasterizer::polyline(const std::vector<Vec2>& pts, double width, SDL_Col
 
 void SdlRasterizer::textured_quad(const Texture& t, const Transform2D& xf, const Rect2& dest, Rect2 region,
                                   Color tint, bool flip_h, bool flip_v, BlendMode blend) {
+    if (soft_screen_) {
+        SDL_Surface* surf = surface_for(t);
+        if (!surf || !target_) return;
+        if (region.size.x <= 0 || region.size.y <= 0) region = Rect2(0, 0, t.width(), t.height());
+        region = region.intersection(Rect2(0, 0, t.width(), t.height()));
+        if (!region.has_area()) return;
+        SDL_Color col = to_sdl(tint);
+        if (col.a == 0) return;
+        Vec2 p0 = xf.xform(dest.position), p1 = xf.xform(dest.end());
+        if (xf.is_axis_aligned() && !flip_h && !flip_v && p1.x > p0.x && p1.y > p0.y) {
+            flush();
+            SDL_Rect src{int(region.position.x), int(region.position.y), int(region.size.x), int(region.size.y)};
+            int x0 = int(std::lround(p0.x)), y0 = int(std::lround(p0.y));
+            SDL_Rect dst{x0, y0, int(std::lround(p1.x)) - x0, int(std::lround(p1.y)) - y0};
+            if (dst.w <= 0 || dst.h <= 0) return;
+            SDL_SetSurfaceColorMod(surf, col.r, col.g, col.b);
+            SDL_SetSurfaceAlphaMod(surf, col.a);
+            SDL_SetSurfaceBlendMode(surf, sdl_blend(blend));
+            if (dst.w == src.w && dst.h == src.h) {
+                SDL_BlitSurface(surf, &src, target_, &dst);
+            } else {
+                SDL_BlitScaled(surf, &src, target_, &dst);
+            }
+            ++stats_.copy_calls;
+            return;
+        }
+        set_state(nullptr, blend, surf);
+        auto corner = [&](double fx, double fy) {
+            double u = region.position.x + region.size.x * (flip_h ? 1.0 - fx : fx);
+            double v = region.position.y + region.size.y * (flip_v ? 1.0 - fy : fy);
+            Vec2 local{dest.position.x + dest.size.x * fx, dest.position.y + dest.size.y * fy};
+            vertex(xf.xform(local), col, Vec2{u / t.width(), v / t.height()});
+        };
+        int base = int(verts_.size());
+        corner(0, 0);
+        corner(1, 0);
+        corner(1, 1);
+        corner(0, 1);
+        tri(base, base + 1, base + 2);
+        tri(base, base + 2, base + 3);
+        return;
+    }
     const std::vector<Tile>* tiles = tiles_for(t);
     if (!tiles) return;
     if (region.size.x <= 0 || region.size.y <= 0) region = Rect2(0, 0, t.width(), t.height());
@@ -549,7 +657,10 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             scratch_a_.assign(p, p + cmd.count);
             triangulate(scratch_a_, scratch_i_, idx_work_);
             SDL_Texture* tex = nullptr;
-            if (cmd.texture && uvs) {
+            SDL_Surface* surf = nullptr;
+            if (cmd.texture && uvs && soft_screen_) {
+                surf = surface_for(*cmd.texture);
+            } else if (cmd.texture && uvs) {
                 const std::vector<Tile>* tiles = tiles_for(*cmd.texture);
                 if (tiles && tiles->size() == 1) tex = (*tiles)[0].tex;
             }
@@ -557,10 +668,10 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
                 SDL_SetTextureColorMod(tex, 255, 255, 255);
                 SDL_SetTextureAlphaMod(tex, 255);
             }
-            set_state(tex, blend);
+            set_state(tex, blend, surf);
             int base = int(verts_.size());
             for (uint32_t i = 0; i < cmd.count; ++i)
-                vertex(xf.xform(p[i]), cols ? to_sdl(cols[i] * mod) : col, tex ? uvs[i] : Vec2{});
+                vertex(xf.xform(p[i]), cols ? to_sdl(cols[i] * mod) : col, tex || surf ? uvs[i] : Vec2{});
             for (size_t k = 0; k < scratch_i_.size(); k += 3)
                 tri(base + scratch_i_[k], base + scratch_i_[k + 1], base + scratch_i_[k + 2]);
             return;
@@ -600,6 +711,39 @@ void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Co
 }
 
 void SdlRasterizer::render(const Canvas& canvas, Color clear) {
+    if (soft_screen_) {
+        for (size_t fi : canvas.draw_order()) {
+            const ViewFrame& f = canvas.frames()[fi];
+            flush();
+            SDL_Color c = to_sdl(f.view ? f.clear : clear);
+            if (f.view) {
+                if (!f.view->updates() || f.size.x <= 0 || f.size.y <= 0) continue;
+                target_ = surface_for(*f.view->texture());
+                if (!target_) continue;
+            } else {
+                target_ = soft_screen_;
+                c.a = 255;
+            }
+            SDL_SetClipRect(target_, nullptr);
+            soft_clip_ = SDL_Rect{0, 0, target_->w, target_->h};
+            SDL_FillRect(target_, nullptr, SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a));
+            target_size_ = f.size;
+            Rect2 view_rect(0, 0, f.size.x, f.size.y);
+            for (const CanvasEntry& e : f.entries) {
+                const DrawList& list = e.item->draw_list();
+                if (list.empty()) continue;
+                if (!e.xform.xform_rect(e.item->draw_bounds()).grow(2).intersects(view_rect)) {
+                    ++stats_.culled;
+                    continue;
+                }
+                draw_list(list, e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);
+            }
+            flush();
+            set_clip(nullptr);
+        }
+        target_ = soft_screen_;
+        return;
+    }
     SDL_Texture* screen_target = SDL_GetRenderTarget(renderer_);
     for (size_t fi : canvas.draw_order()) {
         const ViewFrame& f = canvas.frames()[fi];

@@ -3,6 +3,8 @@
 // batched until the texture, blend mode or clip changes; antialiased edges get a one-pixel
 // feather that fades to transparent. Textures upload on first use, in tiles when larger
 // than the renderer allows. Text comes from the text cache.
+// Offscreen (headless) mode draws straight into an ARGB8888 surface on the CPU instead:
+// blits through SDL's surface blitters, triangles through our own filler (SoftRaster).
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +20,9 @@ namespace engine {
 class SdlRasterizer {
 public:
     explicit SdlRasterizer(SDL_Renderer* renderer);
+    // Offscreen mode: draws into screen (ARGB8888), with no SDL renderer involved.
+    explicit SdlRasterizer(SDL_Surface* screen);
+    bool is_soft() const { return soft_screen_ != nullptr; }
     ~SdlRasterizer();
     SdlRasterizer(const SdlRasterizer&) = delete;
     SdlRasterizer& operator=(const SdlRasterizer&) = delete;
@@ -54,7 +59,8 @@ private:
     };
     friend class SdlGpuTexture;
     const std::vector<Tile>* tiles_for(const Texture& t);
-    void set_state(SDL_Texture* tex, BlendMode blend);
+    SDL_Surface* surface_for(const Texture& t);
+    void set_state(SDL_Texture* tex, BlendMode blend, SDL_Surface* surf = nullptr);
     void set_clip(const Rect2* clip);
     void vertex(Vec2 p, SDL_Color c, Vec2 uv = {});
     void tri(int a, int b, int c);
@@ -68,13 +74,17 @@ private:
     void draw_command(const DrawList& list, const DrawCommand& cmd, const Transform2D& xf, Color mod,
                       BlendMode blend);
 
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
     int max_texture_ = 4096;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
     std::vector<Vec2> scratch_a_, scratch_b_;
     std::vector<int> scratch_i_, idx_work_;
     SDL_Texture* cur_tex_ = nullptr;
+    SDL_Surface* cur_surf_ = nullptr;
+    SDL_Surface* soft_screen_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    SDL_Rect soft_clip_{0, 0, 0, 0};
     BlendMode cur_blend_ = BlendMode::MIX;
     bool clip_on_ = false;
     SDL_Rect clip_rect_{0, 0, 0, 0};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/backend/SdlRasterizer.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Node2D.h"
@@ -65,17 +67,35 @@ TEST_F(BackendTest, ShapesLandWhereTheDrawListPutsThem) {
 }
 
 TEST_F(BackendTest, LargeTexturesAreTiledButDrawnAsOne) {
-    backend.rasterizer()->set_max_texture_size(64);
-    Image img(150, 100, Color(0, 0, 1));
-    img.fill_rect(70, 0, 80, 100, Color(1, 0, 0));
-    auto tex = Texture::from_image(img);
-    tree.root()->add_child(new Drawer([tex](CanvasItem& ci) { ci.draw_texture(tex, {100, 100}); }));
-    backend.render(tree.root());
-    Image f = backend.read_frame();
-    EXPECT_TRUE(near(px(f, 100 + 10, 100 + 10), Color(0, 0, 1)));
-    EXPECT_TRUE(near(px(f, 100 + 65, 100 + 70), Color(0, 0, 1)));  // second tile column, third row
-    EXPECT_TRUE(near(px(f, 100 + 140, 100 + 90), Color(1, 0, 0)));
-    EXPECT_TRUE(near(px(f, 100 + 160, 100 + 50), Color(0, 0, 0)));
+    // Through an SDL renderer (the windowed path), whose texture size limit forces tiles.
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    ASSERT_NE(r, nullptr);
+    {
+        SdlRasterizer raster(r);
+        EXPECT_FALSE(raster.is_soft());
+        raster.set_max_texture_size(64);
+        Image img(150, 100, Color(0, 0, 1));
+        img.fill_rect(70, 0, 80, 100, Color(1, 0, 0));
+        auto tex = Texture::from_image(img);
+        DrawList list;
+        list.texture(tex, Rect2(100, 100, 150, 100));
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        raster.draw_list(list, Transform2D(), Color::white(), BlendMode::MIX);
+        raster.flush();
+        SDL_RenderFlush(r);
+        EXPECT_EQ(raster.stats().copy_calls, 6u);  // 3 x 2 tiles
+        Image f(400, 300);
+        SDL_ConvertPixels(400, 300, SDL_PIXELFORMAT_ARGB8888, surf->pixels, surf->pitch, SDL_PIXELFORMAT_RGBA32,
+                          f.data(), 400 * 4);
+        EXPECT_TRUE(near(px(f, 100 + 10, 100 + 10), Color(0, 0, 1)));
+        EXPECT_TRUE(near(px(f, 100 + 65, 100 + 70), Color(0, 0, 1)));  // second tile column, second row
+        EXPECT_TRUE(near(px(f, 100 + 140, 100 + 90), Color(1, 0, 0)));
+        EXPECT_TRUE(near(px(f, 100 + 160, 100 + 50), Color(0, 0, 0)));
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
 }
 
 TEST_F(BackendTest, SubViewsAndLayersAndAdditiveBlending) {
@@ -106,4 +126,31 @@ TEST_F(BackendTest, TextIsDrawnAndCachedPerLabel) {
     uint64_t copies = backend.rasterizer()->stats().copy_calls;
     backend.render(tree.root());
     EXPECT_EQ(backend.rasterizer()->stats().copy_calls, copies + 1);
+}
+
+TEST_F(BackendTest, FilledShapesHaveNoHolesOrSeams) {
+    // Half-transparent discs: a pixel covered twice (or never) along the fan's edges would
+    // show as a lighter (or black) line.
+    tree.root()->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_circle({100, 660}, 50, Color(1, 1, 1, 0.5));
+        ci.draw_circle({400, 300}, 33.3, Color(1, 1, 1, 0.5));
+        ci.draw_rect(Rect2(200, 900, 300, 200), Color(1, 1, 1, 0.5));
+    }));
+    backend.render(tree.root());
+    Image f = backend.read_frame();
+    auto check_disc = [&](Vec2 c, double r) {
+        int bad = 0;
+        for (int y = int(c.y - r); y <= int(c.y + r); ++y)
+            for (int x = int(c.x - r); x <= int(c.x + r); ++x) {
+                if (Vec2(x + 0.5, y + 0.5).distance_to(c) > r - 2) continue;
+                bad += std::abs(px(f, x, y).r - 0.5f) > 0.02f;
+            }
+        return bad;
+    };
+    EXPECT_EQ(check_disc({100, 660}, 50), 0);
+    EXPECT_EQ(check_disc({400, 300}, 33.3), 0);
+    int bad = 0;
+    for (int y = 900; y < 1100; ++y)
+        for (int x = 200; x < 500; ++x) bad += std::abs(px(f, x, y).r - 0.5f) > 0.02f;
+    EXPECT_EQ(bad, 0);
 }

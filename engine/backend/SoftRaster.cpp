@@ -1,0 +1,193 @@
+#include "engine/backend/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// a * b / 255, rounded, without a division.
+inline int mul255(int a, int b) {
+    int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline void blend_mix(uint32_t* d, int r, int g, int b, int a) {
+    if (a <= 0) return;
+    if (a >= 255) {
+        *d = 0xFF000000u | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b);
+        return;
+    }
+    uint32_t p = *d;
+    int dr = (p >> 16) & 255, dg = (p >> 8) & 255, db = p & 255, da = p >> 24;
+    int inv = 255 - a;
+    dr = mul255(r, a) + mul255(dr, inv);
+    dg = mul255(g, a) + mul255(dg, inv);
+    db = mul255(b, a) + mul255(db, inv);
+    da = a + mul255(da, inv);
+    *d = (uint32_t(da) << 24) | (uint32_t(dr) << 16) | (uint32_t(dg) << 8) | uint32_t(db);
+}
+
+inline void blend_add(uint32_t* d, int r, int g, int b, int a) {
+    if (a <= 0) return;
+    uint32_t p = *d;
+    int dr = std::min(255, int((p >> 16) & 255) + mul255(r, a));
+    int dg = std::min(255, int((p >> 8) & 255) + mul255(g, a));
+    int db = std::min(255, int(p & 255) + mul255(b, a));
+    *d = (p & 0xFF000000u) | (uint32_t(dr) << 16) | (uint32_t(dg) << 8) | uint32_t(db);
+}
+
+struct Plane {
+    float dx, dy, c;  // value at (x, y) = c + dx * x + dy * y
+};
+
+Plane plane(const SDL_Vertex* v[3], float f0, float f1, float f2, float area2) {
+    float x0 = v[0]->position.x, y0 = v[0]->position.y;
+    float x1 = v[1]->position.x - x0, y1 = v[1]->position.y - y0;
+    float x2 = v[2]->position.x - x0, y2 = v[2]->position.y - y0;
+    Plane p;
+    p.dx = ((f1 - f0) * y2 - (f2 - f0) * y1) / area2;
+    p.dy = ((f2 - f0) * x1 - (f1 - f0) * x2) / area2;
+    p.c = f0 - p.dx * x0 - p.dy * y0;
+    return p;
+}
+
+void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c,
+              SDL_Surface* tex, BlendMode blend) {
+    const SDL_Vertex* v[3] = {a, b, c};
+    float area2 = (b->position.x - a->position.x) * (c->position.y - a->position.y) -
+                  (c->position.x - a->position.x) * (b->position.y - a->position.y);
+    if (std::fabs(area2) < 1e-6f) return;
+    if (area2 < 0) {
+        std::swap(v[1], v[2]);
+        area2 = -area2;
+    }
+    float miny = std::min({a->position.y, b->position.y, c->position.y});
+    float maxy = std::max({a->position.y, b->position.y, c->position.y});
+    int y0 = std::max(clip.y, int(std::ceil(miny - 0.5f)));
+    int y1 = std::min(clip.y + clip.h, int(std::ceil(maxy - 0.5f)));
+    if (y0 >= y1) return;
+
+    bool uniform = a->color.r == b->color.r && a->color.r == c->color.r && a->color.g == b->color.g &&
+                   a->color.g == c->color.g && a->color.b == b->color.b && a->color.b == c->color.b &&
+                   a->color.a == b->color.a && a->color.a == c->color.a;
+    Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
+    if (!uniform) {
+        pr = plane(v, v[0]->color.r, v[1]->color.r, v[2]->color.r, area2);
+        pg = plane(v, v[0]->color.g, v[1]->color.g, v[2]->color.g, area2);
+        pb = plane(v, v[0]->color.b, v[1]->color.b, v[2]->color.b, area2);
+        pa = plane(v, v[0]->color.a, v[1]->color.a, v[2]->color.a, area2);
+    }
+    const uint32_t* tpix = nullptr;
+    int tw = 0, th = 0, tpitch = 0;
+    if (tex) {
+        pu = plane(v, v[0]->tex_coord.x, v[1]->tex_coord.x, v[2]->tex_coord.x, area2);
+        pv = plane(v, v[0]->tex_coord.y, v[1]->tex_coord.y, v[2]->tex_coord.y, area2);
+        tpix = static_cast<const uint32_t*>(tex->pixels);
+        tw = tex->w;
+        th = tex->h;
+        tpitch = tex->pitch / 4;
+    }
+    // Edge i runs from v[i] to v[i+1]; inside is where every edge function is >= 0.
+    // Each edge's crossing is computed from its upper endpoint whichever triangle asks, so
+    // two triangles sharing an edge get the very same bound and no pixel is lost between them.
+    float ex[3], ey[3], ox[3], oy[3];
+    for (int i = 0; i < 3; ++i) {
+        const SDL_Vertex* p = v[i];
+        const SDL_Vertex* q = v[(i + 1) % 3];
+        ex[i] = q->position.x - p->position.x;
+        ey[i] = q->position.y - p->position.y;
+        bool swap = p->position.y > q->position.y || (p->position.y == q->position.y && p->position.x > q->position.x);
+        const SDL_Vertex* o = swap ? q : p;
+        ox[i] = o->position.x;
+        oy[i] = o->position.y;
+    }
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    int cx0 = clip.x, cx1 = clip.x + clip.w;
+    int ur = a->color.r, ug = a->color.g, ub = a->color.b, ua = a->color.a;
+    bool plain = uniform && ur == 255 && ug == 255 && ub == 255 && ua == 255;
+    for (int y = y0; y < y1; ++y) {
+        float py = y + 0.5f;
+        // w(x) = ex*(py-oy) - ey*(x-ox) >= 0  ->  bounds on x.
+        float lo = -1e30f, hi = 1e30f;
+        bool empty = false;
+        for (int i = 0; i < 3; ++i) {
+            if (ey[i] == 0) {
+                if (ex[i] * (py - oy[i]) < 0) empty = true;
+                continue;
+            }
+            float x = ox[i] + (py - oy[i]) * (ex[i] / ey[i]);
+            if (ey[i] < 0) {
+                lo = std::max(lo, x);  // -ey > 0: x >= bound
+            } else {
+                hi = std::min(hi, x);
+            }
+        }
+        if (empty) continue;
+        int xs = std::max(cx0, int(std::ceil(lo - 0.5f)));
+        int xe = std::min(cx1, int(std::ceil(hi - 0.5f)));
+        if (xs >= xe) continue;
+        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + xs;
+        float px = xs + 0.5f;
+        if (uniform && !tex) {
+            if (blend == BlendMode::ADD) {
+                for (int x = xs; x < xe; ++x, ++d) blend_add(d, ur, ug, ub, ua);
+            } else if (ua >= 255) {
+                uint32_t val = 0xFF000000u | (uint32_t(ur) << 16) | (uint32_t(ug) << 8) | uint32_t(ub);
+                std::fill(d, d + (xe - xs), val);
+            } else {
+                for (int x = xs; x < xe; ++x, ++d) blend_mix(d, ur, ug, ub, ua);
+            }
+            continue;
+        }
+        float r = pr.c + pr.dx * px + pr.dy * py, g = pg.c + pg.dx * px + pg.dy * py;
+        float bb = pb.c + pb.dx * px + pb.dy * py, al = pa.c + pa.dx * px + pa.dy * py;
+        float u = pu.c + pu.dx * px + pu.dy * py, vv = pv.c + pv.dx * px + pv.dy * py;
+        for (int x = xs; x < xe; ++x, ++d) {
+            int cr, cg, cb, ca;
+            if (uniform) {
+                cr = ur, cg = ug, cb = ub, ca = ua;
+            } else {
+                cr = std::clamp(int(r + 0.5f), 0, 255);
+                cg = std::clamp(int(g + 0.5f), 0, 255);
+                cb = std::clamp(int(bb + 0.5f), 0, 255);
+                ca = std::clamp(int(al + 0.5f), 0, 255);
+                r += pr.dx, g += pg.dx, bb += pb.dx, al += pa.dx;
+            }
+            if (tpix) {
+                int tx = std::clamp(int(u * tw), 0, tw - 1), ty = std::clamp(int(vv * th), 0, th - 1);
+                u += pu.dx, vv += pv.dx;
+                uint32_t t = tpix[size_t(ty) * size_t(tpitch) + size_t(tx)];
+                if (plain) {
+                    cr = int((t >> 16) & 255), cg = int((t >> 8) & 255), cb = int(t & 255), ca = int(t >> 24);
+                } else {
+                    cr = mul255(cr, int((t >> 16) & 255));
+                    cg = mul255(cg, int((t >> 8) & 255));
+                    cb = mul255(cb, int(t & 255));
+                    ca = mul255(ca, int(t >> 24));
+                }
+            }
+            if (blend == BlendMode::ADD) {
+                blend_add(d, cr, cg, cb, ca);
+            } else {
+                blend_mix(d, cr, cg, cb, ca);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
+                         int index_count, SDL_Surface* texture, BlendMode blend) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    if (texture && texture->format->format != SDL_PIXELFORMAT_ARGB8888) texture = nullptr;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) return;
+    for (int i = 0; i + 2 < index_count; i += 3)
+        triangle(dst, c, &verts[indices[i]], &verts[indices[i + 1]], &verts[indices[i + 2]], texture, blend);
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Triangle filling on the CPU for the offscreen (headless) mode, straight into an ARGB8888
+// surface: per-vertex colours, optional texture (ARGB8888, nearest sampling), source-over or
+// additive blending, a clip rectangle. Shared edges are filled once (half-open spans), so
+// translucent fans and strips show no seams. SDL's own software triangles allocate a
+// surface per blended triangle, which made primitive-heavy frames several times slower.
+#include <SDL.h>
+
+#include "engine/render/BlendMode.h"
+
+namespace engine {
+
+void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
+                         int index_count, SDL_Surface* texture, BlendMode blend);
+
+}  // namespace engine

@@ -22,7 +22,9 @@ AudioStream::~AudioStream() {
 }
 
 AudioStreamRef AudioStream::load(std::string_view path) {
-    std::string key(path);
+    // One entry per file, however the path is spelled ("res://" prefix, "./" parts).
+    std::string key;
+    if (!Resources::resolve(path, key)) return nullptr;
     auto& c = cache();
     auto it = c.find(key);
     if (it != c.end()) return it->second;

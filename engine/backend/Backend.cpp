@@ -274,10 +274,17 @@ Image Backend::read_frame() const {
         for (size_t i = 3; i < img.byte_size(); i += 4) img.data()[i] = 255;
         return img;
     }
+    // The whole window as shown, bars included: logical scaling would limit the read to
+    // the letterboxed area.
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     Image img(w, h);
     SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, img.data(), w * 4);
+    SDL_RenderSetLogicalSize(renderer_, lw, lh);
+    for (size_t i = 3; i < img.byte_size(); i += 4) img.data()[i] = 255;
     return img;
 }
 

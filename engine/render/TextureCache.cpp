@@ -16,7 +16,9 @@ std::unordered_map<std::string, TextureRef>& cache() {
 }  // namespace
 
 TextureRef TextureCache::load(std::string_view path) {
-    std::string key(path);
+    // One entry per file, however the path is spelled ("res://" prefix, "./" parts).
+    std::string key;
+    if (!Resources::resolve(path, key)) return nullptr;
     auto& c = cache();
     auto it = c.find(key);
     if (it != c.end()) return it->second;

@@ -1,0 +1,59 @@
+#include "engine/render/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextCache.h"
+#include "support/TempUserDir.h"
+
+using namespace engine;
+
+TEST(TextureCache, LoadsPackagedImagesOncePerPath) {
+    test::TempUserDir dir;
+    std::filesystem::create_directories(dir.path() + "/资源/图标");
+    Image img(6, 4, Color(0, 1, 0));
+    ASSERT_TRUE(img.save_png(dir.path() + "/资源/图标/绿.png"));
+    { FILE* f = std::fopen((dir.path() + "/资源/图标/坏.png").c_str(), "wb"); std::fputs("garbage", f); std::fclose(f); }
+    Resources::set_root(dir.path());
+    TextureCache::clear();
+    EXPECT_TRUE(TextureCache::exists("资源/图标/绿.png"));
+    EXPECT_FALSE(TextureCache::exists("资源/图标/无.png"));
+    TextureRef t = TextureCache::load("资源/图标/绿.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->width(), 6);
+    EXPECT_EQ(t->image().get_pixel(1, 1), Color(0, 1, 0));
+    EXPECT_EQ(TextureCache::load("资源/图标/绿.png"), t);
+    EXPECT_EQ(TextureCache::load("res://资源/图标/绿.png"), t);
+    EXPECT_EQ(TextureCache::size(), 1u);
+    {
+        LogCapture cap;
+        EXPECT_EQ(TextureCache::load("资源/图标/无.png"), nullptr);
+        EXPECT_EQ(TextureCache::load("资源/图标/无.png"), nullptr);
+        EXPECT_EQ(TextureCache::load("资源/图标/坏.png"), nullptr);
+        EXPECT_EQ(cap.count("无.png"), 1u);
+        EXPECT_EQ(cap.count("坏.png"), 1u);
+    }
+    TextureCache::clear();
+    Resources::reset_root();
+}
+
+TEST(TextCache, UnchangedLabelsRenderOnce) {
+    if (!Font::shared().has_primary()) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    uint64_t before = TextCache::renders();
+    const TextSprite& a = TextCache::get("灵石 12345", 20, Color::white());
+    const TextSprite& b = TextCache::get("灵石 12345", 20, Color::white());
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(TextCache::renders(), before + 1);
+    ASSERT_NE(a.texture, nullptr);
+    EXPECT_EQ(a.width, Font::shared().text_width("灵石 12345", 20));
+    // Another colour, size or outline is another entry.
+    TextCache::get("灵石 12345", 20, Color(1, 0, 0));
+    TextCache::get("灵石 12345", 21, Color::white());
+    TextCache::get("灵石 12345", 20, Color::white(), 2);
+    EXPECT_EQ(TextCache::renders(), before + 4);
+    EXPECT_EQ(TextCache::get("", 20, Color::white()).texture, nullptr);
+}

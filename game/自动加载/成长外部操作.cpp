@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -124,6 +125,7 @@ void 成长外部操作::增加灵石(GlobalData& gd, int64_t 数量) {
 
 void 成长外部操作::保存分片(std::string_view 分片名) {
     if (listener()) listener()(分片名);
+    if (SaveManager* save = SaveManager::instance()) save->保存分片(SaveManager::当前槽位, 分片名);
 }
 
 void 成长外部操作::设置保存监听(保存监听 监听) { listener() = std::move(监听); }

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/io/UserDir.h"
 #include "engine/core/Variant.h"
 #include "game/GrowthFixture.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -217,6 +219,9 @@ TEST_F(SkillTest, UnlockWithMaterialsSavesSkillsAndInventory) {
     EXPECT_EQ(save_count("skills"), 1u);
     EXPECT_EQ(save_count("inventory"), 1u) << "the consumed materials must reach the inventory shard";
     EXPECT_TRUE(logs().contains("[功法解锁] 成功解锁: 崩山击"));
+    for (const char* shard : {"skills", "inventory"}) {
+        EXPECT_TRUE(engine::UserDir::exists(SaveManager::分片路径(SaveManager::当前槽位, shard))) << shard;
+    }
 }
 
 TEST_F(SkillTest, UnlockRefusalsChangeNothing) {

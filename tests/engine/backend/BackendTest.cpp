@@ -154,3 +154,41 @@ TEST_F(BackendTest, FilledShapesHaveNoHolesOrSeams) {
         for (int x = 200; x < 500; ++x) bad += std::abs(px(f, x, y).r - 0.5f) > 0.02f;
     EXPECT_EQ(bad, 0);
 }
+
+TEST(SdlRendererPath, ShapesAndSubViewsThroughAnSdlRenderer) {
+    // The windowed path draws through SDL_Renderer; check it against the same expectations.
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    ASSERT_NE(r, nullptr);
+    {
+        SceneTree tree;
+        auto* d = tree.root()->add_child(new Drawer([](CanvasItem& ci) {
+            ci.draw_rect(Rect2(10, 10, 100, 50), Color(1, 0, 0));
+            ci.draw_circle({300, 300}, 40, Color(0, 1, 0));
+            ci.draw_string({20, 200}, "中文", 40, Color(1, 1, 1));
+        }));
+        (void)d;
+        auto* view = tree.root()->add_child(new SubView("View"));
+        view->set_position({400, 600});
+        view->set_size({100, 100});
+        view->set_clear_color(Color(0, 0, 1));
+        Canvas canvas;
+        canvas.collect(tree.root(), true);
+        SdlRasterizer raster(r);
+        raster.render(canvas, Color::black());
+        SDL_RenderFlush(r);
+        Image f(720, 1280);
+        SDL_ConvertPixels(720, 1280, SDL_PIXELFORMAT_ARGB8888, surf->pixels, surf->pitch, SDL_PIXELFORMAT_RGBA32,
+                          f.data(), 720 * 4);
+        EXPECT_TRUE(near(f.get_pixel(50, 30), Color(1, 0, 0)));
+        EXPECT_TRUE(near(f.get_pixel(300, 300), Color(0, 1, 0)));
+        EXPECT_TRUE(near(f.get_pixel(450, 650), Color(0, 0, 1)));
+        EXPECT_TRUE(near(f.get_pixel(390, 650), Color(0, 0, 0)));
+        int lit = 0;
+        for (int y = 150; y < 210; ++y)
+            for (int x = 20; x < 110; ++x) lit += f.get_pixel(x, y).r > 0.5f;
+        EXPECT_GT(lit, 100);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}

@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/UserDir.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/UiGallery.h"
 
 using namespace engine;
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     SceneTree tree;
     Presenter presenter;
     if (!presenter.open(options)) return 1;
+    if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());
     if (!tree.current_scene() || options.scene == "demo") tree.set_current_scene(new DemoScene());
     MainLoop loop(tree);
     MainLoopOptions run;

@@ -17,6 +17,7 @@ void Label::set_text(std::string_view text) {
     if (text == text_) return;
     text_ = text;
     lines_valid_ = false;
+    shrink_size_ = 0;
     update_minimum_size();
     queue_redraw();
 }
@@ -35,12 +36,14 @@ void Label::set_autowrap(bool on) {
     if (on == autowrap_) return;
     autowrap_ = on;
     lines_valid_ = false;
+    shrink_size_ = 0;
     update_minimum_size();
     queue_redraw();
 }
 
 void Label::set_text_overrun(TextOverrun o) {
     overrun_ = o;
+    shrink_size_ = 0;
     update_minimum_size();
     queue_redraw();
 }
@@ -50,7 +53,10 @@ void Label::set_outline(int size, Color color) {
     add_theme_color_override("font_outline_color", color);
 }
 
-void Label::_theme_changed() { lines_valid_ = false; }
+void Label::_theme_changed() {
+    lines_valid_ = false;
+    shrink_size_ = 0;
+}
 
 void Label::_size_changed() {
     if (autowrap_ && size().x != lines_width_) {
@@ -104,6 +110,9 @@ int Label::drawn_font_size() const {
     if (overrun_ != TextOverrun::SHRINK || text_.empty()) return fs;
     Font& f = Font::shared();
     Vec2 sz = size();
+    if (shrink_size_ > 0 && shrink_box_ == sz && lines_valid_ && lines_font_ == fs) return shrink_size_;
+    ensure_lines(fs, sz.x);
+    shrink_box_ = sz;
     // Largest size whose block fits, down to a floor that stays readable.
     for (; fs > 10; --fs) {
         std::vector<TextLine> ls = TextLayout::wrap(text_, fs, autowrap_ ? sz.x : 0.0);
@@ -113,6 +122,7 @@ int Label::drawn_font_size() const {
         double h = double(ls.size()) * f.line_height(fs) + (ls.size() > 1 ? double(ls.size() - 1) * spacing : 0.0);
         if (w <= sz.x && h <= sz.y) break;
     }
+    shrink_size_ = fs;
     return fs;
 }
 

@@ -65,6 +65,8 @@ private:
     mutable bool lines_valid_ = false;
     mutable int lines_font_ = 0;
     mutable double lines_width_ = -1;
+    mutable int shrink_size_ = 0;  // the size found for shrink_box_, 0 when stale
+    mutable Vec2 shrink_box_;
 };
 
 }  // namespace engine

@@ -89,7 +89,12 @@ void LineEdit::keep_caret_visible() {
     if (secret_)
         for (size_t i = 0; i < buffer_.caret(); ++i) before += kDot;
     double cx = f.text_width(before, fs);
-    double w = std::max(1.0, content.size.x - 2);
+    double w = content.size.x - 2;
+    // Not placed yet, or not being edited: show the start.
+    if (w <= 0 || !has_focus()) {
+        scroll_ = 0;
+        return;
+    }
     if (cx - scroll_ > w) scroll_ = cx - w;
     if (cx < scroll_) scroll_ = cx;
     double total = f.text_width(shown_text(), fs);
@@ -177,6 +182,8 @@ void LineEdit::_focus_changed() {
     set_process_input(f);
     caret_on_ = true;
     blink_ = 0;
+    if (f) buffer_.move_end();
+    keep_caret_visible();
     if (f && editable_) TextInput::start(screen_rect());
     else if (!f) TextInput::stop();
     queue_redraw();

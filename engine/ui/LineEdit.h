@@ -50,7 +50,10 @@ protected:
     Vec2 _get_minimum_size() const override;
     void _gui_event(const InputEvent& e) override;
     void _focus_changed() override;
-    void _size_changed() override { queue_redraw(); }
+    void _size_changed() override {
+        keep_caret_visible();
+        queue_redraw();
+    }
     void _draw() override;
 
 private:

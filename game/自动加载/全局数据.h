@@ -12,6 +12,9 @@
 // typed getters. Until a group is built its source adds nothing.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -102,6 +105,16 @@ public:
 
     // Loads the whole catalogue (item names, stones, materials, stack limits, gems).
     void _加载物品名称表();
+    // Definitions by id, or an empty map. The stone, material and gem lookups load the
+    // catalogue again first when their own table is empty.
+    engine::Dictionary _查找换界石配置(std::string_view id);
+    engine::Dictionary _查找材料配置(std::string_view id);
+    engine::Dictionary _查找宝石配置(std::string_view id);
+    engine::Dictionary _查找特殊物品配置(std::string_view id) const;
+    int64_t 获取物品堆叠上限(std::string_view id);
+    // A gem instance id cut back to its catalogue id (the part before "_inst_", or before a
+    // last "_" followed by eight hexadecimal digits); any other id as it is.
+    static std::string_view 宝石目录ID(std::string_view id);
 
     // ======================================================================================
     // Bag and salvage settings
@@ -136,6 +149,84 @@ public:
     bool 自动分解白色遗物开关 = false;
     bool 自动分解蓝色遗物开关 = false;
     engine::Dictionary 一键分解勾选状态;  // option id to flag
+
+    // Adds units of an item. Equipment data, or the types "药剂", "宝石" and "遗物", make one
+    // unique entry per unit; anything else stacks. The arguments after the equipment data
+    // describe a potion (a relic takes them where its record lacks the key). Answers true
+    // only when every unit was placed; a shortfall is logged.
+    bool 添加物品(std::string_view 物品ID, std::string_view 物品名称, int64_t 数量, std::string_view 物品类型 = "材料",
+                  const engine::Dictionary& 装备数据 = engine::Dictionary(),
+                  const engine::Array& 药剂词条 = engine::Array(), std::string_view 药剂效果类型 = "",
+                  int64_t 药剂恢复值 = 0, std::string_view 药剂图标 = "", std::string_view 药剂品质 = "白色",
+                  std::string_view 药剂基础效果类型 = "百分比", int64_t 药剂基础效果值 = 0,
+                  std::string_view 药剂基础效果名称 = "");
+    bool 背包是否已满(std::string_view 物品ID = "", std::string_view 物品类型 = "材料");
+    int64_t 获取分类物品数(std::string_view 分类);
+    static int64_t 获取分类上限(std::string_view 分类);
+    static int64_t 获取背包格子上限() { return 40; }
+    // The category of an entry, or of a bare type ("材料" for anything unlisted).
+    static std::string_view _获取物品分类(const engine::Dictionary& 物品);
+    static std::string_view 类型分类(std::string_view 类型);
+
+    // Sum of the counts of the entries whose "id" (else "编号") or "name" is the identifier.
+    int64_t 获取物品数量(std::string_view 物品标识);
+    std::string 获取物品名称(std::string_view 物品ID);
+    // Takes the amount by id first, then by name, from the front. False for an amount of 0
+    // or less, or when too few are held; nothing changes then.
+    bool 消耗物品(std::string_view 物品标识, int64_t 数量);
+    bool 移除物品(std::string_view 物品标识, int64_t 数量) { return 消耗物品(物品标识, 数量); }
+
+    // Spirit stones, the item "stone_001". The counter and "灵石获得" count what was placed.
+    void 增加灵石(int64_t 数量);
+    bool 消耗灵石(int64_t 数量);
+    int64_t 获取灵石() { return 获取物品数量("stone_001"); }
+    int64_t 获取复活石数量() { return 获取物品数量("revive_stone"); }
+    bool 消耗复活石(int64_t 数量 = 1);
+    // Consumes one of each modifier stone chosen for the map: {"已消耗", "缺少"}.
+    engine::Dictionary 消耗当前修饰器换界石();
+
+    // Relic salvage: the number salvaged.
+    int64_t 批量分解遗物(const engine::Array& 品质列表 = engine::Array());
+    static int64_t 遗物分解灵石数(std::string_view 品质);
+    void _自动分解新增白色遗物();
+    void _自动分解新增蓝色遗物();
+    // Schedules the salvage that the switches ask for a new entry; answers whether one was.
+    bool _检查并自动分解(const engine::Dictionary& 条目);
+
+    // One stackable payout: what a salvage or a refund adds.
+    struct 放入项 {
+        std::string_view id;
+        std::string_view 类型;
+        int64_t 数量;
+    };
+    // Whether every unit of every payout would be placed by 添加物品, in the given order,
+    // with the bag as it stands. Changes nothing.
+    bool 可全部放入(std::initializer_list<放入项> 项目);
+
+    // Saves the inventory shard (the one save road of the bag and the salvage rules).
+    virtual void _保存背包分片();
+    // Entries are indexed by identity, id, name and category. A caller that rewrites the
+    // "id", "name", "type" or "category" of an entry in place calls this afterwards;
+    // removing, adding and replacing entries or the whole list needs no call.
+    void 背包索引失效();
+    // Removes the entries at these positions (ascending) in one pass.
+    void 移除背包条目(std::span<const size_t> 位置);
+
+private:
+    // Bag internals (全局数据_背包.cpp).
+    struct 背包索引;
+    std::shared_ptr<背包索引> _背包索引;
+    背包索引& _同步背包索引();
+    int64_t _放入物品(std::string_view 物品ID, std::string_view 物品名称, int64_t 数量, std::string_view 物品类型,
+                      const engine::Dictionary& 装备数据, const engine::Array& 药剂词条,
+                      std::string_view 药剂效果类型, int64_t 药剂恢复值, std::string_view 药剂图标,
+                      std::string_view 药剂品质, std::string_view 药剂基础效果类型, int64_t 药剂基础效果值,
+                      std::string_view 药剂基础效果名称);
+    int64_t _从后消耗(std::string_view id, std::string_view 名称, int64_t 数量);
+    int64_t _增加灵石(int64_t 数量);
+    int64_t _自动分解新增遗物(std::string_view 品质, int64_t 单价);
+
+public:
 
     // ======================================================================================
     // Equipped slots

@@ -1,4 +1,124 @@
-// Item catalogue: loading the item tables.
+// Item catalogue: the item tables read from the data files, and the stack limits.
+#include "engine/core/Strings.h"
+#include "engine/io/Resources.h"
 #include "game/自动加载/全局数据.h"
+#include "platform/RemoteConfig.h"
 
-void GlobalData::_加载物品名称表() {}
+using engine::Array;
+using engine::Dictionary;
+using engine::Variant;
+
+namespace {
+
+constexpr std::string_view kDropConfig = "数据/掉落配置.json";
+constexpr std::string_view kDropItems = "数据/掉落物品.json";
+constexpr std::string_view kStoneList = "数据/换界石列表.json";
+constexpr std::string_view kGemFile = "数据/技能辅助宝石.json";
+
+constexpr int64_t kDefaultStackLimit = 99;
+constexpr int64_t kStoneStackLimit = 999;
+
+Variant read_remote(std::string_view path) {
+    RemoteConfig* rc = RemoteConfig::instance();
+    return rc != nullptr ? rc->读取JSON(path) : Variant();
+}
+
+bool is_hex8(std::string_view s) {
+    if (s.size() != 8) return false;
+    for (char c : s) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void GlobalData::_加载物品名称表() {
+    // The later file wins for an id that two files define.
+    struct Source {
+        std::string_view path;
+        Dictionary* table;  // where whole definitions go, if anywhere
+    };
+    const Source sources[] = {{kDropConfig, nullptr}, {kDropItems, &材料配置表}, {kStoneList, &换界石配置表}};
+    for (const Source& src : sources) {
+        const Variant data = read_remote(src.path);
+        if (data.is_dict()) {
+            // The object form gives names only.
+            const Variant* list = data.dict_ref().find("物品列表");
+            if (list == nullptr) continue;
+            for (const Variant& v : list->as_array()) {
+                if (!v.is_dict()) continue;
+                const Dictionary& def = v.dict_ref();
+                物品名称表.set(def.get_string("编号"), Variant(def.get_string("名称")));
+            }
+        } else if (data.is_array()) {
+            for (const Variant& v : data.array_ref()) {
+                if (!v.is_dict()) continue;
+                const Dictionary& def = v.dict_ref();
+                const std::string id = def.get_string("编号");
+                物品名称表.set(id, Variant(def.get_string("名称")));
+                if (src.table != nullptr && !id.empty()) src.table->set(id, v);
+                if (const Variant* limit = def.find("堆叠上限"); limit != nullptr && limit->is_number()) {
+                    物品堆叠上限表.set(id, Variant(limit->as_int()));
+                }
+            }
+        }
+    }
+
+    // The gem table is read once, straight from the package.
+    if (!宝石配置表.empty()) return;
+    engine::JsonReadResult r = engine::Resources::read_json(kGemFile);
+    if (!r.ok() || !r.value.is_dict()) return;
+    for (const Variant& v : r.value.dict_ref().get_array("宝石列表")) {
+        if (!v.is_dict()) continue;
+        const std::string id = v.dict_ref().get_string("编号");
+        if (!id.empty()) 宝石配置表.set(id, v);
+    }
+}
+
+Dictionary GlobalData::_查找换界石配置(std::string_view id) {
+    if (换界石配置表.empty()) _加载物品名称表();
+    const Variant* v = 换界石配置表.find(id);
+    return v != nullptr && v->is_dict() ? v->dict_ref() : Dictionary();
+}
+
+Dictionary GlobalData::_查找材料配置(std::string_view id) {
+    if (材料配置表.empty()) _加载物品名称表();
+    const Variant* v = 材料配置表.find(id);
+    return v != nullptr && v->is_dict() ? v->dict_ref() : Dictionary();
+}
+
+Dictionary GlobalData::_查找宝石配置(std::string_view id) {
+    const std::string_view key = 宝石目录ID(id);
+    if (宝石配置表.empty()) _加载物品名称表();
+    const Variant* v = 宝石配置表.find(key);
+    return v != nullptr && v->is_dict() ? v->dict_ref() : Dictionary();
+}
+
+Dictionary GlobalData::_查找特殊物品配置(std::string_view id) const {
+    const Variant* v = _特殊物品配置表.find(id);
+    return v != nullptr && v->is_dict() ? v->dict_ref() : Dictionary();
+}
+
+std::string_view GlobalData::宝石目录ID(std::string_view id) {
+    if (const size_t p = id.find("_inst_"); p != std::string_view::npos) return id.substr(0, p);
+    const size_t last = id.rfind('_');
+    if (last != std::string_view::npos && is_hex8(id.substr(last + 1))) return id.substr(0, last);
+    return id;
+}
+
+int64_t GlobalData::获取物品堆叠上限(std::string_view id) {
+    if (engine::str::begins_with(id, "hjs_")) {
+        const Dictionary def = _查找换界石配置(id);
+        const Variant* limit = def.find("堆叠上限");
+        return limit != nullptr && limit->is_number() ? limit->as_int() : kStoneStackLimit;
+    }
+    if (const Variant* special = _特殊物品配置表.find(id); special != nullptr && special->is_dict()) {
+        if (const Variant* limit = special->dict_ref().find("堆叠上限"); limit != nullptr && limit->is_number()) {
+            return limit->as_int();
+        }
+    }
+    const Variant* limit = 物品堆叠上限表.find(id);
+    return limit != nullptr && limit->is_number() ? limit->as_int() : kDefaultStackLimit;
+}

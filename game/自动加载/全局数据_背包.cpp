@@ -18,6 +18,7 @@
 #include "game/主界面/修炼面板.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -257,7 +258,7 @@ void GlobalData::移除背包条目(std::span<const size_t> 位置) {
 }
 
 void GlobalData::_保存背包分片() {
-    // The save manager joins later in start-up; until it is there nothing is written.
+    if (SaveManager* save = SaveManager::instance()) save->保存分片(SaveManager::当前槽位, SaveManager::分片_背包);
 }
 
 // ---- categories ------------------------------------------------------------------------------

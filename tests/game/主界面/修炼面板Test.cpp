@@ -5,6 +5,8 @@
 #include "game/BagFixture.h"
 #include "game/主界面/修炼面板.h"
 #include "game/自动加载/事件总线.h"
+#include "engine/io/UserDir.h"
+#include "game/自动加载/存档管理器.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Array;
@@ -197,6 +199,20 @@ TEST_F(SalvageTest, APayoutThatCannotBePlacedRefusesTheWholeSalvage) {
     修炼面板::批量分解药剂();
     EXPECT_EQ(count_type("药剂"), 1);
     EXPECT_EQ(saves(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using SalvageSaveTest = test::GameFixture;
+
+TEST_F(SalvageSaveTest, ASalvageWritesTheInventoryShard) {
+    gd().添加物品("equip_weapon_1", "剑", 1, "装备", Dictionary{{"quality", "白色"}});
+    const std::string path = SaveManager::分片路径(SaveManager::当前槽位, SaveManager::分片_背包);
+    EXPECT_FALSE(engine::UserDir::exists(path));
+    修炼面板::批量分解装备();
+    EXPECT_TRUE(engine::UserDir::exists(path));
 }
 
 }  // namespace

@@ -375,8 +375,8 @@ void SdlRasterizer::polyline(const std::vector<Vec2>& pts, double width, SDL_Col
     if (n < 2) return;
     size_t segs = closed ? n : n - 1;
     for (size_t i = 0; i < segs; ++i) quad_line(pts[i], pts[(i + 1) % n], width, c, aa);
-    if (width < 2.5) return;
-    // Round joins so thick bends have no notches.
+    // Round joins so thick bends have no notches; thin lines do not show the notch.
+    if (width < 4.0) return;
     double r = width * 0.5;
     int segsn = std::clamp(int(r * 0.8) + 6, 6, 24);
     for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {

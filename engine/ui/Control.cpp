@@ -9,6 +9,7 @@
 #include "engine/render/SubView.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/StyleBoxEmpty.h"
+#include "engine/ui/Tooltip.h"
 #include "engine/ui/UiLayout.h"
 
 namespace engine {
@@ -344,7 +345,10 @@ void Control::add_gui_input_handler(const Object* owner, std::function<void(cons
 
 void Control::_gui_input(const InputEvent& e) {
     Weak<Control> self(this);
-    if (e.is_left_press() && focus_mode_ != FocusMode::NONE) grab_focus();
+    if (e.is_left_press()) {
+        if (Tooltip::current()) Tooltip::hide();
+        if (focus_mode_ != FocusMode::NONE) grab_focus();
+    }
     if (!self.get()) return;
     InputRouter& router = InputRouter::shared();
     for (size_t i = 0; i < handlers_.size(); ++i) {
@@ -361,6 +365,7 @@ void Control::_mouse_entered() {
     g_cursor = cursor_;
     g_cursor_owner = id();
     Weak<Control> self(this);
+    Tooltip::hover_started(this);
     _hover_changed();
     if (self.get()) mouse_entered.emit();
 }
@@ -372,6 +377,7 @@ void Control::_mouse_exited() {
         g_cursor = CursorShape::ARROW;
     }
     Weak<Control> self(this);
+    Tooltip::hover_ended(this);
     _hover_changed();
     if (self.get()) mouse_exited.emit();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/InputRouter.h"
+#include "engine/render/SubView.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiLayout.h"
 
@@ -181,7 +182,10 @@ void ScrollContainer::_layout_children() {
 bool ScrollContainer::claims(const InputEvent& e) const {
     // Only what lands on this container's own content, with nothing above it in between.
     if (!is_visible_in_tree() || !screen_rect().has_point(e.global_position)) return false;
-    CanvasItem* hit = InputRouter::shared().item_at(e.global_position, sub_view());
+    // The router picks in the pixels of the view this container is drawn in.
+    SubView* view = sub_view();
+    Vec2 at = view ? view->screen_to_local(e.global_position) : e.global_position;
+    CanvasItem* hit = InputRouter::shared().item_at(at, view);
     if (!hit || (hit != this && !is_ancestor_of(hit))) return false;
     for (Node* n = hit; n && n != this; n = n->parent())
         if (auto* c = dynamic_cast<Control*>(n); c && c->keeps_pointer_drag()) return false;

@@ -9,6 +9,8 @@
 #include "engine/ui/CheckButton.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/HSlider.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Tooltip.h"
 #include "engine/ui/VBoxContainer.h"
 
 using namespace engine;
@@ -157,4 +159,37 @@ TEST(ButtonInput, SliderFollowsPressAndDrag) {
     EXPECT_DOUBLE_EQ(sl->value(), 100);
     s.key(Key::LEFT);
     EXPECT_DOUBLE_EQ(sl->value(), 90);
+}
+
+TEST(ButtonInput, TooltipAppearsAfterRestingAndGoesOnLeave) {
+    UiTestScreen s;
+    auto* b = s.add(new Button("B", "提示"));
+    b->set_rect({600, 1200, 100, 60});
+    b->set_tooltip_text("消耗灵石：1,000");
+    s.frame();
+    s.move({650, 1230}, {0, 0}, false);
+    s.frame(10);
+    EXPECT_EQ(Tooltip::current(), nullptr);
+    s.frame(40);
+    ASSERT_NE(Tooltip::current(), nullptr);
+    Rect2 tip = Tooltip::current()->screen_rect();
+    EXPECT_LE(tip.end().x, 720);  // kept on screen near the corner
+    EXPECT_LE(tip.end().y, 1280);
+    s.move({100, 100}, {0, 0}, false);
+    EXPECT_EQ(Tooltip::current(), nullptr);
+}
+
+TEST(ButtonInput, RotationTurnsAroundThePivot) {
+    UiTestScreen s;
+    auto* l = s.add(new Label("L", "旋转"));
+    l->set_rect({100, 100, 80, 40});
+    l->set_pivot_offset({40, 20});
+    l->set_rotation_degrees(90);
+    s.frame();
+    Vec2 c = l->local_transform().xform({40, 20});
+    EXPECT_NEAR(c.x, 140, 1e-9);
+    EXPECT_NEAR(c.y, 120, 1e-9);
+    Vec2 corner = l->local_transform().xform({0, 0});
+    EXPECT_NEAR(corner.x, 160, 1e-9);
+    EXPECT_NEAR(corner.y, 80, 1e-9);
 }

@@ -15,6 +15,7 @@ namespace {
 
 std::vector<ObjectId> g_pending;
 bool g_flush_queued = false;
+uint64_t g_queued_frame = 0;
 bool g_flushing = false;
 uint64_t g_passes = 0;
 size_t g_last_size = 0;
@@ -43,8 +44,13 @@ int depth_of(const Node* n) {
 void UiLayout::queue(Control* c) {
     if (!c) return;
     g_pending.push_back(c->id());
-    if (!g_flush_queued && !g_flushing) {
+    if (g_flushing) return;
+    // A flush queued in an earlier frame that never ran (its queue was dropped) is queued again.
+    SceneTree* tree = SceneTree::instance();
+    uint64_t frame = tree ? tree->frame() : 0;
+    if (!g_flush_queued || frame != g_queued_frame) {
         g_flush_queued = true;
+        g_queued_frame = frame;
         CallableQueue::main().push(Callable(nullptr, "ui_layout_flush", [] { UiLayout::flush(); }));
     }
 }
@@ -121,6 +127,8 @@ void UiLayout::flush() {
     g_flushing = false;
     if (!g_pending.empty() && !g_flush_queued) {
         g_flush_queued = true;
+        SceneTree* tree = SceneTree::instance();
+        g_queued_frame = tree ? tree->frame() : 0;
         CallableQueue::main().push(Callable(nullptr, "ui_layout_flush", [] { UiLayout::flush(); }));
     }
 }

@@ -154,3 +154,18 @@ TEST(ControlLayout, WrappedLabelGrowsDownInsideABox) {
         EXPECT_NE(line.rfind("！", 0), 0u) << line;
     }
 }
+
+TEST(ControlLayout, LaidOutByTheFrameItselfAndSizeKnownAtItsEnd) {
+    SceneTree tree;
+    auto* box = new VBoxContainer("Box");
+    tree.root()->add_child(box);
+    box->add_child(new ColorRect())->set_custom_minimum_size({120, 50});
+    Vec2 seen;
+    // A deferred call queued after the change sees the final size (how popups centre).
+    box->call_deferred([&] { seen = box->size(); });
+    tree.advance_frame(1.0 / 60);
+    EXPECT_EQ(seen, Vec2(120, 50));
+    box->add_child(new ColorRect())->set_custom_minimum_size({10, 30});
+    tree.advance_frame(1.0 / 60);
+    EXPECT_EQ(box->size(), Vec2(120, 88));
+}

@@ -193,7 +193,7 @@ bool GlobalData::检查等级是否满足(int64_t 需求等级) const { return �
 
 bool GlobalData::检查解锁材料是否足够(const Dictionary& 材料) {
     for (const auto& [id, count] : 材料) {
-        if (count.as_int(0) > 成长外部操作::物品数量(*this, id)) return false;
+        if (count.as_int(0) > 获取物品数量(id)) return false;
     }
     return true;
 }
@@ -206,7 +206,7 @@ bool consume_materials(GlobalData& gd, const Dictionary& materials) {
     for (const auto& [id, count] : materials) {
         const int64_t n = count.as_int(0);
         if (n <= 0) continue;
-        if (成长外部操作::移除物品(gd, id, n)) taken = true;
+        if (gd.移除物品(id, n)) taken = true;
     }
     return taken;
 }

@@ -1,6 +1,7 @@
 // Talents: the map and character trees, upgrades, resets, the bonus, the rebirth reward and the
 // correction of old talent data.
 #include <string>
+#include <vector>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -240,12 +241,12 @@ bool GlobalData::升级天赋(std::string_view 天赋id) {
         }
         stones = 获取地图天赋灵石消耗(level + 1);
         if (stones > 0) {
-            if (成长外部操作::获取灵石(*this) < stones) {
+            if (获取灵石() < stones) {
                 engine::Log::warning(
                     engine::format("[天赋] 灵石不足！升级%s到Lv.%d需要灵石%d", name, level + 1, stones));
                 return false;
             }
-            if (!成长外部操作::消耗灵石(*this, stones)) {
+            if (!消耗灵石(stones)) {
                 engine::Log::warning("[天赋] 灵石扣除失败！");
                 return false;
             }
@@ -279,30 +280,36 @@ bool GlobalData::重置地图天赋() {
     Variant* lv = 玩家天赋数据.find("天赋等级");
     int64_t points = 0;
     int64_t stones = 0;
-    bool any = false;
+    std::vector<std::string> reset;
     if (lv != nullptr && lv->is_dict()) {
-        Dictionary& levels = lv->dict_ref();
+        const Dictionary& levels = lv->dict_ref();
         for (const Variant& node : nodes) {
             if (!node.is_dict()) continue;
             const std::string& id = text_ref(node.dict_ref(), "id");
             const int64_t level = levels.get_int(id, 0);
             if (level <= 0) continue;
-            any = true;
+            reset.push_back(id);
             points += level * node.dict_ref().get_int("消耗", 1);
             int64_t paid = 0;
             for (int64_t l = 1; l <= level && l <= 3; ++l) paid += 获取地图天赋灵石消耗(l);
             stones += paid / 2;
-            levels.set(id, 0);
         }
     }
-    if (!any) {
+    if (reset.empty()) {
         engine::Log::print("[天赋重置] 没有任何地图天赋已升级，无需重置");
         return true;
     }
+    // The levels go only when the refund fits into the bag; a refused refund would be lost.
+    if (stones > 0 && !可全部放入({{"stone_001", "材料", stones}})) {
+        engine::Log::print(engine::format("[天赋重置] 背包已满，%d灵石无法返还，未重置", stones));
+        emit("提示信息", Dictionary{{"text", "背包空间不足，无法返还灵石"}});
+        return false;
+    }
+    for (const std::string& id : reset) lv->dict_ref().set(id, 0);
     玩家天赋数据.set("地图天赋点", 获取地图天赋点() + points);
-    if (stones > 0) 成长外部操作::增加灵石(*this, stones);
+    if (stones > 0) 增加灵石(stones);
     engine::Log::print(engine::format("[天赋重置] === 重置完成：返还%d点天赋，返还%d灵石（50%%），重置后灵石=%d ===",
-                                      points, stones, 成长外部操作::获取灵石(*this)));
+                                      points, stones, 获取灵石()));
     成长外部操作::保存分片("player");
     // The refunded stones are in the bag now.
     if (stones > 0) 成长外部操作::保存分片("inventory");

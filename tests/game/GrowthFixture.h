@@ -50,7 +50,7 @@ protected:
     void give(std::string_view id, int64_t count, std::string_view type = "材料") {
         gd().背包物品.push_back(engine::Dictionary{{"id", id}, {"name", id}, {"count", count}, {"type", type}});
     }
-    int64_t held(std::string_view id) { return 成长外部操作::物品数量(gd(), id); }
+    int64_t held(std::string_view id) { return gd().获取物品数量(id); }
 
 private:
     std::string res_dir_;

@@ -20,6 +20,8 @@ protected:
         GrowthFixture::SetUp();
         write("数据/翅膀列表.json", R"({"wings": [{"id": "天使翅膀", "effects": []}]})");
         gd()._加载翅膀配置();
+        write("数据/掉落物品.json", R"([{"编号": "stone_001", "名称": "灵石", "分类": "灵石", "堆叠上限": 99999999}])");
+        gd()._加载物品名称表();
     }
     void load_trees() {
         write("数据/地图天赋树.json", R"({
@@ -162,6 +164,19 @@ TEST_F(TalentTest, ResetMapTalentsRefundsPointsAndHalfTheStones) {
     EXPECT_TRUE(logs().contains("[天赋重置] === 重置完成：返还7点天赋，返还60000灵石（50%），重置后灵石=60005 ==="));
     EXPECT_EQ(save_count("player"), 1u);
     EXPECT_EQ(save_count("inventory"), 1u) << "the refunded stones must reach the inventory shard";
+}
+
+TEST_F(TalentTest, ResetMapTalentsKeepsTheLevelsWhenTheRefundCannotBePlaced) {
+    load_trees();
+    set_level("map_exp", 2);
+    for (int i = 0; i < 40; ++i) give("mat_" + std::to_string(i), 1);  // a full material category, no stones
+    record_events("提示信息");
+    EXPECT_FALSE(gd().重置地图天赋());
+    EXPECT_EQ(gd().获取天赋等级("map_exp"), 2);
+    EXPECT_EQ(gd().获取地图天赋点(), 0);
+    EXPECT_EQ(held("stone_001"), 0);
+    EXPECT_EQ(event_count("提示信息"), 1u);
+    EXPECT_TRUE(saves().empty());
 }
 
 TEST_F(TalentTest, ResetMapTalentsWithAnEmptyTree) {

@@ -2,8 +2,9 @@
 // Text in a rectangle: lines from "\n", optional word wrap (the text layer's breaking,
 // which keeps Chinese punctuation off line starts), alignment, colour and outline from the
 // theme (font_color, font_outline_color, outline_size, font_size, line_spacing).
-// Without wrap the label asks for the room of its longest line. Text that still does not
-// fit can end in an ellipsis or shrink to fit (text_overrun).
+// Without wrap the label asks for the room of its longest line; a wrapped label asks for no
+// width (give it an expand flag or a minimum width) and for the height of its lines at the
+// width it gets. Text that still does not fit can end in an ellipsis or shrink (text_overrun).
 #include <string>
 #include <vector>
 

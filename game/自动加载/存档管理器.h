@@ -15,6 +15,8 @@
 //   存档管理器_分片.cpp   the gatherer and applier of each slot shard
 //   存档管理器_校验.cpp   the sanity check before a full save and the checks after a full load
 //   存档管理器_导出.cpp   the whole-save export
+//   存档管理器_导入.cpp   whole-save import, single-shard export and import, shard-name checks
+//   存档管理器_签名.cpp   the save signature and its signing text
 //
 // The singleton exists with its defaults as soon as it is constructed, before its start-up
 // step runs: GlobalData's newbie start (an earlier step) already saves through it.
@@ -94,6 +96,35 @@ public:
     // The seven shards as read from the slot folder, keyed by name ({} for a file that is
     // missing or unreadable). "account" is the slot folder's own file, not the device's.
     engine::Dictionary 导出存档(int64_t 槽位) const;
+
+    // ---- Import, single shards and signature (存档管理器_导入.cpp, 存档管理器_签名.cpp)
+    // Writes each entry as a shard file of the slot folder, then refreshes "updated_at".
+    // Skips "_signature", names that are not plain file names and values that are not
+    // objects (with a warning naming the type). False when a file could not be written.
+    bool 导入存档(int64_t 槽位, const engine::Dictionary& 导出);
+    // The file of that name in the slot folder ({} when missing, or for a refused name).
+    engine::Dictionary 导出分片(int64_t 槽位, std::string_view 分片名) const;
+    // Writes one shard file and refreshes "updated_at"; a refused name writes nothing.
+    bool 导入分片(int64_t 槽位, std::string_view 分片名, const engine::Dictionary& 内容);
+    // Compact JSON of 导出分片 ("{}" for a missing file).
+    std::string 导出分片JSON(int64_t 槽位, std::string_view 分片名) const;
+    // Parses and imports; false when the text is not a JSON object or nothing was written.
+    bool 导入分片JSON(int64_t 槽位, std::string_view 分片名, std::string_view 文本);
+    // A plain file name: not empty, not "." or "..", no "/", "\\", ":" or control character.
+    static bool 是合法分片名(std::string_view 分片名);
+
+    // 129 characters: SHA-256 of the canonical text of the export without its top-level
+    // "_signature", "_", SHA-256 of the signing text.
+    static std::string 生成存档签名(const engine::Dictionary& 导出);
+    // True without a signature (missing or empty); otherwise whether it matches exactly.
+    static bool 验证存档签名(const engine::Dictionary& 导出);
+    // The signing text: 19 ASCII characters, the same on every device that exchanges saves.
+    // A setting: $ZELVORAN_SIGNING_TEXT, or 设置签名密钥, else the built-in default. Never logged.
+    static const std::string& 签名密钥();
+    // Overrides the setting; false (and no change) unless it is 19 printable ASCII characters.
+    static bool 设置签名密钥(std::string_view 文本);
+    // Forgets the override so the environment decides again.
+    static void 重置签名密钥();
 
     // ---- Paths (relative to the per-user folder)
     static std::string 槽位目录(int64_t 槽位);

@@ -5,8 +5,10 @@
 #include "engine/core/Random.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/云存档管理器.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/RemoteConfig.h"
+#include "platform/TapSdk.h"
 
 namespace test {
 
@@ -14,6 +16,8 @@ RemoteConfig* GameFixture::make_remote_config() { return new RemoteConfig(); }
 EventBus* GameFixture::make_event_bus() { return new EventBus(); }
 GlobalData* GameFixture::make_global_data() { return new GlobalData(); }
 SaveManager* GameFixture::make_save_manager() { return new SaveManager(); }
+CloudSaveManager* GameFixture::make_cloud_save_manager() { return new CloudSaveManager(); }
+TapSdk* GameFixture::make_tap_sdk() { return nullptr; }
 
 void GameFixture::SetUp() {
     user_ = std::make_unique<TempUserDir>();
@@ -26,6 +30,8 @@ void GameFixture::SetUp() {
     // of its own. Later singletons follow GlobalData in their start-up order.
     remote_ = make_remote_config();
     tree_->add_singleton(remote_, RemoteConfig::节点名);
+    sdk_ = make_tap_sdk();
+    if (sdk_) tree_->add_singleton(sdk_, TapSdk::节点名);
     bus_ = make_event_bus();
     tree_->add_singleton(bus_, EventBus::节点名);
     // Every singleton exists with its defaults before the first start-up step runs:
@@ -34,6 +40,8 @@ void GameFixture::SetUp() {
     gd_ = make_global_data();
     tree_->add_singleton(gd_, GlobalData::节点名);
     tree_->add_singleton(save_, SaveManager::节点名);
+    cloud_ = make_cloud_save_manager();
+    tree_->add_singleton(cloud_, CloudSaveManager::节点名);
 }
 
 void GameFixture::TearDown() {
@@ -43,6 +51,8 @@ void GameFixture::TearDown() {
     bus_ = nullptr;
     gd_ = nullptr;
     save_ = nullptr;
+    cloud_ = nullptr;
+    sdk_ = nullptr;
     engine::Clock::clear_fake();
     logs_.reset();
     user_.reset();

@@ -24,6 +24,8 @@ class GlobalData;
 class EventBus;
 class RemoteConfig;
 class SaveManager;
+class CloudSaveManager;
+class TapSdk;
 
 namespace test {
 
@@ -43,6 +45,10 @@ protected:
     virtual EventBus* make_event_bus();
     virtual GlobalData* make_global_data();
     virtual SaveManager* make_save_manager();
+    virtual CloudSaveManager* make_cloud_save_manager();
+    // The store SDK's node; none by default, as on a desktop. A test double goes under the
+    // root before the singletons start.
+    virtual TapSdk* make_tap_sdk();
 
     engine::SceneTree& tree() { return *tree_; }
     engine::Node* root() { return tree_->root(); }
@@ -50,6 +56,8 @@ protected:
     EventBus& bus() { return *bus_; }
     RemoteConfig& remote() { return *remote_; }
     SaveManager& save() { return *save_; }
+    CloudSaveManager& cloud() { return *cloud_; }
+    TapSdk* tap_sdk() { return sdk_; }
 
     // Runs frames of dt real seconds each; the fake clock moves along.
     void step(int frames = 1, double dt = kFrame);
@@ -80,6 +88,8 @@ private:
     EventBus* bus_ = nullptr;
     GlobalData* gd_ = nullptr;
     SaveManager* save_ = nullptr;
+    CloudSaveManager* cloud_ = nullptr;
+    TapSdk* sdk_ = nullptr;
 };
 
 }  // namespace test

@@ -12,7 +12,8 @@
 // Source files by concern:
 //   存档管理器.cpp        files, slot, meta shard, save and load sequences, auto-save, start-up
 //   存档管理器_账号.cpp   device id and account data
-//   存档管理器_分片.cpp   the gatherer and applier of each slot shard
+//   存档管理器_分片.cpp   the gatherer and applier of the player, progress and settings shards
+//   存档管理器_分片_背包.cpp, 存档管理器_分片_功法.cpp   the inventory and skills shards
 //   存档管理器_校验.cpp   the sanity check before a full save and the checks after a full load
 //   存档管理器_导出.cpp   the whole-save export
 //   存档管理器_导入.cpp   whole-save import, single-shard export and import, shard-name checks
@@ -166,6 +167,9 @@ public:
     void _应用_功法(const engine::Dictionary& 分片);
     void _应用_进度(const engine::Dictionary& 分片);
     void _应用_设置(const engine::Dictionary& 分片);
+    // Sets the record's "词条" to a list of its object affixes: other elements are dropped
+    // with a warning, a single object becomes a list of one, anything else an empty list.
+    static void _清洗词条字段(engine::Dictionary& 记录);
 
     // ---- Checks (存档管理器_校验.cpp)
     void _执行数据合理性校验();
@@ -173,6 +177,11 @@ public:
     void _兼容合并整理材料堆叠();
     void _兼容移除已删除物品();
     void _兼容转化已禁用残卷();
+    // The last steps of reading the inventory shard, and of reading the skills shard.
+    void _清理异常背包数据();
+    void _迁移分解石为灵石();
+    void _迁移旧存档功法();
+    void _迁移光环等级();
 
     // ---- Device id and account data (存档管理器_账号.cpp)
     void _初始化UUID();

@@ -59,3 +59,9 @@ void SaveManager::执行加载后校验() {
 void SaveManager::_兼容合并整理材料堆叠() {}
 void SaveManager::_兼容移除已删除物品() {}
 void SaveManager::_兼容转化已禁用残卷() {}
+
+// Repairs run while the inventory and skills shards are read.
+void SaveManager::_清理异常背包数据() {}
+void SaveManager::_迁移分解石为灵石() {}
+void SaveManager::_迁移旧存档功法() {}
+void SaveManager::_迁移光环等级() {}

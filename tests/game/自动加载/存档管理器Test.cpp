@@ -266,6 +266,7 @@ TEST_F(SaveManagerTest, FailedWriteKeepsTheOldFileAndSaveAllNamesTheShard) {
 TEST_F(SaveManagerTest, ListsExistingSlotsWithTheirPlayerName) {
     sm().保存全部(0);
     sm().保存全部(3);
+    write("save_0/player.json", "{\"level\": 3}");  // a player shard without a name
     write("save_3/player.json", "{\"name\": \"青云子\"}");
     ASSERT_TRUE(UserDir::make_dir("save_5"));  // a folder without meta is no slot
     write("save_5/player.json", "{\"name\": \"无\"}");

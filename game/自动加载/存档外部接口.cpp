@@ -1,0 +1,45 @@
+#include "game/自动加载/存档外部接口.h"
+
+#include "game/自动加载/存档管理器.h"
+
+using engine::Dictionary;
+using engine::Variant;
+
+// ---- Quest state: no quest manager in this build yet.
+
+bool 存档外部接口::有任务管理器() { return false; }
+
+Dictionary 存档外部接口::导出任务数据() { return Dictionary(); }
+
+void 存档外部接口::导入任务数据(const Dictionary& /*数据*/) {}
+
+// ---- Volumes, held on the SaveManager node until an audio manager takes them.
+
+namespace {
+
+constexpr std::string_view kMaster = "_音量_主音量";
+constexpr std::string_view kSfx = "_音量_音效音量";
+constexpr std::string_view kMusic = "_音量_音乐音量";
+constexpr std::string_view kMuted = "_音量_静音";
+
+}  // namespace
+
+存档外部接口::音量设置 存档外部接口::读取音量() {
+    音量设置 out;
+    SaveManager* sm = SaveManager::instance();
+    if (sm == nullptr) return out;
+    out.主音量 = sm->get_meta(kMaster, out.主音量).as_float(out.主音量);
+    out.音效音量 = sm->get_meta(kSfx, out.音效音量).as_float(out.音效音量);
+    out.音乐音量 = sm->get_meta(kMusic, out.音乐音量).as_float(out.音乐音量);
+    out.静音 = sm->get_meta(kMuted, out.静音).as_bool(out.静音);
+    return out;
+}
+
+void 存档外部接口::设置音量(const 音量设置& 音量) {
+    SaveManager* sm = SaveManager::instance();
+    if (sm == nullptr) return;
+    sm->set_meta(kMaster, 音量.主音量);
+    sm->set_meta(kSfx, 音量.音效音量);
+    sm->set_meta(kMusic, 音量.音乐音量);
+    sm->set_meta(kMuted, 音量.静音);
+}

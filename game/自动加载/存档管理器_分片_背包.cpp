@@ -1,0 +1,285 @@
+// The inventory shard: seven lists of bag entries, grouped by kind, and the equipped slots.
+// Writing groups the one bag list by entry type; reading rebuilds it list by list, so a save
+// followed by a load regroups the bag in the order of the lists below.
+#include <array>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "game/自动加载/全局数据.h"
+#include "game/自动加载/分片字段.h"
+#include "game/自动加载/存档管理器.h"
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Log;
+using engine::Variant;
+using engine::format;
+using 字段 = 分片字段;
+
+namespace {
+
+struct 背包分类 {
+    std::string_view 键;
+    std::string_view 分类;  // the category an entry of the list reads as
+    std::array<std::string_view, 6> 类型;
+    size_t 类型数;
+};
+
+// In the order in which a load rebuilds the bag.
+constexpr std::array<背包分类, 7> kLists = {{
+    {"equipment", "装备", {"装备", "武器"}, 2},
+    {"material", "材料", {"材料", "消耗品", "装备材料", "宝石材料", "灵石", "药剂材料"}, 6},
+    {"gongfa", "功法", {"功法"}, 1},
+    {"gem", "宝石", {"宝石", "饰品"}, 2},
+    {"potion", "药剂", {"药剂"}, 1},
+    {"hjs", "换界石", {"换界石"}, 1},
+    {"relic", "遗物", {"遗物"}, 1},
+}};
+constexpr size_t kEquipment = 0, kMaterial = 1, kGongfa = 2, kGem = 3, kPotion = 4, kHjs = 5, kRelic = 6;
+
+constexpr std::array<std::string_view, 9> kEquippedSlots = {"武器", "衣服", "鞋子", "饰品", "头盔",
+                                                            "护手", "药剂1", "药剂2", "遗物"};
+
+// Catalogue fields a support gem takes from its catalogue record when it enters the bag.
+constexpr std::array<std::string_view, 6> kGemFields = {"编号", "类型", "适用类型", "效果", "最大等级", "升级"};
+
+// Fields of a relic entry beyond the base effect.
+constexpr std::array<std::string_view, 2> kRelicFields = {"效果描述", "恢复值"};
+
+const std::string& 文本引用(const Dictionary& d, std::string_view key) {
+    static const std::string empty;
+    const Variant* v = d.find(key);
+    return v != nullptr && v->is_string() ? v->as_string() : empty;
+}
+
+// The list an entry is written into: by its type, else by the category the bag gives it, so
+// that an entry of an unlisted type is never lost by a save.
+size_t 写入分类(const Dictionary& entry) {
+    const std::string& type = 文本引用(entry, "type");
+    for (size_t i = 0; i < kLists.size(); ++i) {
+        const 背包分类& l = kLists[i];
+        for (size_t t = 0; t < l.类型数; ++t) {
+            if (type == l.类型[t]) return i;
+        }
+    }
+    const std::string& category = 文本引用(entry, "category");
+    auto is = [&](std::string_view name) { return type == name || category == name; };
+    if (is("药剂")) return kPotion;
+    if (is("遗物")) return kRelic;
+    if (is("装备") || entry.has("词条")) return kEquipment;
+    if (is("宝石")) return kGem;
+    if (is("换界石")) return kHjs;
+    if (is("功法") || is("功法残卷")) return kGongfa;
+    return kMaterial;
+}
+
+Variant 取值(const Dictionary& d, std::string_view key, const Variant& def) {
+    const Variant* v = d.find(key);
+    return v == nullptr ? def : *v;
+}
+
+// The gem level: "等级", else "level", else 1.
+Variant 宝石等级(const Dictionary& d) {
+    if (const Variant* v = d.find("等级")) return *v;
+    if (const Variant* v = d.find("level")) return *v;
+    return Variant(1);
+}
+
+Dictionary 写入条目(const Dictionary& e, const 背包分类& list) {
+    Dictionary out{
+        {"id", 取值(e, "id", "")},
+        {"name", 取值(e, "name", "")},
+        {"count", 取值(e, "count", 1)},
+        {"type", 取值(e, "type", list.分类)},
+        {"icon", 取值(e, "icon", "")},
+        {"quality", 取值(e, "quality", "普通")},
+        {"color", 取值(e, "color", "#FFFFFF")},
+        {"extra", 取值(e, "extra", Dictionary())},
+        {"equip_data", 取值(e, "equip_data", Dictionary())},
+        {"special_quality", 取值(e, "special_quality", "")},
+        {"slot", 取值(e, "slot", "")},
+        {"锁定", 取值(e, "锁定", false)},
+    };
+    // Item details show the description; it comes from the catalogue only when an item enters.
+    if (const Variant* v = e.find("desc")) out.set("desc", *v);
+    const std::string& type = 文本引用(e, "type");
+    if (type == "药剂") {
+        out.set("词条", 取值(e, "词条", Array()));
+        out.set("效果类型", 取值(e, "效果类型", ""));
+        out.set("恢复值", 取值(e, "恢复值", 0));
+        // The base effect too: without it a reloaded potion would heal 0 %.
+        out.set("基础效果类型", 取值(e, "基础效果类型", "百分比"));
+        out.set("基础效果值", 取值(e, "基础效果值", 0));
+        out.set("基础效果名称", 取值(e, "基础效果名称", "生命回复"));
+    } else if (type == "宝石") {
+        out.set("等级", 宝石等级(e));
+        // The catalogue fields, so that a reloaded gem keeps its effects and upgrades.
+        for (std::string_view key : kGemFields) {
+            if (const Variant* v = e.find(key)) out.set(key, *v);
+        }
+    }
+    if (list.键 == "relic") {
+        out.set("词条", 取值(e, "词条", Array()));
+        out.set("效果类型", 取值(e, "效果类型", "被动"));
+        out.set("基础效果类型", 取值(e, "基础效果类型", "数值"));
+        out.set("基础效果值", 取值(e, "基础效果值", 0));
+        out.set("基础效果名称", 取值(e, "基础效果名称", ""));
+        // Shown by the relic details beside the base effect.
+        for (std::string_view key : kRelicFields) {
+            if (const Variant* v = e.find(key)) out.set(key, *v);
+        }
+    }
+    return out;
+}
+
+// The Item record that a shard entry puts into the bag.
+Dictionary 读取条目(const Dictionary& e, const 背包分类& list, GlobalData& gd) {
+    const std::string id = 字段::文本(e, "id", "", "背包物品");
+    const std::string where = "背包物品 " + id;
+    const std::string quality = 字段::文本(e, "quality", "白色", where);
+    Dictionary out{
+        {"id", id},
+        {"name", 字段::文本(e, "name", "", where)},
+        {"count", 字段::整数(e, "count", 1, where)},
+        {"icon", 字段::文本(e, "icon", "", where)},
+        {"quality", quality},
+        {"color", 字段::文本(e, "color", "#FFFFFF", where)},
+        {"extra", 字段::字典(e, "extra", where)},
+        {"equip_data", 字段::字典(e, "equip_data", where)},
+        {"special_quality", 字段::文本(e, "special_quality", "", where)},
+        {"slot", 字段::文本(e, "slot", "武器", where)},
+        {"type", 字段::文本(e, "type", list.分类, where)},
+        {"rarity", gd._品质转稀有度(quality)},
+        {"锁定", 字段::布尔(e, "锁定", false, where)},
+    };
+    const std::string type = out.get("type").as_string();
+    if (type == "药剂") {
+        out.set("词条", 取值(e, "词条", Array()).duplicate(true));
+        out.set("效果类型", 字段::文本(e, "效果类型", "heal_hp", where));
+        out.set("基础效果类型", 字段::文本(e, "基础效果类型", "百分比", where));
+        out.set("基础效果名称", 字段::文本(e, "基础效果名称", "生命回复", where));
+        out.set("恢复值", 字段::数值(e, "恢复值", 0, where));
+        out.set("基础效果值", 字段::数值(e, "基础效果值", 0, where));
+    } else if (type == "宝石") {
+        Variant level = 宝石等级(e);
+        level = level.is_number() ? Variant(level.as_int()) : Variant(1);
+        out.set("等级", level);
+        out.set("level", level);
+        for (std::string_view key : kGemFields) {
+            if (const Variant* v = e.find(key)) out.set(key, v->duplicate(true));
+        }
+    } else if (type == "遗物") {
+        out.set("词条", 取值(e, "词条", Array()).duplicate(true));
+        out.set("效果类型", 字段::文本(e, "效果类型", "被动", where));
+        out.set("基础效果类型", 字段::文本(e, "基础效果类型", "数值", where));
+        out.set("基础效果值", 字段::数值(e, "基础效果值", 0, where));
+        out.set("基础效果名称", 字段::文本(e, "基础效果名称", "", where));
+        for (std::string_view key : kRelicFields) {
+            if (const Variant* v = e.find(key)) out.set(key, v->duplicate(true));
+        }
+    }
+    if (const Variant* v = e.find("desc")) out.set("desc", *v);
+
+    if (type == "装备") {
+        Variant* data = out.find("equip_data");
+        if (data->dict_ref().has("词条")) SaveManager::_清洗词条字段(data->dict_ref());
+    } else if ((type == "遗物" || type == "药剂") && out.has("词条")) {
+        SaveManager::_清洗词条字段(out);
+    }
+    return out;
+}
+
+}  // namespace
+
+void SaveManager::_清洗词条字段(Dictionary& 记录) {
+    const Variant* v = 记录.find("词条");
+    Array cleaned;
+    if (v != nullptr && v->is_array()) {
+        for (const Variant& affix : v->array_ref()) {
+            if (affix.is_dict()) {
+                cleaned.push_back(affix);
+                continue;
+            }
+            const Variant& id = 记录.get("id");
+            Log::warning(format("[SaveManager] 物品 %s 的“词条”含非 Dictionary 元素，已过滤（类型=%s）",
+                                id.is_nil() ? Variant("?") : id, affix.type_name()));
+        }
+    } else if (v != nullptr && v->is_dict()) {
+        cleaned.push_back(*v);
+    }
+    记录.set("词条", cleaned);
+}
+
+Dictionary SaveManager::_收集_背包() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return Dictionary();
+
+    std::array<Array, kLists.size()> lists;
+    for (const Variant& v : gd->背包物品) {
+        if (!v.is_dict()) continue;
+        const size_t i = 写入分类(v.dict_ref());
+        lists[i].push_back(写入条目(v.dict_ref(), kLists[i]));
+    }
+    Dictionary out;
+    for (size_t i = 0; i < kLists.size(); ++i) out.set(kLists[i].键, lists[i]);
+
+    Dictionary equipped;
+    for (const auto& [slot, record] : gd->已装备栏) {
+        if (record.is_dict() && !record.dict_ref().empty()) equipped.set(slot, record.dict_ref().duplicate(false));
+    }
+    out.set("equipped", equipped);
+    return out;
+}
+
+void SaveManager::_应用_背包(const Dictionary& 分片) {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return;
+
+    Array bag;
+    for (const 背包分类& list : kLists) {
+        const Variant* v = 分片.find(list.键);
+        if (v == nullptr) continue;
+        if (!v->is_array()) {
+            Log::warning(format("[SaveManager] 背包分类 %s 类型异常：%s，已跳过该分类（值预览=%s）",
+                                std::string(list.键), v->type_name(), 字段::预览(*v)));
+            continue;
+        }
+        for (const Variant& e : v->array_ref()) {
+            // A record built from nothing would come back as a phantom white piece.
+            if (!e.is_dict()) {
+                Log::warning(format("[SaveManager] 背包分类 %s 含非 Dictionary 元素，已跳过（类型=%s 预览=%s）",
+                                    std::string(list.键), e.type_name(), 字段::预览(e)));
+                continue;
+            }
+            bag.push_back(读取条目(e.dict_ref(), list, *gd));
+        }
+    }
+    gd->背包物品 = bag;
+
+    if (const Variant* eq = 分片.find("equipped")) {
+        if (eq->is_dict()) {
+            // The file is the whole truth about what is worn: a slot it leaves empty must not
+            // keep a piece from the state before the load.
+            gd->已装备栏 = Dictionary();
+            for (std::string_view slot : kEquippedSlots) {
+                const Variant* r = eq->dict_ref().find(slot);
+                if (r == nullptr) continue;
+                if (!r->is_dict()) {
+                    Log::warning(format("[SaveManager] 背包分片 equipped[%s] 非 Dictionary，已跳过该槽位（类型=%s 预览=%s）",
+                                        std::string(slot), r->type_name(), 字段::预览(*r)));
+                    continue;
+                }
+                if (r->dict_ref().empty()) continue;
+                Dictionary record = r->dict_ref().duplicate(true);
+                _清洗词条字段(record);
+                gd->已装备栏.set(slot, record);
+            }
+        } else {
+            Log::warning(format("[SaveManager] 背包分片 equipped 类型异常：%s，已保留当前装备（值预览=%s）",
+                                eq->type_name(), 字段::预览(*eq)));
+        }
+    }
+
+    _清理异常背包数据();
+    _迁移分解石为灵石();
+}

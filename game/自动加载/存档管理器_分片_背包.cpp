@@ -35,7 +35,7 @@ constexpr std::array<背包分类, 7> kLists = {{
     {"hjs", "换界石", {"换界石"}, 1},
     {"relic", "遗物", {"遗物"}, 1},
 }};
-constexpr size_t kEquipment = 0, kMaterial = 1, kGongfa = 2, kGem = 3, kPotion = 4, kHjs = 5, kRelic = 6;
+constexpr size_t kMaterial = 1;
 
 constexpr std::array<std::string_view, 9> kEquippedSlots = {"武器", "衣服", "鞋子", "饰品", "头盔",
                                                             "护手", "药剂1", "药剂2", "遗物"};
@@ -62,14 +62,10 @@ size_t 写入分类(const Dictionary& entry) {
             if (type == l.类型[t]) return i;
         }
     }
-    const std::string& category = 文本引用(entry, "category");
-    auto is = [&](std::string_view name) { return type == name || category == name; };
-    if (is("药剂")) return kPotion;
-    if (is("遗物")) return kRelic;
-    if (is("装备") || entry.has("词条")) return kEquipment;
-    if (is("宝石")) return kGem;
-    if (is("换界石")) return kHjs;
-    if (is("功法") || is("功法残卷")) return kGongfa;
+    const std::string_view category = GlobalData::_获取物品分类(entry);
+    for (size_t i = 0; i < kLists.size(); ++i) {
+        if (kLists[i].分类 == category) return i;
+    }
     return kMaterial;
 }
 

@@ -133,14 +133,18 @@ Dictionary reloaded(Dictionary e) {
     e.erase("category");
     e.erase("_背包条目_id");
     // What the writer puts in for a missing field.
-    const Dictionary defaults{{"extra", Dictionary()}, {"equip_data", Dictionary()}, {"special_quality", ""},
-                              {"slot", ""}, {"锁定", false}};
+    const Dictionary defaults{{"icon", ""},          {"quality", "普通"},    {"color", "#FFFFFF"},
+                              {"extra", Dictionary()}, {"equip_data", Dictionary()}, {"special_quality", ""},
+                              {"slot", ""},          {"锁定", false}};
     for (const auto& [k, v] : defaults) {
         if (!e.has(k)) e.set(k, v);
     }
     const std::string q = e.get_string("quality", "白色");
     e.set("rarity", q == "蓝色" ? "稀有" : q == "黄色" ? "史诗" : "普通");
-    if (e.get_string("type") == "宝石") e.set("level", e.get("等级"));
+    if (e.get_string("type") == "宝石") {
+        if (!e.has("等级")) e.set("等级", 1);
+        e.set("level", e.get("等级"));
+    }
     return e;
 }
 
@@ -364,6 +368,35 @@ TEST_F(ShardTest, RichStateComesBackWhole) {
         const Dictionary expected = reloaded(bag_before[order[i]].dict_ref());
         EXPECT_EQ(gd().背包物品[i], Variant(expected))
             << "entry " << i << "\nexpected: " << text(expected) << "\nactual:   " << text(gd().背包物品[i]);
+    }
+}
+
+TEST_F(ShardTest, EntriesMadeByTheBagComeBackWhole) {
+    write("数据/技能辅助宝石.json", R"({"宝石列表": [
+        {"编号": "gem_prob_1", "名称": "触发宝石", "图标": "资源/宝石/触发.png", "品质": "蓝色", "颜色代码": "#3498db",
+         "描述": "提高触发几率", "类型": "触发", "适用类型": "active", "效果": {"触发几率": 0.15}, "最大等级": 5,
+         "升级": {"消耗": 3}}]})");
+    GlobalData& g = gd();
+    ASSERT_TRUE(g.添加物品("potion_hp", "回春丹", 1, "药剂", Dictionary(), Array{affix("heal_up", "回复量提升_百分比", 10)},
+                           "heal_hp", 0, "资源/药剂/回春丹.png", "黄色", "百分比", 35, "生命回复"));
+    ASSERT_TRUE(g.添加物品("gem_prob_1", "触发宝石", 1, "宝石"));
+    ASSERT_TRUE(g.添加物品("relic_12345", "攻击遗物", 1, "遗物", relic_record()));
+    ASSERT_TRUE(g.添加物品("weapon", "远古之剑", 1, "装备", equipment("远古之剑", "武器", 5)));
+    ASSERT_TRUE(g.添加物品("revive_stone", "复活石", 5, "材料"));
+    ASSERT_EQ(g.背包物品.size(), 5u);
+    ASSERT_EQ(g.背包物品[1].dict_ref().get_string("类型"), "触发") << "the gem took its catalogue fields";
+    const Array before = g.背包物品.duplicate(true);
+
+    ASSERT_TRUE(sm().保存分片(0, "inventory"));
+    g.背包物品 = Array();
+    sm().加载分片(0, "inventory");
+
+    const std::vector<size_t> order = {3, 4, 1, 0, 2};  // equipment, material, gem, potion, relic
+    ASSERT_EQ(g.背包物品.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Dictionary expected = reloaded(before[order[i]].dict_ref());
+        EXPECT_EQ(g.背包物品[i], Variant(expected))
+            << "entry " << i << "\nexpected: " << text(expected) << "\nactual:   " << text(g.背包物品[i]);
     }
 }
 

@@ -69,7 +69,7 @@ const std::set<std::string> kPetEffects = {"attack_boost", "speed_boost", "hp_bo
 const std::set<std::string> kWingEffects = {"attack_boost", "speed_boost", "hp_boost", "defense_boost",
                                             "crit_rate_boost", "crit_damage_boost"};
 const std::set<std::string> kQuestEvents = {"战斗通关", "获得灵石", "角色等级", "学习功法", "功法操作",
-                                            "分解装备", "消耗灵石", "击杀怪物", "装备收集"};
+                                            "分解装备", "使用药剂", "消耗灵石", "击杀怪物", "装备收集"};
 const std::set<std::string> kReservedBuffs = {"buff_寒冰攻击", "buff_灵宠攻击", "dynamic_攻击力", "dynamic_防御力",
                                               "dynamic_攻击速度", "dynamic_移动速度", "dynamic_暴击率",
                                               "dynamic_生命回复"};
@@ -1884,8 +1884,7 @@ void DataChecker::check_quests() {
         need_bool(c, d, "reset_daily");
         need_string(c, d, "prev");
         std::string ev = need_string(c, d, "event") ? d.get_string("event") : "";
-        if (ev == "使用药剂") c.error("event", "nothing emits the potion event yet; such a quest never advances");
-        else if (!kQuestEvents.count(ev)) c.error("event", "unknown progress event \"" + ev + "\"");
+        if (!kQuestEvents.count(ev)) c.error("event", "unknown progress event \"" + ev + "\"");
         events.insert(ev);
         std::string type = need_string(c, d, "type") ? d.get_string("type") : "";
         if (type != "daily" && type != "loop" && type != "achievement") c.error("type", "must be daily, loop or achievement");

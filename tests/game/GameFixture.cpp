@@ -3,6 +3,7 @@
 #include "engine/core/Callable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "game/任务/任务管理器.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/云存档管理器.h"
@@ -18,6 +19,7 @@ GlobalData* GameFixture::make_global_data() { return new GlobalData(); }
 SaveManager* GameFixture::make_save_manager() { return new SaveManager(); }
 CloudSaveManager* GameFixture::make_cloud_save_manager() { return new CloudSaveManager(); }
 TapSdk* GameFixture::make_tap_sdk() { return nullptr; }
+QuestManager* GameFixture::make_quest_manager() { return new QuestManager(); }
 
 void GameFixture::SetUp() {
     user_ = std::make_unique<TempUserDir>();
@@ -40,6 +42,8 @@ void GameFixture::SetUp() {
     gd_ = make_global_data();
     tree_->add_singleton(gd_, GlobalData::节点名);
     tree_->add_singleton(save_, SaveManager::节点名);
+    quests_ = make_quest_manager();
+    tree_->add_singleton(quests_, QuestManager::节点名);
     cloud_ = make_cloud_save_manager();
     tree_->add_singleton(cloud_, CloudSaveManager::节点名);
 }
@@ -53,6 +57,7 @@ void GameFixture::TearDown() {
     save_ = nullptr;
     cloud_ = nullptr;
     sdk_ = nullptr;
+    quests_ = nullptr;
     engine::Clock::clear_fake();
     logs_.reset();
     user_.reset();

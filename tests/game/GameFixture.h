@@ -26,6 +26,7 @@ class RemoteConfig;
 class SaveManager;
 class CloudSaveManager;
 class TapSdk;
+class QuestManager;
 
 namespace test {
 
@@ -49,6 +50,7 @@ protected:
     // The store SDK's node; none by default, as on a desktop. A test double goes under the
     // root before the singletons start.
     virtual TapSdk* make_tap_sdk();
+    virtual QuestManager* make_quest_manager();
 
     engine::SceneTree& tree() { return *tree_; }
     engine::Node* root() { return tree_->root(); }
@@ -58,6 +60,7 @@ protected:
     SaveManager& save() { return *save_; }
     CloudSaveManager& cloud() { return *cloud_; }
     TapSdk* tap_sdk() { return sdk_; }
+    QuestManager& quests() { return *quests_; }
 
     // Runs frames of dt real seconds each; the fake clock moves along.
     void step(int frames = 1, double dt = kFrame);
@@ -90,6 +93,7 @@ private:
     SaveManager* save_ = nullptr;
     CloudSaveManager* cloud_ = nullptr;
     TapSdk* sdk_ = nullptr;
+    QuestManager* quests_ = nullptr;
 };
 
 }  // namespace test

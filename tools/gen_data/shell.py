@@ -52,6 +52,8 @@ def quests():
                [item("hjs_00011", 1, "换界石")]))
     Q.append(q("daily_hundred", "一日百战", "在一天之内通关{target}个关卡（仅可领取一次）", "战斗通关", "daily", 17, 50,
                [item("upgrade_card", 1, "消耗品"), stone(20000)], reset_daily=False))
+    Q.append(q("daily_potion", "以药养身", "今日服用{target}瓶药剂", "使用药剂", "daily", 18, 5,
+               [stone(3000)]))
     # daily chain
     Q.append(q("loop_daily_kill", "斩妖轮回", "今日累计击杀{target}只妖兽", "击杀怪物", "loop", 20,
                stages=[st("初阵", 100, [stone(2000)]),
@@ -113,6 +115,7 @@ def quests():
          [stone_rand(20000, 50000)], "", 0),
         ("achieve_equip_orange_10", "橙装收藏家", "背包中同时持有{target}件橙色装备", "装备收集", 10,
          [item("refine_stone", 3, "装备材料"), stone(100000)], "", 50),
+        ("ach_potion_100", "百草尝遍", "累计服用{target}瓶药剂", "使用药剂", 100, [item("revive_stone", 5, "消耗品")], "", 0),
     ]
     for i, (id, name, desc, ev, target, rewards, prev, ul) in enumerate(A):
         Q.append(q(id, name, desc, ev, "achievement", 100 + i, target, rewards, prev=prev, unlock_level=ul,

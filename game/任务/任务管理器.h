@@ -24,7 +24,6 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/scene/Node.h"
-#include "game/任务/任务背包.h"
 
 class QuestManager : public engine::Node {
 public:

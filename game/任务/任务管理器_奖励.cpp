@@ -186,13 +186,22 @@ void QuestManager::_准备单个奖励(const Dictionary& 奖励, std::vector<奖
 }
 
 bool QuestManager::_奖励可放入(const std::vector<奖励项>& 计划, std::string_view 任务ID) const {
-    std::vector<任务背包::放入项> items;
+    GlobalData* g = GlobalData::instance();
+    if (g == nullptr) return false;
+    std::vector<GlobalData::放入项> items;
+    items.reserve(计划.size());
     for (const 奖励项& p : 计划) {
         if (p.数量 <= 0) continue;
-        if (p.灵石) items.push_back({std::string(kStoneId), "材料", p.数量});
-        else items.push_back({p.id, p.类型, p.数量});
+        GlobalData::放入项 next{p.灵石 ? kStoneId : std::string_view(p.id), p.灵石 ? "材料" : std::string_view(p.类型),
+                                p.数量};
+        // One payout per item: the room test takes each payout on its own, so the same item
+        // twice would be counted as two new entries.
+        auto same = std::find_if(items.begin(), items.end(),
+                                 [&](const GlobalData::放入项& o) { return o.id == next.id && o.类型 == next.类型; });
+        if (same != items.end()) same->数量 += next.数量;
+        else items.push_back(next);
     }
-    if (任务背包::可全部放入(items)) return true;
+    if (g->可全部放入(std::span<const GlobalData::放入项>(items))) return true;
     engine::Log::print(engine::format("[任务管理器] 背包空间不足，任务 %s 的奖励无法全部放入，暂不领取", 任务ID));
     if (EventBus* bus = EventBus::instance())
         bus->emit("提示信息", Dictionary{{"text", "背包空间不足，请整理背包后再领取"}});
@@ -200,15 +209,19 @@ bool QuestManager::_奖励可放入(const std::vector<奖励项>& 计划, std::s
 }
 
 void QuestManager::_发放单个奖励(const 奖励项& 项) {
+    GlobalData* g = GlobalData::instance();
+    if (g == nullptr) return;
     if (项.灵石) {
-        任务背包::增加灵石(项.数量);
+        g->增加灵石(项.数量);
         if (项.随机)
             engine::Log::print(engine::format("[任务管理器] 奖励灵石 ×%d (随机%d~%d)", 项.数量, 项.最小, 项.最大));
         else
             engine::Log::print(engine::format("[任务管理器] 奖励灵石 ×%d", 项.数量));
         return;
     }
-    任务背包::添加物品(项.id, 项.名称, 项.数量, 项.类型);
+    // A count of 0 or less grants nothing (the bag would still place one).
+    if (项.数量 <= 0) return;
+    g->添加物品(项.id, 项.名称, 项.数量, 项.类型);
     if (项.随机)
         engine::Log::print(
             engine::format("[任务管理器] 奖励物品 %s ×%d (随机%d~%d)", 项.名称, 项.数量, 项.最小, 项.最大));

@@ -201,7 +201,11 @@ public:
     };
     // Whether every unit of every payout would be placed by 添加物品, in the given order,
     // with the bag as it stands. Changes nothing.
-    bool 可全部放入(std::initializer_list<放入项> 项目);
+    bool 可全部放入(std::initializer_list<放入项> 项目) {
+        return 可全部放入(std::span<const 放入项>(项目.begin(), 项目.size()));
+    }
+    // The same for a list built at run time (the rewards of a quest).
+    bool 可全部放入(std::span<const 放入项> 项目);
 
     // Saves the inventory shard (the one save road of the bag and the salvage rules).
     virtual void _保存背包分片();

@@ -452,7 +452,7 @@ int64_t GlobalData::_放入物品(std::string_view 物品ID, std::string_view �
     return placed;
 }
 
-bool GlobalData::可全部放入(std::initializer_list<放入项> 项目) {
+bool GlobalData::可全部放入(std::span<const 放入项> 项目) {
     const 背包索引& ix = _同步背包索引();
     std::array<int64_t, 分类数> extra{};
     for (const 放入项& p : 项目) {

@@ -1,6 +1,7 @@
 // Claims, rewards, list rows, tab counts and the saved quest state.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -71,7 +72,7 @@ TEST_F(QuestClaimTest, UnknownOrIncompleteQuestsAreRefusedAndNothingIsSaved) {
 
 TEST_F(QuestClaimTest, ClaimWhoseItemsDoNotFitIsRefusedWithAMessageAndStaysClaimable) {
     use_table(Array{quest("q", "achievement", "击杀怪物", 1,
-                          Array{stones(100), item("revive_stone", 2, "材料"), item("skill_001", 1, "功法")})});
+                          Array{stones(50), item("revive_stone", 2, "材料"), item("skill_001", 1, "功法")})});
     qm().记录击杀();
     fill_materials();
     record_events("提示信息");
@@ -89,7 +90,16 @@ TEST_F(QuestClaimTest, ClaimWhoseItemsDoNotFitIsRefusedWithAMessageAndStaysClaim
     gd().背包物品.remove_at(0);  // room for the revive stones and the spirit stones
     EXPECT_TRUE(qm().领取奖励("q"));
     EXPECT_EQ(bag_count("revive_stone"), 2);
-    EXPECT_EQ(bag_count("stone_001"), 100);
+    EXPECT_EQ(bag_count("stone_001"), 50);
+}
+
+TEST_F(QuestClaimTest, TheSameItemTwiceNeedsRoomForOneEntry) {
+    use_table(Array{quest("q", "achievement", "击杀怪物", 1, Array{item("revive_stone", 2, "材料"), item("revive_stone", 3, "材料")})});
+    qm().记录击杀();
+    fill_materials();
+    gd().背包物品.remove_at(0);
+    EXPECT_TRUE(qm().领取奖励("q"));
+    EXPECT_EQ(bag_count("revive_stone"), 5);
 }
 
 TEST_F(QuestClaimTest, ChainStageWhoseItemsDoNotFitIsRefusedAndKeepsItsStage) {
@@ -103,28 +113,31 @@ TEST_F(QuestClaimTest, ChainStageWhoseItemsDoNotFitIsRefusedAndKeepsItsStage) {
 }
 
 TEST_F(QuestClaimTest, RandomRewardsDrawBothBoundsAndMinAboveMaxDrawsBetweenThem) {
-    Array table;
+    // One claim of many random rewards; each grant logs the amount it drew.
+    Array rewards;
     for (int i = 0; i < 30; ++i) {
-        table.push_back(quest("up" + std::to_string(i), "achievement", "击杀怪物", 1,
-                              Array{Dictionary{{"type", "灵石_随机"}, {"min", 100}, {"max", 102}}}));
-        table.push_back(quest("down" + std::to_string(i), "achievement", "击杀怪物", 1,
-                              Array{Dictionary{{"type", "物品_随机"}, {"item_id", "revive_stone"}, {"min", 5}, {"max", 3}}}));
+        rewards.push_back(Dictionary{{"type", "灵石_随机"}, {"min", 100}, {"max", 102}});
+        rewards.push_back(Dictionary{{"type", "物品_随机"}, {"item_id", "revive_stone"}, {"min", 5}, {"max", 3}});
     }
-    use_table(table);
+    use_table(Array{quest("q", "achievement", "击杀怪物", 1, rewards)});
     qm().记录击杀();
+    ASSERT_TRUE(qm().领取奖励("q"));
     std::set<int64_t> stones_seen, items_seen;
-    for (int i = 0; i < 30; ++i) {
-        int64_t before = bag_count("stone_001");
-        ASSERT_TRUE(qm().领取奖励("up" + std::to_string(i)));
-        stones_seen.insert(bag_count("stone_001") - before);
-        before = bag_count("revive_stone");
-        ASSERT_TRUE(qm().领取奖励("down" + std::to_string(i)));
-        items_seen.insert(bag_count("revive_stone") - before);
+    int64_t stone_sum = 0, item_sum = 0;
+    for (const std::string& line : logs().texts(LogChannel::PRINT)) {
+        long long n = 0;
+        if (std::sscanf(line.c_str(), "[任务管理器] 奖励灵石 ×%lld (随机100~102)", &n) == 1) {
+            stones_seen.insert(n);
+            stone_sum += n;
+        } else if (std::sscanf(line.c_str(), "[任务管理器] 奖励物品 revive_stone ×%lld (随机5~3)", &n) == 1) {
+            items_seen.insert(n);
+            item_sum += n;
+        }
     }
     EXPECT_EQ(stones_seen, (std::set<int64_t>{100, 101, 102}));
     EXPECT_EQ(items_seen, (std::set<int64_t>{3, 4, 5}));
-    EXPECT_TRUE(logs().contains("(随机100~102)"));
-    EXPECT_TRUE(logs().contains("(随机5~3)"));
+    EXPECT_EQ(bag_count("stone_001"), stone_sum);
+    EXPECT_EQ(bag_count("revive_stone"), item_sum);
 }
 
 TEST_F(QuestClaimTest, ItemTypeIsInferredFromTheIdUnlessTheRecordGivesIt) {

@@ -243,6 +243,17 @@ public:
     engine::Dictionary 获取装备属性加成();
     engine::Dictionary 获取遗物加成();
 
+    // Wears a piece from the bag (or from elsewhere when no bag entry id is given). The old
+    // piece goes back to the bag; the equip is refused, and nothing changes, when the level
+    // is too high, when a given bag entry is not found, or when the old piece would not fit.
+    bool 装备物品(std::string_view 槽位, const engine::Dictionary& 装备数据, std::string_view 背包条目ID = "");
+
+    // Enhancement paid from the bag: "enhance_stone" and spirit stones. The record is the
+    // caller's own (its "强化等级" changes in place). Results as 装备强化 gives them.
+    engine::Dictionary 背包执行强化(engine::Dictionary 装备);
+    // Resets and pays the refund into the bag; refused with a message when it would not fit.
+    engine::Dictionary 背包重置强化(engine::Dictionary 装备);
+
     // ======================================================================================
     // Skills
     // ======================================================================================

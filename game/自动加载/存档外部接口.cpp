@@ -1,17 +1,23 @@
 #include "game/自动加载/存档外部接口.h"
 
+#include "game/任务/任务管理器.h"
 #include "game/自动加载/存档管理器.h"
 
 using engine::Dictionary;
 using engine::Variant;
 
-// ---- Quest state: no quest manager in this build yet.
+// ---- Quest state
 
-bool 存档外部接口::有任务管理器() { return false; }
+bool 存档外部接口::有任务管理器() { return QuestManager::instance() != nullptr; }
 
-Dictionary 存档外部接口::导出任务数据() { return Dictionary(); }
+Dictionary 存档外部接口::导出任务数据() {
+    QuestManager* qm = QuestManager::instance();
+    return qm != nullptr ? qm->导出存档数据() : Dictionary();
+}
 
-void 存档外部接口::导入任务数据(const Dictionary& /*数据*/) {}
+void 存档外部接口::导入任务数据(const Dictionary& 数据) {
+    if (QuestManager* qm = QuestManager::instance()) qm->导入存档数据(数据);
+}
 
 // ---- Volumes, held on the SaveManager node until an audio manager takes them.
 

@@ -341,5 +341,18 @@ TEST_F(QuestSaveTest, ImportEmitsProgressUpdatedAndMissingKeysWarnNothing) {
     EXPECT_TRUE(qm().已领取任务.empty());
 }
 
+TEST_F(QuestSaveTest, ProgressShardCarriesTheStateAndItsLoadImportsAtTheEndOfTheFrame) {
+    const Dictionary saved = qm().导出存档数据();
+    // The claims above saved the progress shard.
+    const Variant shard = engine::Json::parse_or_nil(engine::UserDir::read_text(SaveManager::分片路径(0, "progress")));
+    EXPECT_EQ(shard.as_dict().get_dict("quest"), saved);
+
+    use_table(qm().全部任务);
+    save().加载分片(0, SaveManager::分片_进度);
+    EXPECT_TRUE(qm().已领取任务.empty());  // deferred: not yet
+    step();
+    EXPECT_EQ(qm().导出存档数据(), saved);
+}
+
 }  // namespace
 }  // namespace test

@@ -617,7 +617,12 @@ TEST_F(ShardTest, ProgressWritesIntoTheAccountData) {
     EXPECT_EQ(gd().关卡记录(), Dictionary());
 }
 
-TEST_F(ShardTest, ProgressWithoutQuestManagerWritesAnEmptyQuest) {
+class ShardTestWithoutQuests : public ShardTest {
+protected:
+    QuestManager* make_quest_manager() override { return nullptr; }
+};
+
+TEST_F(ShardTestWithoutQuests, ProgressWithoutQuestManagerWritesAnEmptyQuest) {
     ASSERT_TRUE(sm().保存分片(0, "progress"));
     const Dictionary shard = read_shard("progress");
     EXPECT_EQ(shard.get("quest"), Variant(Dictionary()));

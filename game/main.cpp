@@ -8,6 +8,7 @@
 #include "engine/io/UserDir.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiGallery.h"
+#include "game/自动加载/启动流程.h"
 
 using namespace engine;
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     SceneTree tree;
     Presenter presenter;
     if (!presenter.open(options)) return 1;
+    启动流程::运行(tree);
     if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());
     if (!tree.current_scene() || options.scene == "demo") tree.set_current_scene(new DemoScene());
     MainLoop loop(tree);

@@ -53,6 +53,18 @@ public:
     // Connects the handler above to RemoteConfig once.
     void 连接远程配置();
 
+    // Start-up step 3, once per process: the data tables in their fixed order, the newbie start
+    // of the current slot, then the remote-configuration subscription.
+    void 启动();
+    bool 已启动() const { return _已启动; }
+    // Grants the starter goods once per slot, guarded by the marker file in the slot folder.
+    void _检测新手开局();
+    // A prefix and a suffix of the nickname tables: four characters.
+    static std::string _生成随机昵称();
+    static constexpr std::string_view 新手标记文件名 = "新手奖励已发放.sav";
+    // The marker of a slot, relative to the per-user folder.
+    static std::string 新手标记路径(int64_t 槽位);
+
     // ======================================================================================
     // Player record and its forwarding members
     // ======================================================================================
@@ -576,5 +588,6 @@ public:
     void 累计本局消耗(std::string_view 名称, int64_t 数量);
 
 private:
+    bool _已启动 = false;
     static GlobalData* instance_;
 };

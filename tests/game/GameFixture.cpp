@@ -7,6 +7,7 @@
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/云存档管理器.h"
+#include "game/自动加载/启动流程.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/RemoteConfig.h"
 #include "platform/TapSdk.h"
@@ -26,6 +27,10 @@ void GameFixture::SetUp() {
     logs_ = std::make_unique<engine::LogCapture>(false);
     engine::Clock::set_fake(kStartUnixTime, 0, 0);
     engine::Random::seed(kSeed);
+    build_tree();
+}
+
+void GameFixture::build_tree() {
     tree_ = std::make_unique<engine::SceneTree>();
 
     // The remote configuration is present before GlobalData starts; the bus has no step
@@ -38,6 +43,19 @@ void GameFixture::SetUp() {
     tree_->add_singleton(bus_, EventBus::节点名);
     // Every singleton exists with its defaults before the first start-up step runs:
     // GlobalData's newbie start already saves through SaveManager.
+    if (full_start_up()) {
+        std::vector<启动流程::步骤> steps = 启动流程::默认步骤();
+        启动流程::替换(steps, GlobalData::节点名, [this] { return make_global_data(); });
+        启动流程::替换(steps, SaveManager::节点名, [this] { return make_save_manager(); });
+        启动流程::替换(steps, QuestManager::节点名, [this] { return make_quest_manager(); });
+        启动流程::替换(steps, CloudSaveManager::节点名, [this] { return make_cloud_save_manager(); });
+        启动流程::运行(*tree_, std::move(steps));
+        gd_ = tree_->singleton_as<GlobalData>(GlobalData::节点名);
+        save_ = tree_->singleton_as<SaveManager>(SaveManager::节点名);
+        quests_ = tree_->singleton_as<QuestManager>(QuestManager::节点名);
+        cloud_ = tree_->singleton_as<CloudSaveManager>(CloudSaveManager::节点名);
+        return;
+    }
     save_ = make_save_manager();
     gd_ = make_global_data();
     tree_->add_singleton(gd_, GlobalData::节点名);
@@ -46,6 +64,13 @@ void GameFixture::SetUp() {
     tree_->add_singleton(quests_, QuestManager::节点名);
     cloud_ = make_cloud_save_manager();
     tree_->add_singleton(cloud_, CloudSaveManager::节点名);
+}
+
+void GameFixture::restart() {
+    recorder_.reset();
+    recorded_.clear();
+    tree_.reset();
+    build_tree();
 }
 
 void GameFixture::TearDown() {

@@ -51,6 +51,13 @@ protected:
     // root before the singletons start.
     virtual TapSdk* make_tap_sdk();
     virtual QuestManager* make_quest_manager();
+    // True: SetUp runs the game's own start-up (every singleton in its start-up order, with
+    // GlobalData's tables and newbie start) through the factories above, instead of only
+    // adding the bare singletons.
+    virtual bool full_start_up() const { return false; }
+    // A second launch on the same user folder: the tree and its singletons go, new ones are
+    // built as SetUp builds them. Recorded events start afresh.
+    void restart();
 
     engine::SceneTree& tree() { return *tree_; }
     engine::Node* root() { return tree_->root(); }
@@ -82,6 +89,7 @@ protected:
     size_t event_count(std::string_view event) const { return events(event).size(); }
 
 private:
+    void build_tree();
     std::unique_ptr<engine::Object> recorder_;
     std::map<std::string, std::vector<engine::Variant>, std::less<>> recorded_;
     std::unique_ptr<TempUserDir> user_;

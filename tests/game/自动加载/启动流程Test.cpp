@@ -1,0 +1,344 @@
+// The start-up of the game state: singleton order and start-up lines, the order of the table
+// loads, the newbie start with its marker, and the refresh after a remote fetch.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/Resources.h"
+#include "engine/io/UserDir.h"
+#include "game/GameFixture.h"
+#include "game/自动加载/事件总线.h"
+#include "game/自动加载/全局数据.h"
+#include "game/自动加载/启动流程.h"
+#include "game/自动加载/存档管理器.h"
+#include "platform/RemoteConfig.h"
+#include "support/TempUserDir.h"
+
+using engine::Array;
+using engine::Dictionary;
+using engine::LogChannel;
+using engine::UserDir;
+using engine::Variant;
+
+namespace {
+
+constexpr std::string_view kMarker = "save_0/新手奖励已发放.sav";
+
+// Counts the inventory saves and still writes them.
+class CountingGlobalData : public GlobalData {
+public:
+    int saves = 0;
+    void _保存背包分片() override {
+        ++saves;
+        GlobalData::_保存背包分片();
+    }
+};
+
+class StartupTest : public test::GameFixture {
+protected:
+    bool full_start_up() const override { return true; }
+    GlobalData* make_global_data() override { return new CountingGlobalData(); }
+    int saves() { return static_cast<CountingGlobalData&>(gd()).saves; }
+
+    std::vector<std::string> lines_with(std::string_view prefix) {
+        std::vector<std::string> out;
+        for (const engine::LogLine& l : logs().lines()) {
+            if (engine::str::begins_with(l.text, prefix)) out.push_back(l.text);
+        }
+        return out;
+    }
+    // Position of the first line containing the fragment, or -1.
+    long first_line(std::string_view fragment) {
+        const auto& lines = logs().lines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].text.find(fragment) != std::string::npos) return static_cast<long>(i);
+        }
+        return -1;
+    }
+};
+
+// A start-up over an empty package: every table is missing, so each loader says so in turn.
+class EmptyPackageStartupTest : public StartupTest {
+protected:
+    void SetUp() override {
+        res_dir_ = test::make_temp_dir("res");
+        engine::Resources::set_root(res_dir_);
+        StartupTest::SetUp();
+    }
+    void TearDown() override {
+        StartupTest::TearDown();
+        engine::Resources::reset_root();
+        std::error_code ec;
+        std::filesystem::remove_all(res_dir_, ec);
+    }
+    std::string res_dir_;
+};
+
+const std::vector<std::string>& prefixes() {
+    static const std::vector<std::string> p = {
+        "逍遥", "无极", "太虚", "紫霄", "凌云", "清风", "玄天", "苍龙", "白鹤", "青莲", "飞仙",
+        "剑心", "天罡", "地煞", "北斗", "南华", "灵霄", "玉虚", "碧落", "黄泉", "龙吟", "凤鸣",
+        "虎啸", "鹤舞", "独孤", "无涯", "飘渺", "云游", "星辰", "日月", "霜雪", "雷霆"};
+    return p;
+}
+const std::vector<std::string>& suffixes() {
+    static const std::vector<std::string> s = {"真人", "散人", "居士", "道人", "剑仙", "天尊", "上仙", "长老",
+                                               "行者", "游侠", "隐士", "老祖", "仙子", "圣手", "琴心", "酒狂",
+                                               "灵童", "神君", "墨客", "棋痴", "剑客", "刀客", "禅心", "仙翁"};
+    return s;
+}
+
+bool is_nickname(const std::string& name) {
+    for (const std::string& p : prefixes()) {
+        for (const std::string& s : suffixes()) {
+            if (name == p + s) return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Order
+
+TEST_F(StartupTest, SingletonsStandUnderTheRootInStartUpOrder) {
+    std::vector<std::string> names;
+    for (engine::Node* n : root()->children()) names.push_back(n->name());
+    const std::vector<std::string> expected = {"RemoteConfig", "EventBus",  "GlobalData",      "AudioManager",
+                                               "LoadingScreen", "SaveManager", "AdManager", "QuestManager",
+                                               "CloudSaveManager"};
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(gd().已启动());
+}
+
+TEST_F(StartupTest, StartUpLinesComeInStepOrderWithTheirNumbers) {
+    const std::vector<std::string> lines = lines_with("[启动流程] ");
+    // Each step's number and name, in the order of the lines' first appearance.
+    std::vector<std::string> steps;
+    for (const std::string& l : lines) {
+        std::string head = l.substr(std::string("[启动流程] ").size());
+        head = head.substr(0, head.find_first_of(" ：（"));
+        if (steps.empty() || steps.back() != head) steps.push_back(head);
+    }
+    const std::vector<std::string> expected = {"3-GlobalData", "4-AudioManager", "5-LoadingScreen", "6-SaveManager",
+                                               "7-AdManager",  "8-QuestManager", "9-CloudSaveManager"};
+    EXPECT_EQ(steps, expected);
+
+    // GlobalData's own lines, first and last of its step.
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_TRUE(engine::str::begins_with(lines[0], "[启动流程] 3-GlobalData"));
+    EXPECT_TRUE(engine::str::ends_with(lines[0], "：开始加载配置表"));
+    EXPECT_EQ(lines[1], "[启动流程] 3-GlobalData：功法数据已加载");
+    EXPECT_EQ(lines[2], "[启动流程] 3-GlobalData：物品名称表已加载");
+    EXPECT_EQ(lines[3], "[启动流程] 3-GlobalData：难度配置已加载");
+    EXPECT_EQ(lines[4], "[启动流程] 3-GlobalData 配置加载完成");
+    // The newbie start runs inside step 3, before SaveManager has started.
+    EXPECT_LT(first_line("[启动流程] 3-GlobalData：难度配置已加载"), first_line("[新手开局] 检测到新存档"));
+    EXPECT_LT(first_line("[新手开局] 初始物资发放完毕"), first_line("[启动流程] 3-GlobalData 配置加载完成"));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return engine::str::begins_with(l, "[启动流程] 6-SaveManager") && engine::str::ends_with(l, "初始化存档系统");
+    }));
+}
+
+TEST_F(EmptyPackageStartupTest, TablesLoadInTheirFixedOrder) {
+    // Each loader reports its missing file; the order of those reports is the load order.
+    const std::vector<std::string> marks = {
+        "[GlobalData] 功法 JSON 不存在",
+        "[启动流程] 3-GlobalData：功法数据已加载",
+        "[启动流程] 3-GlobalData：物品名称表已加载",
+        "[启动流程] 3-GlobalData：难度配置已加载",
+        "[GlobalData] 灵宠配置 JSON 不存在",
+        "[GlobalData] 灵宠技能表 JSON 不存在",
+        "[GlobalData] 称号配置 JSON 不存在",
+        "[GlobalData] 转生配置 JSON 不存在",
+        "[GlobalData] 翅膀配置 JSON 不存在",
+        "[GlobalData] 天赋配置 JSON 不存在",
+        "[新手开局] 检测到新存档",
+        "[启动流程] 3-GlobalData 配置加载完成",
+    };
+    long last = -1;
+    for (const std::string& m : marks) {
+        const long at = first_line(m);
+        ASSERT_GE(at, 0) << m;
+        EXPECT_GT(at, last) << m;
+        last = at;
+    }
+}
+
+TEST_F(StartupTest, TheShippedTablesAreAllLoaded) {
+    EXPECT_FALSE(gd().全部功法数据.empty());
+    EXPECT_FALSE(gd().物品名称表.empty());
+    EXPECT_FALSE(gd().宝石配置表.empty());
+    EXPECT_FALSE(gd().难度Buff表.empty());
+    EXPECT_FALSE(gd().灵宠配置表.empty());
+    EXPECT_FALSE(gd().灵宠技能表.empty());
+    EXPECT_FALSE(gd().称号表.empty());
+    EXPECT_FALSE(gd().转生配置表.empty());
+    EXPECT_FALSE(gd().翅膀配置表.empty());
+    EXPECT_FALSE(gd().天赋配置表.empty());
+    EXPECT_FALSE(logs().contains(LogChannel::ERROR, ""));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Newbie start
+
+TEST_F(StartupTest, FreshFolderGetsTheStarterGoodsOnceWithAMarker) {
+    EXPECT_EQ(UserDir::read_text(kMarker), "1");
+    EXPECT_EQ(saves(), 13);  // one inventory save after each grant
+    EXPECT_TRUE(is_nickname(gd().玩家.玩家名称)) << gd().玩家.玩家名称;
+
+    struct Want {
+        const char* id;
+        int64_t count;
+    };
+    for (const Want& w : {Want{"stone_001", 50000}, Want{"hjs_00001", 20}, Want{"hjs_00002", 10},
+                          Want{"hjs_00003", 5}, Want{"hjs_00004", 5}, Want{"skill_001", 20}, Want{"skill_002", 10},
+                          Want{"skill_003", 5}, Want{"revive_stone", 500}, Want{"gem_essence", 500},
+                          Want{"enhance_stone", 20}}) {
+        EXPECT_EQ(gd().获取物品数量(w.id), w.count) << w.id;
+    }
+    // The two gems are unique entries, one each, under their catalogue number.
+    int gems = 0;
+    for (const Variant& v : gd().背包物品) {
+        const Dictionary& e = v.dict_ref();
+        if (e.get_string("type") != "宝石") continue;
+        ++gems;
+        const std::string number = e.get_string("编号");
+        EXPECT_TRUE(number == "gem_prob_1" || number == "gem_damage_1") << number;
+    }
+    EXPECT_EQ(gems, 2);
+
+    // The inventory shard made the slot exist; nothing else was saved.
+    EXPECT_TRUE(save().存档是否存在(0));
+    EXPECT_TRUE(UserDir::is_file("save_0/inventory.json"));
+    EXPECT_FALSE(UserDir::exists("save_0/player.json"));
+}
+
+TEST_F(StartupTest, ASecondStartGrantsNothing) {
+    restart();
+    EXPECT_EQ(saves(), 0);
+    EXPECT_TRUE(gd().背包物品.empty());
+    EXPECT_EQ(gd().玩家.玩家名称, PlayerData().玩家名称);
+    EXPECT_TRUE(logs().contains("[新手开局] 标记文件已存在，跳过发放：" + UserDir::absolute_path(kMarker)));
+    EXPECT_EQ(logs().count("[新手开局] 检测到新存档"), 1u);
+    EXPECT_EQ(UserDir::read_text(kMarker), "1");
+}
+
+TEST_F(StartupTest, NicknamesComeFromTheTables) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string name = GlobalData::_生成随机昵称();
+        ASSERT_TRUE(is_nickname(name)) << name;
+        ASSERT_EQ(engine::str::utf8_length(name), 4u);
+    }
+}
+
+TEST_F(StartupTest, AMarkerThatCannotBeWrittenIsReportedAndTheGrantRunsAgain) {
+    engine::FileSystem::set_rename_hook([](const std::string&, const std::string& target) {
+        return !engine::str::ends_with(target, "新手奖励已发放.sav");
+    });
+    UserDir::remove_file(kMarker);
+    restart();
+    engine::FileSystem::set_rename_hook({});
+
+    EXPECT_TRUE(logs().contains(LogChannel::ERROR, "[新手开局] 无法写入标记文件"));
+    EXPECT_FALSE(UserDir::exists(kMarker));
+    EXPECT_EQ(saves(), 13);
+    EXPECT_EQ(gd().获取物品数量("stone_001"), 50000);
+
+    restart();  // the marker can be written again: this grant is the last
+    EXPECT_EQ(UserDir::read_text(kMarker), "1");
+    restart();
+    EXPECT_EQ(saves(), 0);
+}
+
+TEST_F(StartupTest, AFullBagCategorySkipsThatGrantOnly) {
+    UserDir::remove_file(kMarker);
+    gd().背包物品.clear();
+    for (int64_t i = 0; i < GlobalData::获取分类上限("宝石"); ++i) {
+        gd().背包物品.push_back(
+            Dictionary{{"id", "g" + std::to_string(i)}, {"name", "宝石"}, {"type", "宝石"}, {"count", 1}});
+    }
+    static_cast<CountingGlobalData&>(gd()).saves = 0;
+    logs().clear();
+    gd()._检测新手开局();
+    EXPECT_TRUE(logs().contains("[背包] 已满！"));
+    EXPECT_EQ(saves(), 13);
+    EXPECT_EQ(gd().获取物品数量("enhance_stone"), 20);
+    EXPECT_EQ(UserDir::read_text(kMarker), "1");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Remote refresh
+
+TEST_F(StartupTest, ASuccessfulFetchReloadsTheItemAndDifficultyTablesAndTellsTheBus) {
+    record_events("远程配置刷新");
+    const size_t gems = gd().宝石配置表.size();
+    ASSERT_GT(gems, 0u);
+    ASSERT_TRUE(gd().物品名称表.has("revive_stone"));
+
+    remote().设置远程副本("数据/掉落配置.json", Dictionary{{"物品列表", Array{}}});
+    remote().设置远程副本("数据/掉落物品.json",
+                          Array{Dictionary{{"编号", "new_mat"}, {"名称", "新材料"}, {"堆叠上限", 7}}});
+    remote().设置远程副本("数据/换界石列表.json", Array{});
+    remote().设置远程副本("数据/世界难度配置.json",
+                          Array{Dictionary{{"id", 1}, {"名称", "远程简单"}}, Dictionary{{"id", 2}, {"名称", "远程普通"}}});
+    remote().配置拉取完成.emit(true);
+
+    EXPECT_TRUE(logs().contains("[GlobalData] 远程配置已就绪，重载敏感配置表"));
+    EXPECT_EQ(gd().物品名称表.size(), 1u);
+    EXPECT_EQ(gd().物品名称表.get_string("new_mat"), "新材料");
+    EXPECT_TRUE(gd().换界石配置表.empty());
+    EXPECT_EQ(gd().获取物品堆叠上限("new_mat"), 7);
+    EXPECT_EQ(gd().难度Buff表.size(), 2u);
+    EXPECT_EQ(gd().难度名称列表, (Array{"远程简单", "远程普通"}));
+    EXPECT_EQ(gd().宝石配置表.size(), gems);  // stays as first loaded
+    ASSERT_EQ(event_count("远程配置刷新"), 1u);
+    EXPECT_TRUE(events("远程配置刷新")[0].is_nil());
+
+    remote().配置拉取完成.emit(true);
+    EXPECT_EQ(event_count("远程配置刷新"), 2u);
+    EXPECT_EQ(gd().物品名称表.size(), 1u);
+}
+
+TEST_F(StartupTest, AFailedFetchKeepsEveryTableAndEmitsNothing) {
+    record_events("远程配置刷新");
+    const size_t names = gd().物品名称表.size();
+    const size_t tiers = gd().难度Buff表.size();
+    remote().设置远程副本("数据/掉落物品.json", Array{});
+    remote().配置拉取完成.emit(false);
+    EXPECT_TRUE(logs().contains("[GlobalData] 远程配置拉取失败，保持本地配置"));
+    EXPECT_EQ(gd().物品名称表.size(), names);
+    EXPECT_EQ(gd().难度Buff表.size(), tiers);
+    EXPECT_EQ(event_count("远程配置刷新"), 0u);
+}
+
+TEST_F(StartupTest, TheFetchHandlerIsConnectedOnce) {
+    record_events("远程配置刷新");
+    gd().连接远程配置();  // a second subscription attempt adds nothing
+    remote().配置拉取完成.emit(true);
+    EXPECT_EQ(event_count("远程配置刷新"), 1u);
+}
+
+// Fetched copies held before the start-up take the place of the packaged files.
+class FetchedCopyStartupTest : public StartupTest {
+protected:
+    RemoteConfig* make_remote_config() override {
+        auto* rc = new RemoteConfig();
+        rc->设置远程副本("数据/世界难度配置.json", Array{Dictionary{{"id", 1}, {"名称", "只在远程"}}});
+        rc->设置远程副本("数据/掉落物品.json", Array{Dictionary{{"编号", "remote_only"}, {"名称", "远程物品"}}});
+        return rc;
+    }
+};
+
+TEST_F(FetchedCopyStartupTest, TheItemAndDifficultyTablesAreReadThroughTheRemoteConfiguration) {
+    EXPECT_EQ(gd().难度名称列表, (Array{"只在远程"}));
+    EXPECT_TRUE(gd().物品名称表.has("remote_only"));
+    EXPECT_TRUE(gd().材料配置表.has("remote_only"));
+}
+
+}  // namespace

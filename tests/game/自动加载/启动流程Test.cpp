@@ -219,6 +219,25 @@ TEST_F(StartupTest, FreshFolderGetsTheStarterGoodsOnceWithAMarker) {
     EXPECT_FALSE(UserDir::exists("save_0/player.json"));
 }
 
+TEST_F(StartupTest, TheLaterLoadReadsBackEveryGrantedItem) {
+    // What the main screen does next: load the slot the grant wrote. The bag keeps several
+    // stacks of an id on purpose; the load must not trade any of them away.
+    restart();
+    save().加载全部(0);
+    EXPECT_EQ(gd().获取物品数量("stone_001"), 50000);
+    EXPECT_EQ(gd().获取物品数量("revive_stone"), 500);
+    EXPECT_EQ(gd().获取物品数量("gem_essence"), 500);
+    EXPECT_EQ(gd().获取物品数量("skill_001"), 20);
+    EXPECT_EQ(gd().获取物品数量("hjs_00001"), 20);
+    EXPECT_EQ(gd().获取物品数量("enhance_stone"), 20);
+    const int64_t limit = gd().获取物品堆叠上限("revive_stone");
+    for (const Variant& v : gd().背包物品) {
+        if (v.dict_ref().get_string("id") == "revive_stone") {
+            EXPECT_LE(v.dict_ref().get_int("count"), limit);
+        }
+    }
+}
+
 TEST_F(StartupTest, ASecondStartGrantsNothing) {
     restart();
     EXPECT_EQ(saves(), 0);

@@ -14,6 +14,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档外部接口.h"
 #include "game/自动加载/存档管理器.h"
+#include "platform/RemoteConfig.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -348,6 +349,11 @@ protected:
 // The whole state through a save and a load
 
 TEST_F(ShardTest, RichStateComesBackWhole) {
+    // Stack limits as the shipped catalogue has them, so the load's stack merge keeps each stack.
+    remote().设置远程副本("数据/掉落物品.json",
+                          Array{Dictionary{{"编号", "stone_001"}, {"名称", "灵石"}, {"堆叠上限", 99999999}},
+                                Dictionary{{"编号", "gem_essence"}, {"名称", "宝石精华"}, {"堆叠上限", 9999999}}});
+    gd()._加载物品名称表();
     fill_rich_state();
     const Dictionary before = snapshot();
     const Array bag_before = gd().背包物品.duplicate(true);

@@ -404,4 +404,39 @@ TEST_F(SaveRepairTest, AurasAtTenOrWithoutATableEntryStay) {
     EXPECT_TRUE(gd().背包物品.empty());
 }
 
+// ---------------------------------------------------------------------------------------------
+// Through a whole load
+
+TEST_F(SaveRepairTest, ALoadedOldBagComesBackRepairedAndIsSavedSo) {
+    auto m = [](std::string_view id, int64_t n, std::string_view name = "") {
+        return Dictionary{{"id", id}, {"name", name.empty() ? id : name}, {"count", n}, {"type", "材料"}};
+    };
+    Dictionary shard{
+        {"material", Array{m("revive_stone", 99), m("revive_stone", 99), m("revive_stone", 99), m("revive_stone", 99),
+                           m("revive_stone", 99), m("revive_stone", 5), m("decompose_stone", 4, "分解石"),
+                           m("mat_a", 6), m("mat_a", 7), m("skill_book_frag", 2)}},
+        {"gongfa", Array{Dictionary{{"id", "scroll_003"}, {"name", "高级残卷"}, {"count", 3}, {"type", "功法"}}}},
+    };
+    ASSERT_TRUE(SaveManager::_写入JSON("save_0/inventory.json", shard));
+    sm().加载全部(0);
+
+    EXPECT_EQ(gd().获取物品数量("revive_stone"), 500);
+    EXPECT_EQ(gd().获取物品数量("mat_a"), 13);
+    EXPECT_EQ(gd().获取物品数量("decompose_stone"), 0);
+    EXPECT_EQ(gd().获取物品数量("skill_book_frag"), 0);
+    EXPECT_EQ(gd().获取物品数量("scroll_003"), 0);
+    EXPECT_EQ(gd().获取灵石(), 4 * 20 + 3 * 10);
+    for (const Variant& v : gd().背包物品) {
+        const Dictionary& e = v.dict_ref();
+        EXPECT_LE(e.get_int("count"), gd().获取物品堆叠上限(e.get_string("id"))) << e.get_string("id");
+    }
+
+    // The file holds the repaired bag: a second load changes nothing more.
+    const Stacks after = stacks();
+    gd().背包物品.clear();
+    sm().加载分片(0, "inventory");
+    sm().执行加载后校验();
+    EXPECT_EQ(stacks(), after);
+}
+
 }  // namespace

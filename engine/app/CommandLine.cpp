@@ -1,5 +1,8 @@
 #include "engine/app/CommandLine.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <charconv>
 #include <string_view>
 
@@ -41,7 +44,7 @@ bool parse_window(std::string_view s, int& w, int& h) {
 
 // Options and how many values each takes.
 int value_count(std::string_view name) {
-    if (name == "--headless" || name == "--realtime") return 0;
+    if (name == "--headless" || name == "--realtime" || name == "--help" || name == "-h") return 0;
     if (name == "--user-dir" || name == "--seed" || name == "--frames" || name == "--window" ||
         name == "--screenshot" || name == "--scene")
         return 1;
@@ -94,7 +97,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         auto bad = [&](std::string_view what) {
             warn(format("[CommandLine] option %s ignored: %s", name, std::string(what)));
         };
-        if (name == "--headless") {
+        if (name == "--help" || name == "-h") {
+            cl.help = true;
+        } else if (name == "--headless") {
             cl.headless = true;
         } else if (name == "--realtime") {
             cl.realtime = true;
@@ -138,7 +143,25 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     return cl;
 }
 
+const char* CommandLine::usage() {
+    return "usage: zelvoran [options]\n"
+           "  --headless               no window or sound device; draws offscreen\n"
+           "  --frames N               run N frames of 1/60 s, then exit\n"
+           "  --realtime               pace headless frames in real time\n"
+           "  --window WxH             window size (default 720x1280 logical, scaled)\n"
+           "  --screenshot FILE.png    save the last frame\n"
+           "  --screenshot-every N DIR save every N-th frame into DIR\n"
+           "  --scene NAME             open a scene by name\n"
+           "  --user-dir DIR           per-user folder (also ZELVORAN_USER_DIR)\n"
+           "  --seed N                 seed of the random source\n"
+           "  --help, -h               this text\n";
+}
+
 void CommandLine::apply() const {
+    if (help) {
+        std::fputs(usage(), stdout);
+        std::exit(0);
+    }
     if (!user_dir.empty()) UserDir::set_root(user_dir);
     if (has_seed) Random::seed(seed);
 }

@@ -10,6 +10,7 @@ namespace engine {
 class CommandLine {
 public:
     bool headless = false;
+    bool help = false;  // --help or -h: print the usage and exit
     std::string user_dir;          // --user-dir DIR
     bool has_seed = false;         // --seed N
     uint64_t seed = 0;
@@ -29,7 +30,9 @@ public:
     static CommandLine parse(const std::vector<std::string>& args);  // without the program name
 
     // Points the user folder at --user-dir and seeds the random source with --seed.
+    // Applies the options; with --help prints the usage and ends the process.
     void apply() const;
+    static const char* usage();
 };
 
 }  // namespace engine

@@ -229,6 +229,11 @@ bool GlobalData::消耗材料解锁功法(std::string_view 功法ID, const Dicti
     const Variant skill = *entry;
     const Dictionary& d = skill.dict_ref();
     const std::string name = text_of(d, "name", "?");
+    // A second unlock would learn the skill twice and take the materials again.
+    if (检查功法解锁(功法ID)) {
+        engine::Log::print(engine::format("[功法解锁] 已解锁，无需重复解锁: %s", name));
+        return false;
+    }
     const int64_t req = d.get_int("req_level", 1);
     if (!检查等级是否满足(req)) {
         engine::Log::print(engine::format("[功法解锁] 等级不足: %s (需要等级 %d)", name, req));

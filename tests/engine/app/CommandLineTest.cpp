@@ -97,3 +97,12 @@ TEST(CommandLine, ApplySetsUserFolderAndSeed) {
     EXPECT_EQ(Random::u64(), first);
     rmdir(target.c_str());
 }
+
+TEST(CommandLineHelp, HelpIsRecognisedNotWarned) {
+    for (const char* flag : {"--help", "-h"}) {
+        engine::CommandLine cl = engine::CommandLine::parse(std::vector<std::string>{flag});
+        EXPECT_TRUE(cl.help) << flag;
+        EXPECT_TRUE(cl.warnings.empty()) << flag;
+    }
+    EXPECT_NE(std::string(engine::CommandLine::usage()).find("--headless"), std::string::npos);
+}

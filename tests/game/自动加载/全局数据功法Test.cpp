@@ -239,6 +239,19 @@ TEST_F(SkillTest, UnlockRefusalsChangeNothing) {
     EXPECT_TRUE(saves().empty());
 }
 
+TEST_F(SkillTest, UnlockingTwiceLearnsOnceAndTakesMaterialsOnce) {
+    load_catalogue();
+    gd().设置等级(5);
+    give("skill_002", 4);
+    ASSERT_TRUE(gd().消耗材料解锁功法("active_phy_001"));
+    clear_saves();
+    EXPECT_FALSE(gd().消耗材料解锁功法("active_phy_001"));
+    EXPECT_EQ(held("skill_002"), 2);
+    EXPECT_EQ(gd().已学习功法.size(), 1u);
+    EXPECT_TRUE(saves().empty());
+    EXPECT_TRUE(logs().contains("[功法解锁] 已解锁，无需重复解锁: 崩山击"));
+}
+
 TEST_F(SkillTest, ExplicitMaterialListReplacesTheSkillsOwn) {
     load_catalogue();
     gd().设置等级(5);

@@ -3,7 +3,7 @@
 // one place: the quest state (QuestManager) and the four volumes (AudioManager).
 //
 // Without a QuestManager the quest state is empty and an import goes nowhere. Until an
-// AudioManager is there, the volumes are kept on the SaveManager node itself, so that a load
+// audio manager is there, the volumes are kept on the SaveManager node itself, so that a load
 // followed by a save hands back what the file held.
 #include "engine/core/Variant.h"
 

@@ -11,6 +11,7 @@
 #include "engine/core/Variant.h"
 #include "engine/io/UserDir.h"
 #include "game/GrowthFixture.h"
+#include "game/任务/任务管理器.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档外部接口.h"
 #include "game/自动加载/存档管理器.h"
@@ -291,6 +292,11 @@ protected:
         g.自定义怪物等级 = 2500;
         g.使用自定义等级 = true;
         g.一键分解勾选状态 = Dictionary{{"equip_wby", true}, {"relic_wb", false}};
+
+        quests().任务进度 = Dictionary{{"q_kill", 12}};
+        quests().已领取任务 = Array{"q_first"};
+        quests().每日进度 = Dictionary{{"d_login", 1}};
+        quests().上次每日重置 = static_cast<int64_t>(kStartUnixTime);
     }
 
     // The saved part of the state, as one value.
@@ -310,6 +316,7 @@ protected:
             {"loadout", g.已装备功法.duplicate(true)},
             {"gem_memory", g.槽位宝石记忆.duplicate(true)},
             {"account", g.账号数据.duplicate(true)},
+            {"quest", quests().导出存档数据()},
             {"settings",
              Array{a.主音量, a.音效音量, a.音乐音量, a.静音, g.显示碰撞体积, g.自动战斗开关, g.自动技能开关,
                    g.自动复活开关, g.自动喝药开关, g.自动喝药生命阈值, g.自动喝药灵力阈值, g.自动刷图开关,
@@ -330,6 +337,9 @@ protected:
         gd().开启软键盘 = true;
         gd().自定义怪物等级 = 7;
         gd().一键分解勾选状态 = Dictionary{{"x", true}};
+        quests().任务进度 = Dictionary();
+        quests().已领取任务 = Array();
+        quests().每日进度 = Dictionary();
     }
 
     std::vector<std::string> bag_ids() {
@@ -362,6 +372,7 @@ TEST_F(ShardTest, RichStateComesBackWhole) {
     scramble();
     ASSERT_NE(text(snapshot()), text(before));
     sm().加载全部(0);
+    tree().flush_end_of_frame();  // the quest state follows at the end of the frame
 
     const Dictionary after = snapshot();
     for (const auto& [part, value] : before) EXPECT_EQ(after.get(part), value) << part << "\nbefore: " << text(value)
@@ -633,6 +644,23 @@ TEST_F(ShardTestWithoutQuests, ProgressWithoutQuestManagerWritesAnEmptyQuest) {
     const Dictionary shard = read_shard("progress");
     EXPECT_EQ(shard.get("quest"), Variant(Dictionary()));
     EXPECT_EQ(shard.get_dict("total_stats").size(), 15u);
+}
+
+TEST_F(ShardTest, ProgressCarriesTheQuestStateIntoTheNextFrame) {
+    quests().任务进度 = Dictionary{{"q_kill", 7}};
+    quests().已领取任务 = Array{"q_first"};
+    quests().上次每日重置 = static_cast<int64_t>(kStartUnixTime);
+    ASSERT_TRUE(sm().保存分片(0, "progress"));
+    const Dictionary shard = read_shard("progress");
+    EXPECT_EQ(shard.get("quest"), Variant(quests().导出存档数据()));
+
+    quests().任务进度 = Dictionary();
+    quests().已领取任务 = Array();
+    sm().加载分片(0, "progress");
+    EXPECT_TRUE(quests().任务进度.empty()) << "the quest state arrives after the load has returned";
+    step();
+    EXPECT_EQ(quests().任务进度.get_int("q_kill"), 7);
+    EXPECT_EQ(quests().已领取任务, Array{"q_first"});
 }
 
 // ---------------------------------------------------------------------------------------------

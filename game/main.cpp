@@ -9,6 +9,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiGallery.h"
 #include "game/自动加载/启动流程.h"
+#include "game/演示/加载界面演示.h"
 
 using namespace engine;
 
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     if (!presenter.open(options)) return 1;
     启动流程::运行(tree);
     if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());
+    LoadingDemo::register_scene();
+    if (!tree.current_scene() && !options.scene.empty() && SceneRegistry::global().has(options.scene))
+        tree.set_current_scene(SceneRegistry::global().instantiate(options.scene));
     if (!tree.current_scene() || options.scene == "demo") tree.set_current_scene(new DemoScene());
     MainLoop loop(tree);
     MainLoopOptions run;

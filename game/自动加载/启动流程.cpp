@@ -8,8 +8,10 @@
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/云存档管理器.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/加载界面.h"
 #include "game/自动加载/启动占位节点.h"
 #include "game/自动加载/存档管理器.h"
+#include "game/自动加载/音频管理.h"
 #include "platform/RemoteConfig.h"
 
 namespace {
@@ -23,8 +25,8 @@ namespace {
 std::vector<启动流程::步骤> 启动流程::默认步骤() {
     return {
         {3, GlobalData::节点名, [] { return new GlobalData(); }},
-        {4, "AudioManager", placeholder(4, "AudioManager")},
-        {5, "LoadingScreen", placeholder(5, "LoadingScreen")},
+        {4, AudioManager::节点名, [] { return new AudioManager(); }},
+        {5, LoadingScreen::节点名, [] { return new LoadingScreen(); }},
         {6, SaveManager::节点名, [] { return new SaveManager(); }},
         {7, "AdManager", placeholder(7, "AdManager")},
         {8, QuestManager::节点名, [] { return new QuestManager(); }},

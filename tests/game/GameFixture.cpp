@@ -8,7 +8,9 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/云存档管理器.h"
 #include "game/自动加载/启动流程.h"
+#include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
+#include "game/自动加载/音频管理.h"
 #include "platform/RemoteConfig.h"
 #include "platform/TapSdk.h"
 
@@ -21,6 +23,8 @@ SaveManager* GameFixture::make_save_manager() { return new SaveManager(); }
 CloudSaveManager* GameFixture::make_cloud_save_manager() { return new CloudSaveManager(); }
 TapSdk* GameFixture::make_tap_sdk() { return nullptr; }
 QuestManager* GameFixture::make_quest_manager() { return new QuestManager(); }
+AudioManager* GameFixture::make_audio_manager() { return new AudioManager(); }
+LoadingScreen* GameFixture::make_loading_screen() { return new LoadingScreen(); }
 
 void GameFixture::SetUp() {
     user_ = std::make_unique<TempUserDir>();
@@ -46,19 +50,27 @@ void GameFixture::build_tree() {
     if (full_start_up()) {
         std::vector<启动流程::步骤> steps = 启动流程::默认步骤();
         启动流程::替换(steps, GlobalData::节点名, [this] { return make_global_data(); });
+        启动流程::替换(steps, AudioManager::节点名, [this] { return make_audio_manager(); });
+        启动流程::替换(steps, LoadingScreen::节点名, [this] { return make_loading_screen(); });
         启动流程::替换(steps, SaveManager::节点名, [this] { return make_save_manager(); });
         启动流程::替换(steps, QuestManager::节点名, [this] { return make_quest_manager(); });
         启动流程::替换(steps, CloudSaveManager::节点名, [this] { return make_cloud_save_manager(); });
         启动流程::运行(*tree_, std::move(steps));
         gd_ = tree_->singleton_as<GlobalData>(GlobalData::节点名);
+        audio_ = tree_->singleton_as<AudioManager>(AudioManager::节点名);
+        loading_ = tree_->singleton_as<LoadingScreen>(LoadingScreen::节点名);
         save_ = tree_->singleton_as<SaveManager>(SaveManager::节点名);
         quests_ = tree_->singleton_as<QuestManager>(QuestManager::节点名);
         cloud_ = tree_->singleton_as<CloudSaveManager>(CloudSaveManager::节点名);
         return;
     }
     save_ = make_save_manager();
+    audio_ = make_audio_manager();
+    loading_ = make_loading_screen();
     gd_ = make_global_data();
     tree_->add_singleton(gd_, GlobalData::节点名);
+    tree_->add_singleton(audio_, AudioManager::节点名);
+    tree_->add_singleton(loading_, LoadingScreen::节点名);
     tree_->add_singleton(save_, SaveManager::节点名);
     quests_ = make_quest_manager();
     tree_->add_singleton(quests_, QuestManager::节点名);
@@ -83,6 +95,8 @@ void GameFixture::TearDown() {
     cloud_ = nullptr;
     sdk_ = nullptr;
     quests_ = nullptr;
+    audio_ = nullptr;
+    loading_ = nullptr;
     engine::Clock::clear_fake();
     logs_.reset();
     user_.reset();

@@ -22,6 +22,8 @@
 
 class GlobalData;
 class EventBus;
+class AudioManager;
+class LoadingScreen;
 class RemoteConfig;
 class SaveManager;
 class CloudSaveManager;
@@ -58,6 +60,8 @@ protected:
     // A second launch on the same user folder: the tree and its singletons go, new ones are
     // built as SetUp builds them. Recorded events start afresh.
     void restart();
+    virtual AudioManager* make_audio_manager();
+    virtual LoadingScreen* make_loading_screen();
 
     engine::SceneTree& tree() { return *tree_; }
     engine::Node* root() { return tree_->root(); }
@@ -68,6 +72,8 @@ protected:
     CloudSaveManager& cloud() { return *cloud_; }
     TapSdk* tap_sdk() { return sdk_; }
     QuestManager& quests() { return *quests_; }
+    AudioManager& audio() { return *audio_; }
+    LoadingScreen& loading() { return *loading_; }
 
     // Runs frames of dt real seconds each; the fake clock moves along.
     void step(int frames = 1, double dt = kFrame);
@@ -102,6 +108,8 @@ private:
     CloudSaveManager* cloud_ = nullptr;
     TapSdk* sdk_ = nullptr;
     QuestManager* quests_ = nullptr;
+    AudioManager* audio_ = nullptr;
+    LoadingScreen* loading_ = nullptr;
 };
 
 }  // namespace test

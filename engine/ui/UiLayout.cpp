@@ -1,6 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/CallableQueue.h"
@@ -20,6 +21,25 @@ bool g_flushing = false;
 uint64_t g_passes = 0;
 size_t g_last_size = 0;
 Vec2 g_screen{-1, -1};
+uint64_t g_flush_generation = 0;
+
+// Rides along with the queued flush call. A call dropped unrun (a tree cleared the queue as
+// it went, possibly in the very frame number a new tree starts at) ends with its token, so
+// the next queue() knows that no flush is waiting any more.
+struct FlushToken {
+    explicit FlushToken(uint64_t g) : generation(g) {}
+    FlushToken(const FlushToken&) = delete;
+    FlushToken& operator=(const FlushToken&) = delete;
+    uint64_t generation;
+    ~FlushToken() {
+        if (g_flush_queued && generation == g_flush_generation) g_flush_queued = false;
+    }
+};
+
+Callable flush_call() {
+    auto token = std::make_shared<FlushToken>(++g_flush_generation);
+    return Callable(nullptr, "ui_layout_flush", [token] { UiLayout::flush(); });
+}
 
 // Editing a style redraws the controls drawn with it.
 struct StyleHook {
@@ -51,7 +71,7 @@ void UiLayout::queue(Control* c) {
     if (!g_flush_queued || frame != g_queued_frame) {
         g_flush_queued = true;
         g_queued_frame = frame;
-        CallableQueue::main().push(Callable(nullptr, "ui_layout_flush", [] { UiLayout::flush(); }));
+        CallableQueue::main().push(flush_call());
     }
 }
 
@@ -129,7 +149,7 @@ void UiLayout::flush() {
         g_flush_queued = true;
         SceneTree* tree = SceneTree::instance();
         g_queued_frame = tree ? tree->frame() : 0;
-        CallableQueue::main().push(Callable(nullptr, "ui_layout_flush", [] { UiLayout::flush(); }));
+        CallableQueue::main().push(flush_call());
     }
 }
 

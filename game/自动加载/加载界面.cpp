@@ -82,7 +82,7 @@ void 画背景(engine::CanvasItem& item, Vec2 size) {
 
     // A radial glow: a bright core fading into a wide halo, as per-vertex colours.
     const Vec2 光心{w * 0.5, h * 0.5 - 268};
-    const Color 核心 = C::GOLD.with_alpha(0.16), 中环 = C::GOLD.with_alpha(0.06), 外缘 = C::GOLD.with_alpha(0.0);
+    const Color 核心 = C::GOLD.with_alpha(0.2), 中环 = C::GOLD.with_alpha(0.075), 外缘 = C::GOLD.with_alpha(0.0);
     constexpr int 段数 = 64;
     constexpr double 内径 = 120, 外径 = 330;
     for (int i = 0; i < 段数; ++i) {

@@ -187,6 +187,9 @@ void SaveManager::_兼容合并整理材料堆叠() {
         }
     }
 
+    // A bag already in this form (every save of the game's own bag) is left alone: writing the
+    // same entries back would only cost two synced writes on every launch.
+    if (rebuilt == gd->背包物品) return;
     gd->背包物品 = rebuilt;
     保存分片(当前槽位, 分片_背包);
     Log::print(format("[SaveManager] 兼容合并整理材料堆叠完成（%d 种物品，超限转灵石 %d）",

@@ -140,6 +140,23 @@ TEST_F(SaveRepairTest, StackMergeKeepsOtherEntriesInPlaceAndGroupsAtTheFirstEntr
     EXPECT_TRUE(logs().contains("[SaveManager] 兼容合并整理材料堆叠完成（3 种物品，超限转灵石 0）"));
 }
 
+TEST_F(SaveRepairTest, ABagAlreadyInStacksIsNeitherReplacedNorSaved) {
+    for (int64_t n : {99, 99, 42}) bag().push_back(stack("revive_stone", n));
+    bag().push_back(unique_entry("equip_1_inst_1_1"));
+    bag().push_back(stack("mat_a", 10));
+    const Array before = bag();
+    ShardWrites writes("inventory");
+    sm()._兼容合并整理材料堆叠();
+    EXPECT_TRUE(bag().same(before));
+    EXPECT_EQ(writes.count, 0);
+    EXPECT_FALSE(logs().contains("兼容合并整理材料堆叠完成"));
+
+    bag()[1].dict_ref().set("name", "别名");  // a stack that differs from the group's first
+    sm()._兼容合并整理材料堆叠();
+    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(bag()[1].dict_ref().get_string("name"), "revive_stone");
+}
+
 TEST_F(SaveRepairTest, StackMergeWithoutAGroupSavesNothing) {
     bag().push_back(unique_entry("equip_1_inst_1_1"));
     bag().push_back(stack("mat_a", 0));

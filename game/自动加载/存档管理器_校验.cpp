@@ -3,6 +3,7 @@
 // Each repair that changes the bag or the skills writes the shard concerned and says so.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -247,7 +248,14 @@ void SaveManager::_兼容转化已禁用残卷() {
     // A bag with nothing to convert stays as it was, empty fragment entries included.
     if (fragments == 0) return;
     const int64_t stones = fragments * 残卷灵石单价;
+    const Array before = gd->背包物品;
     gd->背包物品 = kept;
+    // Fragments are only given up for stones the bag can take; else the next load tries again.
+    if (!gd->可全部放入({{kStoneId, "灵石", stones}})) {
+        gd->背包物品 = before;
+        Log::warning(format("[SaveManager] 禁用残卷暂不转化：%d 灵石无法放入背包", stones));
+        return;
+    }
     gd->添加物品(kStoneId, "灵石", stones, "灵石");
     保存分片(当前槽位, 分片_背包);
     Log::print(format("[SaveManager] 兼容转化禁用残卷完成：%d 个残卷 → %d 灵石，背包已保存", fragments, stones));
@@ -420,6 +428,15 @@ void SaveManager::_迁移光环等级() {
             const int64_t n = cost.get_int("material_count", 0);
             if (!material.empty() && n > 0) materials.set(material, materials.get_int(material, 0) + n);
             stones += cost.get_int("gold", 0);
+        }
+        // Levels are only taken back against a refund the bag can hold whole; else the aura
+        // keeps its level until a later load finds room.
+        std::vector<GlobalData::放入项> refund;
+        for (const auto& [material, n] : materials) refund.push_back({material, "功法", n.as_int()});
+        if (stones > 0) refund.push_back({kStoneId, "材料", stones});
+        if (!gd->可全部放入(std::span<const GlobalData::放入项>(refund))) {
+            Log::warning(format("[SaveManager] 光环迁移推迟: %s 的返还无法全部放入背包", std::string(aura)));
+            continue;
         }
         for (const auto& [material, n] : materials) gd->添加物品(material, book_name(material), n.as_int(), "功法");
         if (stones > 0) gd->增加灵石(stones);

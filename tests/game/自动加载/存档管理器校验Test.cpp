@@ -218,6 +218,18 @@ TEST_F(SaveRepairTest, DisabledFragmentsTurnIntoSpiritStones) {
     EXPECT_TRUE(logs().contains("[SaveManager] 兼容转化禁用残卷完成：5 个残卷 → 50 灵石，背包已保存"));
 }
 
+TEST_F(SaveRepairTest, FragmentsStayWhileTheirStonesCannotBePlaced) {
+    fill("材料", GlobalData::获取分类上限("材料"));  // no spirit-stone stack among them
+    bag().push_back(stack("scroll_002", 3, "功法残卷"));
+    const size_t size = bag().size();
+    ShardWrites writes("inventory");
+    sm()._兼容转化已禁用残卷();
+    EXPECT_EQ(bag().size(), size);
+    EXPECT_EQ(gd().获取物品数量("scroll_002"), 3);
+    EXPECT_EQ(writes.count, 0);
+    EXPECT_TRUE(logs().contains(LogChannel::WARNING, "[SaveManager] 禁用残卷暂不转化：30 灵石无法放入背包"));
+}
+
 TEST_F(SaveRepairTest, AnEmptyFragmentEntryStays) {
     bag().push_back(stack("scroll_002", 0, "功法残卷"));
     ShardWrites writes("inventory");
@@ -408,6 +420,21 @@ TEST_F(SaveRepairTest, AurasAboveLevelTenComeBackWithTheirCostsRefunded) {
     EXPECT_TRUE(logs().contains("[SaveManager] 光环迁移: aura_004 Lv.13→10，返还材料"));
     EXPECT_TRUE(logs().contains("+ 灵石3600"));
     EXPECT_TRUE(logs().contains("[SaveManager] 光环等级迁移完成"));
+}
+
+TEST_F(SaveRepairTest, AnAuraWhoseRefundFindsNoRoomKeepsItsLevel) {
+    Dictionary def = skill("aura_004", 1);
+    def.set("upgrade", Dictionary{{"costs", aura_costs()}});
+    gd().全部功法数据 = Array{def};
+    gd().已学习功法 = Array{skill("aura_004", 1, true, 13)};
+    fill("功法", GlobalData::获取分类上限("功法"));
+    ShardWrites writes("skills");
+    sm()._迁移光环等级();
+    EXPECT_EQ(gd().已学习功法[0].dict_ref().get_int("level"), 13);
+    EXPECT_EQ(gd().获取物品数量("skill_004"), 0);
+    EXPECT_EQ(gd().获取灵石(), 0);
+    EXPECT_EQ(writes.count, 0);
+    EXPECT_TRUE(logs().contains(LogChannel::WARNING, "[SaveManager] 光环迁移推迟: aura_004 的返还无法全部放入背包"));
 }
 
 TEST_F(SaveRepairTest, AurasAtTenOrWithoutATableEntryStay) {

@@ -8,6 +8,7 @@
 #include "engine/io/UserDir.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiGallery.h"
+#include "game/主界面/启动场景.h"
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
 
@@ -22,11 +23,13 @@ int main(int argc, char** argv) {
     Presenter presenter;
     if (!presenter.open(options)) return 1;
     启动流程::运行(tree);
-    if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());
     LoadingDemo::register_scene();
-    if (!tree.current_scene() && !options.scene.empty() && SceneRegistry::global().has(options.scene))
-        tree.set_current_scene(SceneRegistry::global().instantiate(options.scene));
-    if (!tree.current_scene() || options.scene == "demo") tree.set_current_scene(new DemoScene());
+    启动场景::注册(SceneRegistry::global());
+    启动场景::准备运行模式(tree);
+    const std::string first = options.scene.empty() ? std::string(启动场景::首个场景) : options.scene;
+    if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());
+    else if (options.scene != "demo" && tree.has_scene(first)) tree.change_scene(first);
+    else tree.set_current_scene(new DemoScene());
     MainLoop loop(tree);
     MainLoopOptions run;
     run.frames = options.frames;

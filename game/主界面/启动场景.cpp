@@ -1,0 +1,41 @@
+#include "game/主界面/启动场景.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "game/主界面/主场景.h"
+#include "game/主界面/登录页面.h"
+#include "game/主界面/选择大区页面.h"
+#include "game/主界面/隐私政策.h"
+#include "game/自动加载/全局数据.h"
+#include "platform/CloudSave.h"
+#include "platform/LocalCloudSave.h"
+
+void 启动场景::注册(engine::SceneRegistry& registry) {
+    registry.add(隐私政策::场景路径, [] { return new 隐私政策(); });
+    registry.add(登录页面::场景路径, [] { return new 登录页面(); });
+    registry.add(选择大区页面::场景路径, [] { return new 选择大区页面(); });
+    registry.add(主场景::场景路径, [] { return new 主场景(); });
+    cloud::LocalCloudSave::register_scenes(registry);
+}
+
+bool 启动场景::准备运行模式(engine::SceneTree& tree) {
+    GlobalData* gd = GlobalData::instance();
+    if (const char* mode = std::getenv("ZELVORAN_RUN_MODE"); mode != nullptr && *mode != '\0' && gd != nullptr) {
+        gd->运行模式 = mode;
+    }
+    const bool offline = gd == nullptr || gd->单机模式();
+    engine::Log::print(engine::format("[启动流程] 运行模式=%s", gd ? gd->运行模式 : std::string(GlobalData::运行模式开关)));
+    if (offline) return false;
+    const char* cloud_switch = std::getenv("ZELVORAN_CLOUD");
+    if (cloud_switch != nullptr && std::string(cloud_switch) == "off") {
+        engine::Log::print("[启动流程] 云存档插件已关闭（ZELVORAN_CLOUD=off）");
+        return false;
+    }
+    if (tree.root() == nullptr || cloud::find_node(*tree.root()) != nullptr) return false;
+    tree.root()->add_child(new cloud::LocalCloudSave());
+    engine::Log::print("[启动流程] 云存档插件（本地）已启用");
+    return true;
+}

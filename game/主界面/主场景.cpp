@@ -16,6 +16,7 @@
 #include "game/主界面/启动页面外观.h"
 #include "game/主界面/选择大区页面.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/CloudSaveService.h"
 
@@ -144,7 +145,7 @@ void 主场景::_刷新信息() {
 }
 
 void 主场景::_隐藏加载界面() {
-    // The loading screen is hidden here once it exists among the singletons.
+    if (LoadingScreen* ls = LoadingScreen::instance()) ls->隐藏();
 }
 
 void 主场景::_刷新账号数据() {

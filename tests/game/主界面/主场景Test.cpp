@@ -6,6 +6,7 @@
 #include "game/主界面/启动路线Fixture.h"
 #include "game/主界面/选择大区页面.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
 
 using engine::Array;
@@ -48,6 +49,13 @@ TEST_F(主场景Test, LoadsTheSlotOncePerProcessAndFillsHpAndMp) {
     EXPECT_EQ(场景<主场景>()->昵称标签()->text(), "改名后");
     EXPECT_EQ(logs().count("[主场景] 加载存档（槽位 0）"), 1u);
     截图("主场景");
+}
+
+TEST_F(主场景Test, OpeningHidesTheLoadingScreen) {
+    loading().显示("进入主城...");
+    打开(主场景::场景路径);
+    advance(1.0);
+    EXPECT_FALSE(loading().是否显示中());
 }
 
 TEST_F(主场景Test, NoUploadWithoutTheFlag) {

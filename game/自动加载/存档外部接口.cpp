@@ -1,6 +1,7 @@
 #include "game/自动加载/存档外部接口.h"
 
 #include "game/任务/任务管理器.h"
+#include "game/自动加载/音频管理.h"
 #include "game/自动加载/存档管理器.h"
 
 using engine::Dictionary;
@@ -19,7 +20,8 @@ void 存档外部接口::导入任务数据(const Dictionary& 数据) {
     if (QuestManager* qm = QuestManager::instance()) qm->导入存档数据(数据);
 }
 
-// ---- Volumes, held on the SaveManager node until an audio manager takes them.
+// ---- Volumes: the audio manager's own; without one (a tree that runs no audio) they are held
+// on the SaveManager node, so that a load followed by a save still hands back what the file held.
 
 namespace {
 
@@ -32,6 +34,13 @@ constexpr std::string_view kMuted = "_音量_静音";
 
 存档外部接口::音量设置 存档外部接口::读取音量() {
     音量设置 out;
+    if (const AudioManager* a = AudioManager::instance()) {
+        out.主音量 = a->主音量();
+        out.音效音量 = a->音效音量();
+        out.音乐音量 = a->音乐音量();
+        out.静音 = a->静音();
+        return out;
+    }
     SaveManager* sm = SaveManager::instance();
     if (sm == nullptr) return out;
     out.主音量 = sm->get_meta(kMaster, out.主音量).as_float(out.主音量);
@@ -42,6 +51,14 @@ constexpr std::string_view kMuted = "_音量_静音";
 }
 
 void 存档外部接口::设置音量(const 音量设置& 音量) {
+    if (AudioManager* a = AudioManager::instance()) {
+        // In the settings order; each write re-applies the volumes, the mute stops the music.
+        a->设置主音量(音量.主音量);
+        a->设置音效音量(音量.音效音量);
+        a->设置音乐音量(音量.音乐音量);
+        a->设置静音(音量.静音);
+        return;
+    }
     SaveManager* sm = SaveManager::instance();
     if (sm == nullptr) return;
     sm->set_meta(kMaster, 音量.主音量);

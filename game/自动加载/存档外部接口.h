@@ -2,9 +2,9 @@
 // What the shard readers and writers need of singletons outside the game state, gathered in
 // one place: the quest state (QuestManager) and the four volumes (AudioManager).
 //
-// Without a QuestManager the quest state is empty and an import goes nowhere. Until an
-// audio manager is there, the volumes are kept on the SaveManager node itself, so that a load
-// followed by a save hands back what the file held.
+// Without a QuestManager the quest state is empty and an import goes nowhere. Without an
+// AudioManager (a tree that runs no audio) the volumes are kept on the SaveManager node, so
+// that a load followed by a save hands back what the file held.
 #include "engine/core/Variant.h"
 
 class 存档外部接口 {

@@ -12,6 +12,7 @@
 #include "engine/io/UserDir.h"
 #include "game/GrowthFixture.h"
 #include "game/任务/任务管理器.h"
+#include "game/自动加载/音频管理.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档外部接口.h"
 #include "game/自动加载/存档管理器.h"
@@ -161,14 +162,25 @@ protected:
             {"id": "aura_001", "name": "灵气光环", "category": "光环功法", "level": 2,
              "effects": {"hp_pct_boost": 5}}
           ]})");
-        gd()._加载功法数据();
         write("数据/称号.json", R"([
             {"id": "t0", "名称": "炼气期", "解锁等级": 0},
             {"id": "t10", "名称": "筑基期", "解锁等级": 10},
             {"id": "sp", "名称": "天选之人", "分类": "特殊称号", "解锁等级": 55},
             {"id": "sp2", "名称": "天命之子", "分类": "特殊称号", "解锁等级": 60}
           ])");
+        load_tables();
+    }
+
+    void load_tables() {
+        gd()._加载功法数据();
         gd()._加载称号数据();
+    }
+    // Stack limits as the shipped catalogue has them, so the load's stack merge keeps each stack.
+    void load_stack_limits() {
+        remote().设置远程副本("数据/掉落物品.json",
+                              Array{Dictionary{{"编号", "stone_001"}, {"名称", "灵石"}, {"堆叠上限", 99999999}},
+                                    Dictionary{{"编号", "gem_essence"}, {"名称", "宝石精华"}, {"堆叠上限", 9999999}}});
+        gd()._加载物品名称表();
     }
 
     SaveManager& sm() { return save(); }
@@ -359,11 +371,7 @@ protected:
 // The whole state through a save and a load
 
 TEST_F(ShardTest, RichStateComesBackWhole) {
-    // Stack limits as the shipped catalogue has them, so the load's stack merge keeps each stack.
-    remote().设置远程副本("数据/掉落物品.json",
-                          Array{Dictionary{{"编号", "stone_001"}, {"名称", "灵石"}, {"堆叠上限", 99999999}},
-                                Dictionary{{"编号", "gem_essence"}, {"名称", "宝石精华"}, {"堆叠上限", 9999999}}});
-    gd()._加载物品名称表();
+    load_stack_limits();
     fill_rich_state();
     const Dictionary before = snapshot();
     const Array bag_before = gd().背包物品.duplicate(true);
@@ -386,6 +394,31 @@ TEST_F(ShardTest, RichStateComesBackWhole) {
         EXPECT_EQ(gd().背包物品[i], Variant(expected))
             << "entry " << i << "\nexpected: " << text(expected) << "\nactual:   " << text(gd().背包物品[i]);
     }
+}
+
+TEST_F(ShardTest, RichStateSurvivesAFreshProcess) {
+    load_stack_limits();
+    fill_rich_state();
+    Dictionary before = snapshot();
+    ASSERT_TRUE(sm().保存全部(0));
+
+    restart();
+    load_tables();
+    load_stack_limits();
+    sm().加载全部(0);
+    tree().flush_end_of_frame();
+    Dictionary after = snapshot();
+    // The chains come from the quest table, which this fresh tree reads from a test folder.
+    before.get_dict("quest").erase("loop_tasks");
+    after.get_dict("quest").erase("loop_tasks");
+    for (const auto& [part, value] : before) {
+        if (part == "account") continue;  // the account file is read at start-up, not by the slot load
+        EXPECT_EQ(after.get(part), value) << part << "\nbefore: " << text(value) << "\nafter:  " << text(after.get(part));
+    }
+    for (std::string_view key : {"total_kills", "total_gem_spent", "highest_level", "level_records"}) {
+        EXPECT_EQ(after.get_dict("account").get(key), before.get_dict("account").get(key)) << key;
+    }
+    EXPECT_EQ(gd().背包物品.size(), 10u);
 }
 
 TEST_F(ShardTest, EntriesMadeByTheBagComeBackWhole) {
@@ -700,6 +733,36 @@ TEST_F(ShardTest, SettingsDefaultsDifferFromTheMembersOwn) {
     EXPECT_EQ(a.音效音量, 1.0);
     EXPECT_EQ(a.音乐音量, 0.8);
     EXPECT_FALSE(a.静音);
+}
+
+TEST_F(ShardTest, VolumesGoToTheAudioManagerAndBack) {
+    load("settings", R"({"master_volume": 0.6, "sfx_volume": 0.5, "music_volume": 0.4, "muted": true})");
+    EXPECT_EQ(audio().主音量(), 0.6);
+    EXPECT_EQ(audio().音效音量(), 0.5);
+    EXPECT_EQ(audio().音乐音量(), 0.4);
+    EXPECT_TRUE(audio().静音());
+
+    audio().设置音乐音量(0.25);
+    ASSERT_TRUE(sm().保存分片(0, "settings"));
+    const Dictionary s = read_shard("settings");
+    EXPECT_EQ(s.get_float("master_volume"), 0.6);
+    EXPECT_EQ(s.get_float("music_volume"), 0.25);
+    EXPECT_TRUE(s.get_bool("muted"));
+}
+
+class ShardTestWithoutAudio : public ShardTest {
+protected:
+    AudioManager* make_audio_manager() override { return nullptr; }
+};
+
+TEST_F(ShardTestWithoutAudio, VolumesSurviveALoadAndASave) {
+    load("settings", R"({"master_volume": 0.6, "sfx_volume": 0.5, "music_volume": 0.4, "muted": true})");
+    ASSERT_TRUE(sm().保存分片(0, "settings"));
+    const Dictionary s = read_shard("settings");
+    EXPECT_EQ(s.get_float("master_volume"), 0.6);
+    EXPECT_EQ(s.get_float("sfx_volume"), 0.5);
+    EXPECT_EQ(s.get_float("music_volume"), 0.4);
+    EXPECT_TRUE(s.get_bool("muted"));
 }
 
 TEST_F(ShardTest, SettingsWriteThreeModifierIdsAndNoRectangleMap) {

@@ -3,6 +3,7 @@
 // within half of what the disk costs anyway.
 //
 //   BM_SaveAll / BM_SaveAllPlainWrite   保存全部 and the same seven files written as they are
+//   BM_SaveAllLateGame / ...PlainWrite  the same with the 400-entry bag in the inventory shard
 //   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (gathering, serialising,
 //                                       writing), the bulk of a late-game save
 #include <benchmark/benchmark.h>
@@ -184,6 +185,35 @@ void BM_SaveAllPlainWrite(benchmark::State& s) {
     s.SetBytesProcessed(s.iterations() * total_bytes(files));
 }
 BENCHMARK(BM_SaveAllPlainWrite)->Unit(benchmark::kMillisecond);
+
+// The full save with the bag in its shard: 保存全部, then the inventory shard gathered and
+// written again with the bag. One small write more than a save that gathers the bag itself,
+// so the figure is an upper bound of that save.
+void BM_SaveAllLateGame(benchmark::State& s) {
+    engine::LogCapture quiet;
+    SaveWorld w;
+    const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
+    for (auto _ : s) {
+        w.sm.保存全部(0);
+        SaveManager::_写入JSON(path, bag_shard(w.gd.背包物品));
+        quiet.clear();
+    }
+    s.SetBytesProcessed(s.iterations() * total_bytes(saved_files()));
+}
+BENCHMARK(BM_SaveAllLateGame)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAllLateGamePlainWrite(benchmark::State& s) {
+    engine::LogCapture quiet;
+    SaveWorld w;
+    w.sm.保存全部(0);
+    SaveManager::_写入JSON(SaveManager::分片路径(0, SaveManager::分片_背包), bag_shard(w.gd.背包物品));
+    const auto files = saved_files();
+    for (auto _ : s) {
+        for (const auto& f : files) UserDir::write_atomic(f.first, f.second);
+    }
+    s.SetBytesProcessed(s.iterations() * total_bytes(files));
+}
+BENCHMARK(BM_SaveAllLateGamePlainWrite)->Unit(benchmark::kMillisecond);
 
 // Gathering the shard from the bag is timed too, as a save does it.
 void BM_BagShardWrite(benchmark::State& s) {

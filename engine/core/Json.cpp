@@ -250,6 +250,11 @@ std::string Json::write_indented(const Variant& v) {
     return out;
 }
 
+void Json::write_indented_into(const Variant& v, std::string& out) {
+    out.clear();
+    write_into(out, v, Style::Indented, 0);
+}
+
 std::string Json::write_compact(const Variant& v) {
     std::string out;
     write_into(out, v, Style::Compact, 0);

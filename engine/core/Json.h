@@ -23,6 +23,9 @@ public:
 
     // Tab-indented, one entry per line (save shards, account file).
     static std::string write_indented(const Variant& v);
+    // The same text into out (replacing its content); a buffer kept across calls saves the
+    // growth and the fresh pages of a large document.
+    static void write_indented_into(const Variant& v, std::string& out);
     // No white space at all.
     static std::string write_compact(const Variant& v);
     // Signing form: keys sorted by code point, whole reals below 2^53 as integers,

@@ -88,7 +88,11 @@ Dictionary SaveManager::_读取JSON(std::string_view 路径) {
 }
 
 bool SaveManager::_写入JSON(std::string_view 路径, const Dictionary& 数据) {
-    if (UserDir::write_atomic(路径, engine::Json::write_indented(Variant(数据)))) return true;
+    // One buffer for every write: a late-game bag shard runs to a megabyte or more, and a kept
+    // buffer spares it the growth and the fresh pages each time.
+    static std::string 缓冲;
+    engine::Json::write_indented_into(Variant(数据), 缓冲);
+    if (UserDir::write_atomic(路径, 缓冲)) return true;
     Log::error("[SaveManager] 无法写入文件: " + UserDir::absolute_path(路径));
     return false;
 }

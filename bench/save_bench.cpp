@@ -3,7 +3,6 @@
 // within half of what the disk costs anyway.
 //
 //   BM_SaveAll / BM_SaveAllPlainWrite   保存全部 and the same seven files written as they are
-//   BM_SaveAllLateGame / ...PlainWrite  the same with the 400-entry bag in the inventory shard
 //   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (gathering, serialising,
 //                                       writing), the bulk of a late-game save
 #include <benchmark/benchmark.h>
@@ -99,19 +98,6 @@ Array late_game_bag() {
     return bag;
 }
 
-// The bag in the form the inventory shard stores it.
-Dictionary bag_shard(const Array& bag) {
-    Dictionary lists{{"equipment", Array()}, {"material", Array()}, {"gongfa", Array()}, {"gem", Array()},
-                     {"potion", Array()},    {"hjs", Array()},      {"relic", Array()}};
-    for (const Variant& v : bag) {
-        const std::string type = v.dict_ref().get_string("type");
-        const char* key = type == "装备" ? "equipment" : type == "宝石" ? "gem" : type == "药剂" ? "potion"
-                        : type == "遗物" ? "relic" : "material";
-        lists.get(key).as_array().push_back(v.duplicate(false));
-    }
-    return lists;
-}
-
 // A temp user folder and the two singletons holding a late-game state.
 class SaveWorld {
 public:
@@ -186,47 +172,18 @@ void BM_SaveAllPlainWrite(benchmark::State& s) {
 }
 BENCHMARK(BM_SaveAllPlainWrite)->Unit(benchmark::kMillisecond);
 
-// The full save with the bag in its shard: 保存全部, then the inventory shard gathered and
-// written again with the bag. One small write more than a save that gathers the bag itself,
-// so the figure is an upper bound of that save.
-void BM_SaveAllLateGame(benchmark::State& s) {
-    engine::LogCapture quiet;
-    SaveWorld w;
-    const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
-    for (auto _ : s) {
-        w.sm.保存全部(0);
-        SaveManager::_写入JSON(path, bag_shard(w.gd.背包物品));
-        quiet.clear();
-    }
-    s.SetBytesProcessed(s.iterations() * total_bytes(saved_files()));
-}
-BENCHMARK(BM_SaveAllLateGame)->Unit(benchmark::kMillisecond);
-
-void BM_SaveAllLateGamePlainWrite(benchmark::State& s) {
-    engine::LogCapture quiet;
-    SaveWorld w;
-    w.sm.保存全部(0);
-    SaveManager::_写入JSON(SaveManager::分片路径(0, SaveManager::分片_背包), bag_shard(w.gd.背包物品));
-    const auto files = saved_files();
-    for (auto _ : s) {
-        for (const auto& f : files) UserDir::write_atomic(f.first, f.second);
-    }
-    s.SetBytesProcessed(s.iterations() * total_bytes(files));
-}
-BENCHMARK(BM_SaveAllLateGamePlainWrite)->Unit(benchmark::kMillisecond);
-
 // Gathering the shard from the bag is timed too, as a save does it.
 void BM_BagShardWrite(benchmark::State& s) {
     SaveWorld w;
     const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
-    for (auto _ : s) SaveManager::_写入JSON(path, bag_shard(w.gd.背包物品));
+    for (auto _ : s) SaveManager::_写入JSON(path, w.sm._收集_背包());
     s.SetBytesProcessed(s.iterations() * UserDir::file_size(path));
 }
 BENCHMARK(BM_BagShardWrite)->Unit(benchmark::kMillisecond);
 
 void BM_BagShardPlainWrite(benchmark::State& s) {
     SaveWorld w;
-    const std::string bytes = engine::Json::write_indented(Variant(bag_shard(w.gd.背包物品)));
+    const std::string bytes = engine::Json::write_indented(Variant(w.sm._收集_背包()));
     const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
     for (auto _ : s) UserDir::write_atomic(path, bytes);
     s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(bytes.size()));

@@ -89,6 +89,7 @@ TEST_F(启动路线Test, FirstStartRegistersEntersANewRegionAndUploadsItsFirstSa
     addon = 云登录页();
     ASSERT_NE(addon, nullptr);
     EXPECT_TRUE(addon->显示记住的账号());
+    截图("云存档登录_已记住");
     tap(addon->继续按钮());
     step(1);
     ASSERT_EQ(场景路径(), 选择大区页面::场景路径);

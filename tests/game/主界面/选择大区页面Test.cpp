@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
 #include "game/主界面/主场景.h"
 #include "game/主界面/加载动画.h"
@@ -278,6 +279,23 @@ TEST_F(选择大区页面Test, TheDownloadGoesIntoTheCurrentSlotWhateverTheAnswe
     EXPECT_EQ(SaveManager::_读取JSON(SaveManager::分片路径(0, "player")).get_string("name"), "别槽");
     EXPECT_FALSE(engine::UserDir::exists(SaveManager::槽位目录(3)));
     EXPECT_EQ(gd().玩家.玩家名称, "别槽");
+}
+
+TEST_F(选择大区页面Test, ASaveThatCannotBeWrittenIsNotEntered) {
+    登录(Array{region("a", "甲区")});
+    云端存档("a", Dictionary{{"player", Dictionary{{"name", "云端修士"}}}});
+    打开(选择大区页面::场景路径);
+    step(1);
+    engine::FileSystem::set_rename_hook(
+        [](const std::string&, const std::string& target) { return target.find("save_0") == std::string::npos; });
+    tap(page()->进入按钮());
+    step(1);
+    engine::FileSystem::set_rename_hook({});
+    EXPECT_EQ(page()->状态文字(), "存档写入失败，请检查存储空间后重试");
+    EXPECT_FALSE(page()->进入按钮()->is_disabled());
+    advance(1.0);
+    EXPECT_EQ(场景路径(), 选择大区页面::场景路径);
+    EXPECT_FALSE(选择大区页面::待自动上传);
 }
 
 TEST_F(选择大区页面Test, AnAnswerNobodyAskedForIsIgnored) {

@@ -20,6 +20,9 @@ struct Spec {
     int precision = -1;  // -1: not given
 };
 
+// Same width and side, nothing else: for text printed in place of a number.
+Spec plain(const Spec& spec) { return Spec{spec.left, false, false, false, false, spec.width, -1}; }
+
 void pad_to(std::string& out, std::string_view body, const Spec& spec) {
     size_t len = str::utf8_length(body);
     size_t fill = spec.width > 0 && static_cast<size_t>(spec.width) > len ? spec.width - len : 0;
@@ -100,34 +103,39 @@ void put_real(std::string& out, double v, char conv, const Spec& spec) {
     out += big;
 }
 
-// Numeric view of an argument: numbers as they are, BOOL as 0/1, numeric text parsed.
-// Answers false for anything else, which then prints its display form.
-bool numeric_value(const Variant& v, bool& is_real, int64_t& i, double& f) {
-    switch (v.type()) {
-        case VariantType::INT: is_real = false; i = v.as_int(); return true;
-        case VariantType::BOOL: is_real = false; i = v.as_bool() ? 1 : 0; return true;
-        case VariantType::FLOAT: is_real = true; f = v.as_float(); return true;
-        case VariantType::STRING: {
-            std::string t = str::trim(v.as_string());
-            if (str::parse_int(t, i)) { is_real = false; return true; }
-            if (str::parse_double(t, f)) { is_real = true; return true; }
-            return false;
-        }
-        default: return false;
-    }
-}
-
-void put_int_conv(std::string& out, const Variant& arg, char conv, const Spec& spec) {
+struct Numeric {
     bool is_real = false;
     int64_t i = 0;
     double f = 0;
-    if (!numeric_value(arg, is_real, i, f)) {
-        put_text(out, arg.to_text(), Spec{spec.left, false, false, false, false, spec.width, -1});
-        return;
+};
+
+// Numeric view of an argument: numbers as they are, BOOL as 0/1, numeric text parsed.
+// Answers false for anything else, having printed its display form instead.
+bool numeric_or_text(std::string& out, const Variant& v, const Spec& spec, Numeric& n) {
+    switch (v.type()) {
+        case VariantType::INT: n.i = v.as_int(); return true;
+        case VariantType::BOOL: n.i = v.as_bool() ? 1 : 0; return true;
+        case VariantType::FLOAT: n.is_real = true; n.f = v.as_float(); return true;
+        case VariantType::STRING: {
+            std::string t = str::trim(v.as_string());
+            if (str::parse_int(t, n.i)) return true;
+            if (str::parse_double(t, n.f)) { n.is_real = true; return true; }
+            break;
+        }
+        default: break;
     }
-    if (is_real) {
+    put_text(out, v.to_text(), plain(spec));
+    return false;
+}
+
+void put_int_conv(std::string& out, const Variant& arg, char conv, const Spec& spec) {
+    Numeric n;
+    if (!numeric_or_text(out, arg, spec, n)) return;
+    int64_t i = n.i;
+    if (n.is_real) {
+        double f = n.f;
         if (std::isnan(f) || std::isinf(f)) {
-            put_text(out, std::isnan(f) ? "nan" : (f < 0 ? "-inf" : "inf"), Spec{spec.left, false, false, false, false, spec.width, -1});
+            put_text(out, std::isnan(f) ? "nan" : (f < 0 ? "-inf" : "inf"), plain(spec));
             return;
         }
         i = num::trunc_to_int(f);
@@ -143,32 +151,38 @@ void put_int_conv(std::string& out, const Variant& arg, char conv, const Spec& s
 }
 
 void put_real_conv(std::string& out, const Variant& arg, char conv, const Spec& spec) {
-    bool is_real = false;
-    int64_t i = 0;
-    double f = 0;
-    if (!numeric_value(arg, is_real, i, f)) {
-        put_text(out, arg.to_text(), Spec{spec.left, false, false, false, false, spec.width, -1});
-        return;
-    }
-    put_real(out, is_real ? f : static_cast<double>(i), conv, spec);
+    Numeric n;
+    if (!numeric_or_text(out, arg, spec, n)) return;
+    put_real(out, n.is_real ? n.f : static_cast<double>(n.i), conv, spec);
 }
 
 void put_char_conv(std::string& out, const Variant& arg, const Spec& spec) {
-    Spec plain{spec.left, false, false, false, false, spec.width, -1};
+    Spec text_spec = plain(spec);
     if (arg.is_string()) {
-        put_text(out, str::utf8_truncate(arg.as_string(), 1), plain);
+        put_text(out, str::utf8_truncate(arg.as_string(), 1), text_spec);
         return;
     }
     if (arg.is_number() || arg.is_bool()) {
         int64_t cp = arg.as_int();
         if (cp < 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        put_text(out, str::utf8_encode(static_cast<char32_t>(cp)), plain);
+        put_text(out, str::utf8_encode(static_cast<char32_t>(cp)), text_spec);
         return;
     }
-    put_text(out, arg.to_text(), plain);
+    put_text(out, arg.to_text(), text_spec);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits of a width or precision, capped.
+int read_count(const char*& p) {
+    int n = 0;
+    while (is_digit(*p)) {
+        n = n * 10 + (*p - '0');
+        if (n > kMaxWidth) n = kMaxWidth;
+        ++p;
+    }
+    return n;
+}
 
 }  // namespace
 
@@ -216,11 +230,7 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
             spec.width = static_cast<int>(w > kMaxWidth ? kMaxWidth : w);
             ++p;
         } else {
-            while (is_digit(*p)) {
-                spec.width = spec.width * 10 + (*p - '0');
-                if (spec.width > kMaxWidth) spec.width = kMaxWidth;
-                ++p;
-            }
+            spec.width = read_count(p);
         }
         if (*p == '.') {
             ++p;
@@ -230,53 +240,33 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
                 spec.precision = pr < 0 ? -1 : static_cast<int>(pr > kMaxWidth ? kMaxWidth : pr);
                 ++p;
             } else {
-                while (is_digit(*p)) {
-                    spec.precision = spec.precision * 10 + (*p - '0');
-                    if (spec.precision > kMaxWidth) spec.precision = kMaxWidth;
-                    ++p;
-                }
+                spec.precision = read_count(p);
             }
         }
         // C length modifiers carry no meaning here; accept them so "%ld" still works.
         while (*p == 'l' || *p == 'h' || *p == 'z' || *p == 'j' || *p == 't' || *p == 'L') ++p;
         char conv = *p;
+        // Takes the conversion's argument; a missing one prints as blank padding.
+        auto put_arg = [&](auto put) {
+            const Variant& a = take(had);
+            if (had) put(a);
+            else pad_to(out, "", spec);
+            ++p;
+        };
         switch (conv) {
             case 'd':
             case 'i':
             case 'u':
             case 'x':
-            case 'X': {
-                const Variant& a = take(had);
-                if (had) put_int_conv(out, a, conv, spec);
-                else pad_to(out, "", spec);
-                ++p;
-                break;
-            }
+            case 'X': put_arg([&](const Variant& a) { put_int_conv(out, a, conv, spec); }); break;
             case 'f':
             case 'F':
             case 'e':
             case 'E':
             case 'g':
-            case 'G': {
-                const Variant& a = take(had);
-                if (had) put_real_conv(out, a, conv, spec);
-                else pad_to(out, "", spec);
-                ++p;
-                break;
-            }
-            case 's': {
-                const Variant& a = take(had);
-                put_text(out, had ? a.to_text() : std::string(), spec);
-                ++p;
-                break;
-            }
-            case 'c': {
-                const Variant& a = take(had);
-                if (had) put_char_conv(out, a, spec);
-                else pad_to(out, "", spec);
-                ++p;
-                break;
-            }
+            case 'G': put_arg([&](const Variant& a) { put_real_conv(out, a, conv, spec); }); break;
+            case 's': put_arg([&](const Variant& a) { put_text(out, a.to_text(), spec); }); break;
+            case 'c': put_arg([&](const Variant& a) { put_char_conv(out, a, spec); }); break;
             default:
                 // Unknown or cut-off conversion: keep the text as written.
                 if (conv == '\0') {

@@ -165,7 +165,11 @@ bool ends_with(std::string_view s, std::string_view suffix) {
 }
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
-bool parse_int(std::string_view s, int64_t& out) {
+namespace {
+
+// The whole trimmed text must be the number; a leading '+' is allowed, which from_chars refuses.
+template <class T>
+bool parse_number(std::string_view s, T& out) {
     std::string t = trim(s);
     if (t.empty()) return false;
     const char* b = t.data();
@@ -174,14 +178,10 @@ bool parse_int(std::string_view s, int64_t& out) {
     return ec == std::errc() && p == t.data() + t.size();
 }
 
-bool parse_double(std::string_view s, double& out) {
-    std::string t = trim(s);
-    if (t.empty()) return false;
-    const char* b = t.data();
-    if (*b == '+') ++b;
-    auto [p, ec] = std::from_chars(b, t.data() + t.size(), out);
-    return ec == std::errc() && p == t.data() + t.size();
-}
+}  // namespace
+
+bool parse_int(std::string_view s, int64_t& out) { return parse_number(s, out); }
+bool parse_double(std::string_view s, double& out) { return parse_number(s, out); }
 
 std::string double_to_text(double v) {
     if (std::isnan(v)) return "nan";

@@ -1,28 +1,17 @@
 #include "engine/io/UserDir.h"
 
 #include <cstdlib>
-#include <optional>
 
 #include <pwd.h>
 #include <unistd.h>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/core/Strings.h"
+#include "engine/io/FileRoot.h"
 
 namespace engine {
 
 namespace {
-
-std::optional<std::string>& explicit_root() {
-    static std::optional<std::string> r;
-    return r;
-}
-
-std::string& cached_root() {
-    static std::string r;
-    return r;
-}
 
 std::string make_absolute(std::string_view dir) {
     std::string d(dir);
@@ -49,7 +38,6 @@ std::string home_dir() {
 }
 
 std::string find_root() {
-    if (explicit_root()) return *explicit_root();
     std::string dir = env("ZELVORAN_USER_DIR");
     if (!dir.empty()) return make_absolute(dir);
     // XDG asks to ignore a relative XDG_DATA_HOME.
@@ -60,74 +48,26 @@ std::string find_root() {
     return make_absolute("zelvoran-data");
 }
 
-// Resolves to an absolute path, "" when refused.
-std::string abs_of(std::string_view path) {
-    std::string rel;
-    if (!UserDir::resolve(path, rel)) return {};
-    return FileSystem::join(UserDir::root(), rel);
+FileRoot& files() {
+    static FileRoot f("user://", "UserDir", "the user folder", make_absolute, find_root);
+    return f;
 }
+
+std::string abs_of(std::string_view path) { return files().absolute_path(path); }
 
 }  // namespace
 
-void UserDir::set_root(std::string_view dir) {
-    if (dir.empty()) {
-        reset_root();
-        return;
-    }
-    explicit_root() = make_absolute(dir);
-    cached_root().clear();
-}
+void UserDir::set_root(std::string_view dir) { files().set_root(dir); }
+void UserDir::reset_root() { files().reset_root(); }
+const std::string& UserDir::root() { return files().root(); }
 
-void UserDir::reset_root() {
-    explicit_root().reset();
-    cached_root().clear();
-}
-
-const std::string& UserDir::root() {
-    if (cached_root().empty()) cached_root() = find_root();
-    return cached_root();
-}
-
-bool UserDir::resolve(std::string_view path, std::string& rel) {
-    std::string_view p = path;
-    if (str::begins_with(p, "user://")) p.remove_prefix(7);
-    if (!FileSystem::clean_relative(p, rel)) {
-        Log::error(format("[UserDir] refused path outside the user folder: %s", std::string(path)));
-        rel.clear();
-        return false;
-    }
-    return true;
-}
-
-bool UserDir::exists(std::string_view path) {
-    std::string a = abs_of(path);
-    return !a.empty() && FileSystem::exists(a);
-}
-
-bool UserDir::is_file(std::string_view path) {
-    std::string a = abs_of(path);
-    return !a.empty() && FileSystem::is_file(a);
-}
-
-bool UserDir::is_dir(std::string_view path) {
-    std::string a = abs_of(path);
-    return !a.empty() && FileSystem::is_dir(a);
-}
-
-ReadStatus UserDir::read(std::string_view path, std::string& out) {
-    out.clear();
-    std::string a = abs_of(path);
-    if (a.empty()) return ReadStatus::CANNOT_OPEN;
-    return FileSystem::read(a, out);
-}
-
-bool UserDir::read_text(std::string_view path, std::string& out) { return read(path, out) == ReadStatus::OK; }
-
-std::string UserDir::read_text(std::string_view path) {
-    std::string out;
-    read(path, out);
-    return out;
-}
+bool UserDir::resolve(std::string_view path, std::string& rel) { return files().resolve(path, rel); }
+bool UserDir::exists(std::string_view path) { return files().exists(path); }
+bool UserDir::is_file(std::string_view path) { return files().is_file(path); }
+bool UserDir::is_dir(std::string_view path) { return files().is_dir(path); }
+ReadStatus UserDir::read(std::string_view path, std::string& out) { return files().read(path, out); }
+bool UserDir::read_text(std::string_view path, std::string& out) { return files().read_text(path, out); }
+std::string UserDir::read_text(std::string_view path) { return files().read_text(path); }
 
 bool UserDir::write_atomic(std::string_view path, std::string_view data) {
     std::string rel;
@@ -164,15 +104,8 @@ bool UserDir::make_dir(std::string_view path) {
     return !a.empty() && FileSystem::make_dirs(a);
 }
 
-std::vector<std::string> UserDir::list_files(std::string_view path) {
-    std::string a = abs_of(path);
-    return a.empty() ? std::vector<std::string>{} : FileSystem::list_files(a);
-}
-
-std::vector<std::string> UserDir::list_dirs(std::string_view path) {
-    std::string a = abs_of(path);
-    return a.empty() ? std::vector<std::string>{} : FileSystem::list_dirs(a);
-}
+std::vector<std::string> UserDir::list_files(std::string_view path) { return files().list_files(path); }
+std::vector<std::string> UserDir::list_dirs(std::string_view path) { return files().list_dirs(path); }
 
 bool UserDir::remove_file(std::string_view path) {
     std::string rel;
@@ -192,7 +125,7 @@ bool UserDir::remove_dir(std::string_view path) {
     return FileSystem::remove_all(a);
 }
 
-std::string UserDir::absolute_path(std::string_view path) { return abs_of(path); }
+std::string UserDir::absolute_path(std::string_view path) { return files().absolute_path(path); }
 
 std::string UserDir::keep_aside(std::string_view path) {
     std::string rel;
@@ -213,12 +146,7 @@ std::string UserDir::keep_aside(std::string_view path) {
 
 JsonReadResult UserDir::read_json(std::string_view path, OnDamaged on_damaged) {
     std::string rel;
-    if (!resolve(path, rel)) {
-        JsonReadResult r;
-        r.status = ReadStatus::CANNOT_OPEN;
-        r.message = "path refused";
-        return r;
-    }
+    if (!resolve(path, rel)) return FileRoot::refused_json();
     JsonReadResult r = FileSystem::read_json(FileSystem::join(root(), rel));
     if (r.status != ReadStatus::INVALID) return r;
     if (on_damaged == OnDamaged::KEEP_ASIDE) r.bad_path = keep_aside(rel);

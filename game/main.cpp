@@ -11,6 +11,7 @@
 #include "game/主界面/启动场景.h"
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
+#include "game/通用/通用场景.h"
 
 using namespace engine;
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     启动流程::运行(tree);
     LoadingDemo::register_scene();
     启动场景::注册(SceneRegistry::global());
+    注册通用场景();
     启动场景::准备运行模式(tree);
     const std::string first = options.scene.empty() ? std::string(启动场景::首个场景) : options.scene;
     if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());

@@ -205,11 +205,14 @@ public:
     // Schedules the salvage that the switches ask for a new entry; answers whether one was.
     bool _检查并自动分解(const engine::Dictionary& 条目);
 
-    // One stackable payout: what a salvage or a refund adds.
+    // One payout: what a salvage, a refund or a reward adds. Stackable unless 独立条目 (the
+    // unique-entry road of 添加物品: equipment data, or a potion, gem or relic), where each
+    // unit takes one entry of the category.
     struct 放入项 {
         std::string_view id;
         std::string_view 类型;
         int64_t 数量;
+        bool 独立条目 = false;
     };
     // Whether every unit of every payout would be placed by 添加物品, in the given order,
     // with the bag as it stands. Changes nothing.

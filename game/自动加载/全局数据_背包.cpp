@@ -458,6 +458,11 @@ bool GlobalData::可全部放入(std::span<const 放入项> 项目) {
     for (const 放入项& p : 项目) {
         if (p.数量 <= 0) continue;
         const uint8_t c = category_of(p.类型, "", false);
+        if (p.独立条目) {
+            if (ix.分类计数[c] + extra[c] + p.数量 > kCategoryCaps[c]) return false;
+            extra[c] += p.数量;
+            continue;
+        }
         int64_t opened = 0;
         if (ix.可放入(*this, p.id, p.类型, p.数量, extra[c], opened) < p.数量) return false;
         extra[c] += opened;

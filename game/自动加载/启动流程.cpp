@@ -7,6 +7,7 @@
 #include "game/任务/任务管理器.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/云存档管理器.h"
+#include "game/自动加载/广告管理器.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/启动占位节点.h"
@@ -28,7 +29,7 @@ std::vector<启动流程::步骤> 启动流程::默认步骤() {
         {4, AudioManager::节点名, [] { return new AudioManager(); }},
         {5, LoadingScreen::节点名, [] { return new LoadingScreen(); }},
         {6, SaveManager::节点名, [] { return new SaveManager(); }},
-        {7, "AdManager", placeholder(7, "AdManager")},
+        {7, AdManager::节点名, [] { return new AdManager(); }},
         {8, QuestManager::节点名, [] { return new QuestManager(); }},
         {9, CloudSaveManager::节点名, [] { return new CloudSaveManager(); }},
     };

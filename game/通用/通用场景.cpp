@@ -1,0 +1,75 @@
+#include "game/通用/通用场景.h"
+
+#include "engine/core/Callable.h"
+#include "engine/scene/SceneRegistry.h"
+#include "engine/ui/ColorRect.h"
+#include "engine/ui/DefaultTheme.h"
+#include "engine/ui/Label.h"
+#include "game/通用/兑换码弹框.h"
+#include "game/通用/每日签到.h"
+#include "game/通用/确认弹框.h"
+#include "game/通用/签到网格布局.h"
+
+using engine::Array;
+using engine::Callable;
+using engine::Control;
+using engine::Dictionary;
+using engine::Variant;
+
+namespace {
+
+// Something under the popup, so the dim shows as it does over the hub.
+Control* 背景(std::string_view name) {
+    auto* screen = new Control(name);
+    screen->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
+    screen->set_mouse_filter(engine::MouseFilter::IGNORE);
+    screen->add_child(new engine::ColorRect("底色", engine::Color::rgba8(0x1A, 0x2A, 0x22)))
+        ->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
+    for (int row = 0; row < 10; ++row) {
+        for (int col = 0; col < 6; ++col) {
+            if ((row + col) % 2 != 0) continue;
+            auto* tile = screen->add_child(new engine::ColorRect({}, engine::Color::rgba8(0x22, 0x36, 0x2B)));
+            tile->set_position({col * 128.0, row * 128.0});
+            tile->set_size({128, 128});
+        }
+    }
+    auto* town = screen->add_child(new engine::Label("地名", "Zelvoran · 主城"));
+    town->set_font_size(30);
+    town->set_font_color(engine::UiColors::GOLD_MUTED);
+    town->set_position({24, 20});
+    return screen;
+}
+
+}  // namespace
+
+void 注册通用场景() {
+    确认弹框::注册场景();
+    兑换码弹框::注册场景();
+    每日签到::注册场景();
+    签到网格布局::注册场景();
+
+    engine::SceneRegistry& scenes = engine::SceneRegistry::global();
+    scenes.add("redeem-dialog", [] {
+        Control* screen = 背景("兑换码预览");
+        screen->add_child(new 兑换码弹框());
+        return screen;
+    });
+    scenes.add("daily-signin", [] {
+        Control* screen = 背景("签到预览");
+        auto* signin = screen->add_child(new 每日签到());
+        // Two days claimed, the third claimable: every style of a cell at once.
+        screen->call_deferred([signin] {
+            Dictionary config{{"total_days", 7}, {"rewards", 每日签到::本地奖励配置()}};
+            Dictionary state{{"today_claimed", false}, {"can_claim", true},  {"next_day", 3},
+                             {"current_day", 2},       {"claimed_days", Array{1, 2}}};
+            signin->_on_配置加载完成(true, "", config, state);
+        });
+        return screen;
+    });
+    scenes.add("confirm-dialog", [] {
+        Control* screen = 背景("确认预览");
+        screen->add_child(确认弹框::创建("分解装备", "确定要分解【玄铁剑】吗？\n分解后获得 60 灵石，且无法恢复。",
+                                         Callable(nullptr, "确认", [] {})));
+        return screen;
+    });
+}

@@ -1,0 +1,112 @@
+#include "game/通用/通用Fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/backend/Backend.h"
+#include "engine/core/Format.h"
+#include "engine/input/InputRouter.h"
+#include "engine/render/Canvas.h"
+#include "engine/scene/SceneRegistry.h"
+#include "engine/ui/UiLayout.h"
+#include "game/自动加载/全局数据.h"
+
+namespace test {
+
+void 通用Fixture::SetUp() {
+    GameFixture::SetUp();
+    // The shipped catalogue: stack limits decide what fits in the bag.
+    gd()._加载物品名称表();
+    engine::InputRouter::shared().reset();
+    engine::Canvas::set_screen_size({720, 1280});
+    tree().set_scene_registry(&registry_);
+}
+
+void 通用Fixture::TearDown() {
+    engine::InputRouter::shared().reset();
+    GameFixture::TearDown();
+}
+
+FakeCloudSave* 通用Fixture::add_cloud(bool logged_in) {
+    auto* cloud = root()->add_child(new FakeCloudSave());
+    cloud->logged_in = logged_in;
+    return cloud;
+}
+
+void 通用Fixture::offer_keyboard() {
+    registry_.add(cloud::软键盘场景, [] { return new cloud::SoftKeyboard(); });
+}
+
+void 通用Fixture::frame(int n) {
+    step(n);
+    engine::UiLayout::flush();
+}
+
+void 通用Fixture::shot(std::string_view name) {
+    const char* dir = std::getenv("ZELVORAN_SHOT_DIR");
+    if (dir == nullptr || *dir == '\0') return;
+    static std::unique_ptr<engine::Backend> backend;
+    if (!backend) {
+        backend = std::make_unique<engine::Backend>();
+        engine::BackendOptions o;
+        o.headless = true;
+        if (!backend->open(o)) {
+            backend.reset();
+            return;
+        }
+    }
+    frame(2);
+    backend->render(root());
+    backend->save_screenshot(std::string(dir) + "/" + std::string(name) + ".png");
+}
+
+void 通用Fixture::tap(const engine::Control* c) {
+    engine::UiLayout::flush();
+    tap_at(c->screen_rect().center());
+}
+
+void 通用Fixture::tap_at(engine::Vec2 p) {
+    engine::InputRouter& r = engine::InputRouter::shared();
+    r.dispatch(tree(), engine::InputEvent::mouse_motion(p, {0, 0}, 0));
+    r.dispatch(tree(), engine::InputEvent::mouse_button(p, engine::MouseButton::LEFT, true));
+    r.dispatch(tree(), engine::InputEvent::mouse_button(p, engine::MouseButton::LEFT, false));
+    frame();
+}
+
+void 通用Fixture::type(std::string_view text) {
+    engine::InputRouter::shared().dispatch(tree(), engine::InputEvent::text_input(text));
+    frame();
+}
+
+void 通用Fixture::key(engine::Key k) {
+    engine::InputRouter& r = engine::InputRouter::shared();
+    r.dispatch(tree(), engine::InputEvent::key_event(k, true));
+    r.dispatch(tree(), engine::InputEvent::key_event(k, false));
+    frame();
+}
+
+void 通用Fixture::fill_category(std::string_view type) {
+    const int64_t cap = GlobalData::获取分类上限(GlobalData::类型分类(type));
+    for (int64_t i = gd().获取分类物品数(GlobalData::类型分类(type)); i < cap; ++i) {
+        const std::string id = engine::format("filler_%d", i);
+        gd().添加物品(id, id, 1, type);
+    }
+}
+
+int64_t 通用Fixture::count_of(std::string_view id) { return gd().获取物品数量(id); }
+
+std::string 通用Fixture::read_user_file(std::string_view name) const {
+    std::ifstream in(std::filesystem::path(user_dir()) / std::filesystem::path(std::string(name)), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool 通用Fixture::user_file_exists(std::string_view name) const {
+    return std::filesystem::exists(std::filesystem::path(user_dir()) / std::filesystem::path(std::string(name)));
+}
+
+}  // namespace test

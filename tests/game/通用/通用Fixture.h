@@ -1,0 +1,91 @@
+#pragma once
+// Fixture of the shared dialogs: the game fixture plus taps and typing through the input
+// router, a scriptable stand-in for the cloud-save add-on's node, and a scene registry of the
+// test's own (the add-on's keyboard only when the test offers it).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Signal.h"
+#include "engine/core/Variant.h"
+#include "engine/input/InputEvent.h"
+#include "engine/ui/Control.h"
+#include "engine/scene/SceneRegistry.h"
+#include "game/GameFixture.h"
+#include "platform/CloudSaveService.h"
+#include "platform/SoftKeyboard.h"
+
+namespace test {
+
+// The add-on's node: records the calls, answers when the test says so.
+class FakeCloudSave : public cloud::CloudSaveService {
+public:
+    bool is_logged_in() const override { return logged_in; }
+    std::string username() const override { return "tester"; }
+    std::string account_id() const override { return "acc_1"; }
+    bool has_remembered_login() const override { return false; }
+    std::string remembered_username() const override { return {}; }
+    void login(std::string_view, std::string_view, bool) override {}
+    void register_account(std::string_view, std::string_view, bool) override {}
+    void login_remembered() override {}
+    void forget_login() override {}
+    void logout() override { logged_in = false; }
+    void refresh_account() override {}
+    void get_region_list() override {}
+    void select_region(std::string_view) override {}
+    std::string current_region() const override { return {}; }
+    void download_save(int64_t) override {}
+    void upload_save(int64_t, const engine::Dictionary&) override {}
+    void update_account_field(std::string_view, const engine::Variant&) override {}
+
+    void redeem_code(std::string_view code) override { codes.emplace_back(code); }
+    void get_signin_config() override { ++config_requests; }
+    void claim_signin() override { ++claims; }
+
+    void answer_redeem(bool ok, std::string_view message, std::string_view gift, const engine::Array& rewards) {
+        redeem_completed.emit(ok, std::string(message), std::string(gift), rewards);
+    }
+    void answer_config(bool ok, std::string_view message, const engine::Dictionary& config,
+                       const engine::Dictionary& state) {
+        signin_config_completed.emit(ok, std::string(message), config, state);
+    }
+    void answer_claim(bool ok, std::string_view message, int64_t day, const engine::Array& rewards) {
+        signin_claim_completed.emit(ok, std::string(message), day, rewards);
+    }
+
+    bool logged_in = true;
+    std::vector<std::string> codes;
+    int config_requests = 0;
+    int claims = 0;
+};
+
+class 通用Fixture : public GameFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    FakeCloudSave* add_cloud(bool logged_in = true);
+    // Registers the add-on's keyboard in the test's scene registry.
+    void offer_keyboard();
+
+    // Pointer and keys through the input router, then a frame.
+    void tap(const engine::Control* c);
+    void tap_at(engine::Vec2 p);
+    void type(std::string_view text);
+    void key(engine::Key k);
+    void frame(int n = 1);
+    // With $ZELVORAN_SHOT_DIR set, saves the screen there as NAME.png (headless), so a state
+    // reached in a test can be looked at.
+    void shot(std::string_view name);
+
+    // Fills a bag category with distinct items up to its capacity.
+    void fill_category(std::string_view type);
+    int64_t count_of(std::string_view id);
+    std::string read_user_file(std::string_view name) const;
+    bool user_file_exists(std::string_view name) const;
+
+    // The tree's scenes: the test's own, so nothing registered elsewhere leaks in.
+    engine::SceneRegistry registry_;
+};
+
+}  // namespace test

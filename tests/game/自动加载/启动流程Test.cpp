@@ -213,10 +213,17 @@ TEST_F(StartupTest, FreshFolderGetsTheStarterGoodsOnceWithAMarker) {
     }
     EXPECT_EQ(gems, 2);
 
-    // The inventory shard made the slot exist; nothing else was saved.
+    // The inventory shard made the slot exist; the player shard keeps the nickname.
     EXPECT_TRUE(save().存档是否存在(0));
     EXPECT_TRUE(UserDir::is_file("save_0/inventory.json"));
-    EXPECT_FALSE(UserDir::exists("save_0/player.json"));
+    EXPECT_TRUE(UserDir::is_file("save_0/player.json"));
+}
+
+TEST_F(StartupTest, TheNicknameSurvivesAQuitBeforeTheFirstAutoSave) {
+    const std::string granted = gd().玩家.玩家名称;
+    restart();
+    save().加载全部(0);
+    EXPECT_EQ(gd().玩家.玩家名称, granted);
 }
 
 TEST_F(StartupTest, TheLaterLoadReadsBackEveryGrantedItem) {

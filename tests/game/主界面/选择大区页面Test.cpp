@@ -230,7 +230,9 @@ TEST_F(选择大区页面Test, EnteringWithoutALoginStays) {
 
 TEST_F(选择大区页面Test, ANewRegionKeepsTheLocalSaveAndMarksItForUpload) {
     登录(Array{region("a", "甲区")});
+    // A local save that has been played: its newbie grant already ran.
     save().创建新档(0, "本地修士");
+    ASSERT_TRUE(engine::UserDir::write_atomic(GlobalData::新手标记路径(0), "1"));
     打开(选择大区页面::场景路径);
     step(1);
     tap(page()->进入按钮());

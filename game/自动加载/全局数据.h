@@ -214,8 +214,9 @@ public:
         int64_t 数量;
         bool 独立条目 = false;
     };
-    // Whether every unit of every payout would be placed by 添加物品, in the given order,
-    // with the bag as it stands. Changes nothing.
+    // Whether every unit of every payout would be placed by 添加物品, one call per payout in
+    // the given order, with the bag as it stands. "药剂", "宝石" and "遗物" (and any payout marked
+    // 独立条目) take one entry per piece; every other type stacks. Changes nothing.
     bool 可全部放入(std::initializer_list<放入项> 项目) {
         return 可全部放入(std::span<const 放入项>(项目.begin(), 项目.size()));
     }

@@ -107,6 +107,9 @@ struct GlobalData::背包索引 {
     std::vector<Dictionary> 身份;  // empty for an element that is no dictionary
     std::vector<行> 行表;
     std::array<int64_t, 分类数> 分类计数{};
+    // Scratch lists of the consume walk, kept to spare the allocations.
+    std::vector<size_t> 暂存id;
+    std::vector<size_t> 暂存名称;
 
     const Dictionary& 条目(size_t i) const { return 身份[i]; }
     size_t 数目() const { return 行表.size(); }
@@ -198,29 +201,6 @@ struct GlobalData::背包索引 {
         if (c != 分类_材料 && c != 分类_功法) return true;
         return 有余量(id, std::max<int64_t>(1, g.获取物品堆叠上限(id)), 0) < 0;
     }
-
-    // Units the stack road would place, and the new entries it would open.
-    int64_t 可放入(GlobalData& g, std::string_view id, std::string_view type, int64_t amount, int64_t 额外条目,
-                  int64_t& 新条目) const {
-        新条目 = 0;
-        if (已满(g, id, type, 额外条目)) return 0;
-        const int64_t limit = std::max<int64_t>(1, g.获取物品堆叠上限(id));
-        const uint64_t h = key_hash(id);
-        int64_t remaining = amount;
-        int passes = 0;
-        for (size_t i = 0; i < 行表.size() && remaining > 0 && passes < kMaxStackPasses; ++i) {
-            if (!id是(i, id, h)) continue;
-            const int64_t held = entry_count(身份[i]);
-            if (held >= limit) continue;
-            remaining -= std::min(limit - held, remaining);
-            ++passes;
-        }
-        for (; remaining > 0 && passes < kMaxStackPasses; ++passes) {
-            remaining -= std::min(limit, remaining);
-            ++新条目;
-        }
-        return amount - remaining;
-    }
 };
 
 GlobalData::背包索引& GlobalData::_同步背包索引() {
@@ -308,18 +288,33 @@ int64_t GlobalData::_放入物品(std::string_view 物品ID, std::string_view �
                               std::string_view 药剂基础效果名称) {
     背包索引& ix = _同步背包索引();
     const uint8_t category = category_of(物品类型, "", false);
-    if (ix.已满(*this, 物品ID, 物品类型)) {
+    const bool potion = 物品类型 == "药剂";
+    const bool gem = 物品类型 == "宝石";
+    const bool relic = 物品类型 == "遗物";
+    const bool unique = !装备数据.empty() || potion || gem || relic;
+
+    // The full test, sharing its look-ups with the stack road below.
+    const int64_t limit = unique ? 1 : std::max<int64_t>(1, 获取物品堆叠上限(物品ID));
+    int64_t first_room = -2;  // not looked for yet
+    bool full = false;
+    if (ix.分类计数[category] >= kCategoryCaps[category]) {
+        full = true;
+        if (category == 分类_材料 || category == 分类_功法) {
+            const int64_t l = unique ? std::max<int64_t>(1, 获取物品堆叠上限(物品ID)) : limit;
+            const int64_t room = ix.有余量(物品ID, l, 0);
+            full = room < 0;
+            if (!unique) first_room = room;
+        }
+    }
+    if (full) {
         engine::Log::print(engine::format("[背包] 已满！(%s: %d/%d) 物品=%s", kCategoryNames[category],
                                           ix.分类计数[category], kCategoryCaps[category], 物品名称));
         return 0;
     }
 
-    const bool potion = 物品类型 == "药剂";
-    const bool gem = 物品类型 == "宝石";
-    const bool relic = 物品类型 == "遗物";
     int64_t placed = 0;
 
-    if (!装备数据.empty() || potion || gem || relic) {
+    if (unique) {
         std::string last_id;
         const std::string_view catalogue_id = gem ? 宝石目录ID(物品ID) : 物品ID;
         const Dictionary gem_def = gem ? _查找宝石配置(catalogue_id) : Dictionary();
@@ -402,11 +397,10 @@ int64_t GlobalData::_放入物品(std::string_view 物品ID, std::string_view �
             emit("物品更新", Dictionary{{"id", last_id}, {"name", 物品名称}, {"type", 物品类型}});
         }
     } else {
-        const int64_t limit = std::max<int64_t>(1, 获取物品堆叠上限(物品ID));
         int64_t remaining = 数量;
         size_t from = 0;
         for (int pass = 0; pass < kMaxStackPasses && remaining > 0; ++pass) {
-            const int64_t found = ix.有余量(物品ID, limit, from);
+            const int64_t found = pass == 0 && first_room != -2 ? first_room : ix.有余量(物品ID, limit, from);
             if (found >= 0) {
                 Dictionary& stack = 背包物品[static_cast<size_t>(found)].dict_ref();
                 const int64_t held = entry_count(stack);
@@ -453,19 +447,79 @@ int64_t GlobalData::_放入物品(std::string_view 物品ID, std::string_view �
 }
 
 bool GlobalData::可全部放入(std::span<const 放入项> 项目) {
+    // Plays the payouts through the rules of 添加物品, one call each, on a plan laid over the
+    // bag: the counts the earlier payouts gave existing stacks, and the stacks they opened.
     const 背包索引& ix = _同步背包索引();
     std::array<int64_t, 分类数> extra{};
+    std::vector<std::pair<size_t, int64_t>> topped;  // row, planned count
+    struct Opened {
+        std::string_view id;
+        int64_t count;
+    };
+    std::vector<Opened> opened;
+
     for (const 放入项& p : 项目) {
         if (p.数量 <= 0) continue;
         const uint8_t c = category_of(p.类型, "", false);
-        if (p.独立条目) {
-            if (ix.分类计数[c] + extra[c] + p.数量 > kCategoryCaps[c]) return false;
+        const int64_t cap = kCategoryCaps[c];
+        if (p.独立条目 || p.类型 == "药剂" || p.类型 == "宝石" || p.类型 == "遗物") {
+            // One entry per piece, each while the category has room.
+            if (ix.分类计数[c] + extra[c] + p.数量 > cap) return false;
             extra[c] += p.数量;
             continue;
         }
-        int64_t opened = 0;
-        if (ix.可放入(*this, p.id, p.类型, p.数量, extra[c], opened) < p.数量) return false;
-        extra[c] += opened;
+        const int64_t limit = std::max<int64_t>(1, 获取物品堆叠上限(p.id));
+        const uint64_t h = key_hash(p.id);
+        auto planned = [&](size_t row) {
+            for (const auto& [r, n] : topped) {
+                if (r == row) return n;
+            }
+            return entry_count(ix.条目(row));
+        };
+        auto set_planned = [&](size_t row, int64_t n) {
+            for (auto& [r, m] : topped) {
+                if (r == row) {
+                    m = n;
+                    return;
+                }
+            }
+            topped.emplace_back(row, n);
+        };
+
+        if (ix.分类计数[c] + extra[c] >= cap) {
+            if (c != 分类_材料 && c != 分类_功法) return false;
+            bool room = false;
+            for (size_t i = 0; i < ix.数目() && !room; ++i) room = ix.id是(i, p.id, h) && planned(i) < limit;
+            for (const Opened& o : opened) room = room || (o.id == p.id && o.count < limit);
+            if (!room) return false;
+        }
+
+        int64_t remaining = p.数量;
+        int passes = 0;
+        for (size_t i = 0; i < ix.数目() && remaining > 0 && passes < kMaxStackPasses; ++i) {
+            if (!ix.id是(i, p.id, h)) continue;
+            const int64_t held = planned(i);
+            if (held >= limit) continue;
+            const int64_t take = std::min(limit - held, remaining);
+            set_planned(i, held + take);
+            remaining -= take;
+            ++passes;
+        }
+        for (Opened& o : opened) {
+            if (remaining <= 0 || passes >= kMaxStackPasses) break;
+            if (o.id != p.id || o.count >= limit) continue;
+            const int64_t take = std::min(limit - o.count, remaining);
+            o.count += take;
+            remaining -= take;
+            ++passes;
+        }
+        for (; remaining > 0 && passes < kMaxStackPasses; ++passes) {
+            const int64_t take = std::min(limit, remaining);
+            opened.push_back({p.id, take});
+            ++extra[c];
+            remaining -= take;
+        }
+        if (remaining > 0) return false;
     }
     return true;
 }
@@ -490,33 +544,43 @@ std::string GlobalData::获取物品名称(std::string_view 物品ID) {
 bool GlobalData::消耗物品(std::string_view 物品标识, int64_t 数量) {
     if (数量 <= 0) return false;
     背包索引& ix = _同步背包索引();
-    if (ix.持有(物品标识) < 数量) return false;
 
+    // One walk finds the matches; they give in order, by id first, then by name.
     const uint64_t h = key_hash(物品标识);
+    std::vector<size_t>& by_id = ix.暂存id;
+    std::vector<size_t>& by_name = ix.暂存名称;
+    by_id.clear();
+    by_name.clear();
+    int64_t held = 0;
+    for (size_t i = 0; i < ix.数目(); ++i) {
+        const bool id = ix.id是(i, 物品标识, h);
+        const bool name = ix.名称是(i, 物品标识, h);
+        if (!id && !name) continue;
+        held += entry_count(ix.条目(i));
+        if (id) by_id.push_back(i);
+        if (name) by_name.push_back(i);
+    }
+    if (held < 数量) return false;
+
     int64_t remaining = 数量;
     Dictionary first;
     std::vector<size_t> emptied;
-    // Matches by id first, then by name, each from the front.
-    for (int by_name = 0; by_name < 2 && remaining > 0; ++by_name) {
-        for (size_t i = 0; i < ix.行表.size() && remaining > 0; ++i) {
-            const bool match = by_name ? ix.名称是(i, 物品标识, h) : ix.id是(i, 物品标识, h);
-            if (!match) continue;
+    for (const std::vector<size_t>* list : {&by_id, &by_name}) {
+        for (size_t i : *list) {
+            if (remaining <= 0) break;
             Dictionary& e = 背包物品[i].dict_ref();
-            const int64_t held = entry_count(e);
-            if (held <= 0) continue;
-            const int64_t take = std::min(held, remaining);
-            set_entry_count(e, held - take, false);
+            const int64_t count = entry_count(e);
+            if (count <= 0) continue;
+            const int64_t take = std::min(count, remaining);
+            set_entry_count(e, count - take, false);
             remaining -= take;
             if (first.empty()) first = e;
-            if (held == take) emptied.push_back(i);
+            if (count == take) emptied.push_back(i);
         }
     }
     std::sort(emptied.begin(), emptied.end());
     emptied.erase(std::unique(emptied.begin(), emptied.end()), emptied.end());
-    for (auto it = emptied.rbegin(); it != emptied.rend(); ++it) {
-        背包物品.remove_at(*it);
-        ix.移除(*it);
-    }
+    if (!emptied.empty()) 移除背包条目(emptied);
 
     const std::string* first_id = entry_id(first);
     const std::string* first_name = entry_name(first);

@@ -239,6 +239,28 @@ TEST_F(BagTest, PotionsAndRelicsTakeTheirArguments) {
     EXPECT_EQ(r2.get_string("color"), "#CCCCCC");
 }
 
+TEST_F(BagTest, TheRoomTestPlaysThePayoutsInOrder) {
+    fill("材料", 39);
+    push_stack("mat_x", "材料", 90);  // 9 of room, and the category is full
+    using P = GlobalData::放入项;
+    EXPECT_TRUE(gd().可全部放入({P{"mat_x", "材料", 9}}));
+    EXPECT_TRUE(gd().可全部放入({P{"mat_x", "材料", 500}}));  // the room admits it; the rest overflows
+    // A first payout that fills the stack leaves none for a second call.
+    EXPECT_FALSE(gd().可全部放入({P{"mat_x", "材料", 9}, P{"mat_x", "材料", 1}}));
+    EXPECT_FALSE(gd().可全部放入({P{"other", "材料", 1}}));
+    EXPECT_TRUE(gd().可全部放入({P{"other", "材料", 0}, P{"mat_x", "材料", 3}, P{"mat_x", "材料", 3}}));
+    // The pass cap.
+    gd().背包物品.clear();
+    EXPECT_TRUE(gd().可全部放入({P{"mat_y", "材料", 4950}}));
+    EXPECT_FALSE(gd().可全部放入({P{"mat_y", "材料", 4951}}));
+    EXPECT_TRUE(gd().可全部放入({P{"mat_y", "材料", 60}, P{"mat_y", "材料", 60}}));
+    // Pieces of the unique types need one free entry each.
+    fill("药剂", 48);
+    EXPECT_TRUE(gd().可全部放入({P{"pot", "药剂", 2}}));
+    EXPECT_FALSE(gd().可全部放入({P{"pot", "药剂", 1}, P{"pot", "药剂", 2}}));
+    EXPECT_EQ(gd().背包物品.size(), 48u);  // nothing changed
+}
+
 // ---- counting, naming, consuming ---------------------------------------------------------------
 
 TEST_F(BagTest, CountingMatchesIdOrNameAndReadsEitherCountKey) {

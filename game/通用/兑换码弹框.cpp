@@ -39,12 +39,12 @@ Dictionary 物品(std::string_view id, std::string_view name, int64_t count) {
 
 Dictionary 灵石(int64_t count) { return Dictionary{{"type", "灵石"}, {"count", count}}; }
 
-void 保存(bool 角色, bool 账号) {
+// The inventory shard, and the player shard when experience was granted.
+void 保存(bool 角色) {
     SaveManager* save = SaveManager::instance();
     if (save == nullptr) return;
     save->保存分片(SaveManager::当前槽位, SaveManager::分片_背包);
     if (角色) save->保存分片(SaveManager::当前槽位, SaveManager::分片_角色);
-    if (账号) save->_保存_账号(SaveManager::当前槽位);
 }
 
 void 转交兑换结果(engine::CallArgs args, engine::Node* 请求方) {
@@ -253,7 +253,7 @@ void 兑换码弹框::_on_兑换结果(bool 成功, const std::string& 消息, c
     if (gd == nullptr) return;
     // The add-on has taken the code already: grant what fits and name the rest.
     const 奖励发放::结果 r = 奖励发放::发放可放入部分(奖励, kRule);
-    保存(r.经验变化, false);
+    保存(r.经验变化);
     gd->记录操作("兑换码", format("兑换礼包「%s」成功", 礼包名));
 
     std::string text = format("[%s] 兑换成功！奖励已发放", 礼包名);
@@ -292,13 +292,23 @@ void 兑换码弹框::_本地兑换(std::string_view 兑换码) {
         _显示结果("背包已满", 红色);
         return;
     }
+    // The code is on disk as used before anything is granted: a failed write or a crash in
+    // between must not leave a code that pays again.
+    const Array before = used.duplicate(false);
+    used.push_back(Variant(code));
+    gd->账号数据.set("redeem_codes_used", Variant(used));
+    SaveManager* save = SaveManager::instance();
+    if (save != nullptr && !save->_保存_账号(SaveManager::当前槽位)) {
+        gd->账号数据.set("redeem_codes_used", Variant(before));
+        Log::warning(format("[兑换码] 账号文件无法写入，兑换码 %s 未使用", code));
+        _显示结果("兑换失败，请稍后重试", 红色);
+        return;
+    }
     bool experience = false;
     for (const Variant& reward : rewards->array_ref()) {
         if (reward.is_dict() && _发放奖励(reward.dict_ref())) experience = true;
     }
-    used.push_back(Variant(code));
-    gd->账号数据.set("redeem_codes_used", Variant(used));
-    保存(experience, true);
+    保存(experience);
     _显示结果(format("[%s] 兑换成功！奖励已发放", code), 绿色);
 }
 

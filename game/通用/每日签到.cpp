@@ -321,20 +321,11 @@ void 每日签到::_本地签到() {
         _恢复领取按钮("背包已满");
         return;
     }
-    for (const Variant& r : rewards) {
-        if (r.is_dict()) _发放奖励(r.dict_ref());
-    }
-    保存背包();
-
     Array claimed = 整数列表(签到状态.get("claimed_days", Variant(Array())));
     claimed.push_back(Variant(day));
-    签到状态.set("claimed_days", claimed);
-    签到状态.set("current_day", day);
-    签到状态.set("consecutive_days", day);
-    签到状态.set("today_claimed", true);
-    签到状态.set("can_claim", false);
-    签到状态.set("next_day", day < 总天数 ? day + 1 : int64_t{0});
 
+    // The claim is on disk before its rewards are granted: a state file that cannot be
+    // written would otherwise let the same day pay again at the next opening.
     engine::ConfigFile file;
     std::vector<int64_t> days;
     for (const Variant& d : claimed) days.push_back(d.as_int());
@@ -343,7 +334,23 @@ void 每日签到::_本地签到() {
     file.set(状态分区, "consecutive_days", day);
     file.set_int_list(状态分区, "claimed_days", days);
     file.set(状态分区, "last_claim_date", engine::Clock::local_date_string());
-    if (!file.save(状态文件)) Log::warning(format("[每日签到] 无法写入签到状态文件: %s", 状态文件));
+    if (!file.save(状态文件)) {
+        Log::warning(format("[每日签到] 无法写入签到状态文件: %s，第%d天未签到", 状态文件, day));
+        _恢复领取按钮("签到失败，请稍后重试");
+        return;
+    }
+
+    for (const Variant& r : rewards) {
+        if (r.is_dict()) _发放奖励(r.dict_ref());
+    }
+    保存背包();
+
+    签到状态.set("claimed_days", claimed);
+    签到状态.set("current_day", day);
+    签到状态.set("consecutive_days", day);
+    签到状态.set("today_claimed", true);
+    签到状态.set("can_claim", false);
+    签到状态.set("next_day", day < 总天数 ? day + 1 : int64_t{0});
 
     _刷新界面();
     Log::print(format("[每日签到] 本地签到成功！第%d天奖励已发放", day));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/io/UserDir.h"
 #include "platform/SoftKeyboard.h"
 #include "game/通用/兑换码弹框.h"
@@ -90,6 +92,19 @@ TEST_F(兑换码弹框Test, MessagesAndColoursOfRefusedInput) {
     }
     EXPECT_EQ(gd().获取灵石(), 0);
     EXPECT_EQ(used_codes(), (Array{"NOTACODE"}));
+}
+
+TEST_F(兑换码弹框Test, AnAccountFileThatCannotBeWrittenGrantsNothing) {
+    // A folder where the file should be: every write of it fails.
+    const std::filesystem::path account = std::filesystem::path(user_dir()) / std::string(SaveManager::账号文件路径);
+    std::filesystem::remove(account);
+    std::filesystem::create_directory(account);
+    auto* d = open();
+    redeem(d, "TORVA135");
+    EXPECT_EQ(d->结果标签->text(), "兑换失败，请稍后重试");
+    EXPECT_EQ(colour(d), 兑换码弹框::红色);
+    EXPECT_EQ(gd().获取灵石(), 0);
+    EXPECT_TRUE(used_codes().empty()) << "still usable once the file can be written";
 }
 
 TEST_F(兑换码弹框Test, EnterSubmitsAsTheButtonDoes) {

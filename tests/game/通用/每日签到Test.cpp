@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -188,6 +189,17 @@ TEST_F(每日签到Test, AFullBagRefusesTheClaimAndMarksNothing) {
     engine::ConfigFile f;
     ASSERT_EQ(f.load(每日签到::状态文件), engine::ReadStatus::OK);
     EXPECT_EQ(f.get_int("signin", "current_day"), 1) << "the day is not claimed";
+}
+
+TEST_F(每日签到Test, AStateFileThatCannotBeWrittenClaimsNothing) {
+    std::filesystem::create_directory(std::filesystem::path(user_dir()) / std::string(每日签到::状态文件));
+    auto* s = open();
+    tap(s->领取按钮);
+    EXPECT_EQ(s->提示标签->text(), "签到失败，请稍后重试");
+    EXPECT_EQ(s->领取按钮->text(), "签到领取");
+    EXPECT_FALSE(s->领取按钮->is_disabled());
+    EXPECT_EQ(gd().获取灵石(), 0);
+    EXPECT_EQ(claimable_day(s), 1);
 }
 
 TEST_F(每日签到Test, CellStylesFollowTheState) {

@@ -378,10 +378,6 @@ std::string Variant::as_string(std::string_view def) const {
 Array Variant::as_array() const { return type_ == VariantType::ARRAY ? a_ : Array(); }
 Dictionary Variant::as_dict() const { return type_ == VariantType::DICTIONARY ? d_ : Dictionary(); }
 ObjectId Variant::as_object() const { return type_ == VariantType::OBJECT ? ObjectId{o_} : ObjectId{}; }
-Array& Variant::array_ref() { return a_; }
-Dictionary& Variant::dict_ref() { return d_; }
-const Array& Variant::array_ref() const { return a_; }
-const Dictionary& Variant::dict_ref() const { return d_; }
 
 bool Variant::truthy() const {
     switch (type_) {

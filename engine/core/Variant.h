@@ -176,10 +176,11 @@ public:
     ObjectId as_object() const;
 
     // Unchecked access for when the type is known.
-    Array& array_ref();
-    Dictionary& dict_ref();
-    const Array& array_ref() const;
-    const Dictionary& dict_ref() const;
+    // Inline: hot loops over bags and tables call these once per element.
+    Array& array_ref() { return a_; }
+    Dictionary& dict_ref() { return d_; }
+    const Array& array_ref() const { return a_; }
+    const Dictionary& dict_ref() const { return d_; }
 
     // Truthiness: nil, false, 0, 0.0, "" and empty containers are false.
     bool truthy() const;

@@ -14,33 +14,33 @@ namespace {
 // Keeps a typo like "%999999999d" from asking for gigabytes.
 constexpr int kMaxWidth = 1024;
 
-struct Spec {
+struct Conversion {
     bool left = false, plus = false, space = false, zero = false, alt = false;
     int width = 0;
     int precision = -1;  // -1: not given
 };
 
 // Same width and side, nothing else: for text printed in place of a number.
-Spec plain(const Spec& spec) { return Spec{spec.left, false, false, false, false, spec.width, -1}; }
+Conversion plain(const Conversion& cv) { return Conversion{cv.left, false, false, false, false, cv.width, -1}; }
 
-void pad_to(std::string& out, std::string_view body, const Spec& spec) {
+void pad_to(std::string& out, std::string_view body, const Conversion& cv) {
     size_t len = str::utf8_length(body);
-    size_t fill = spec.width > 0 && static_cast<size_t>(spec.width) > len ? spec.width - len : 0;
-    if (!spec.left) out.append(fill, ' ');
+    size_t fill = cv.width > 0 && static_cast<size_t>(cv.width) > len ? cv.width - len : 0;
+    if (!cv.left) out.append(fill, ' ');
     out.append(body);
-    if (spec.left) out.append(fill, ' ');
+    if (cv.left) out.append(fill, ' ');
 }
 
 // Text argument with precision cutting it to that many whole characters.
-void put_text(std::string& out, std::string_view text, const Spec& spec) {
-    if (spec.precision >= 0) {
-        pad_to(out, str::utf8_truncate(text, static_cast<size_t>(spec.precision)), spec);
+void put_text(std::string& out, std::string_view text, const Conversion& cv) {
+    if (cv.precision >= 0) {
+        pad_to(out, str::utf8_truncate(text, static_cast<size_t>(cv.precision)), cv);
     } else {
-        pad_to(out, text, spec);
+        pad_to(out, text, cv);
     }
 }
 
-void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, bool upper, const Spec& spec) {
+void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, bool upper, const Conversion& cv) {
     const char* digits_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char buf[72];
     size_t n = 0;
@@ -51,19 +51,19 @@ void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, 
     std::reverse(buf, buf + n);
     std::string digits(buf, n);
     bool zero_value = digits == "0";
-    if (spec.precision >= 0) {
-        if (spec.precision == 0 && zero_value) digits.clear();
-        if (digits.size() < static_cast<size_t>(spec.precision)) digits.insert(0, spec.precision - digits.size(), '0');
+    if (cv.precision >= 0) {
+        if (cv.precision == 0 && zero_value) digits.clear();
+        if (digits.size() < static_cast<size_t>(cv.precision)) digits.insert(0, cv.precision - digits.size(), '0');
     }
-    std::string head = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-    if (spec.alt && base == 16 && !zero_value) head += upper ? "0X" : "0x";
+    std::string head = negative ? "-" : cv.plus ? "+" : cv.space ? " " : "";
+    if (cv.alt && base == 16 && !zero_value) head += upper ? "0X" : "0x";
     size_t len = head.size() + digits.size();
-    size_t fill = static_cast<size_t>(spec.width) > len ? spec.width - len : 0;
-    if (spec.left) {
+    size_t fill = static_cast<size_t>(cv.width) > len ? cv.width - len : 0;
+    if (cv.left) {
         out += head;
         out += digits;
         out.append(fill, ' ');
-    } else if (spec.zero && spec.precision < 0) {
+    } else if (cv.zero && cv.precision < 0) {
         out += head;
         out.append(fill, '0');
         out += digits;
@@ -74,31 +74,31 @@ void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, 
     }
 }
 
-void put_real(std::string& out, double v, char conv, const Spec& spec) {
-    // The spec is built here from parsed fields only, never from caller text.
+void put_real(std::string& out, double v, char conv, const Conversion& cv) {
+    // The cv is built here from parsed fields only, never from caller text.
     char fmt[32];
     size_t k = 0;
     fmt[k++] = '%';
-    if (spec.left) fmt[k++] = '-';
-    if (spec.plus) fmt[k++] = '+';
-    if (spec.space) fmt[k++] = ' ';
-    if (spec.zero) fmt[k++] = '0';
-    if (spec.alt) fmt[k++] = '#';
+    if (cv.left) fmt[k++] = '-';
+    if (cv.plus) fmt[k++] = '+';
+    if (cv.space) fmt[k++] = ' ';
+    if (cv.zero) fmt[k++] = '0';
+    if (cv.alt) fmt[k++] = '#';
     fmt[k++] = '*';
     fmt[k++] = '.';
     fmt[k++] = '*';
     fmt[k++] = conv;
     fmt[k] = '\0';
-    int precision = spec.precision >= 0 ? spec.precision : 6;
+    int precision = cv.precision >= 0 ? cv.precision : 6;
     char small[128];
-    int n = std::snprintf(small, sizeof small, fmt, spec.width, precision, v);
+    int n = std::snprintf(small, sizeof small, fmt, cv.width, precision, v);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof small) {
         out.append(small, static_cast<size_t>(n));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), fmt, spec.width, precision, v);
+    std::snprintf(big.data(), big.size(), fmt, cv.width, precision, v);
     big.resize(static_cast<size_t>(n));
     out += big;
 }
@@ -111,7 +111,7 @@ struct Numeric {
 
 // Numeric view of an argument: numbers as they are, BOOL as 0/1, numeric text parsed.
 // Answers false for anything else, having printed its display form instead.
-bool numeric_or_text(std::string& out, const Variant& v, const Spec& spec, Numeric& n) {
+bool numeric_or_text(std::string& out, const Variant& v, const Conversion& cv, Numeric& n) {
     switch (v.type()) {
         case VariantType::INT: n.i = v.as_int(); return true;
         case VariantType::BOOL: n.i = v.as_bool() ? 1 : 0; return true;
@@ -124,40 +124,40 @@ bool numeric_or_text(std::string& out, const Variant& v, const Spec& spec, Numer
         }
         default: break;
     }
-    put_text(out, v.to_text(), plain(spec));
+    put_text(out, v.to_text(), plain(cv));
     return false;
 }
 
-void put_int_conv(std::string& out, const Variant& arg, char conv, const Spec& spec) {
+void put_int_conv(std::string& out, const Variant& arg, char conv, const Conversion& cv) {
     Numeric n;
-    if (!numeric_or_text(out, arg, spec, n)) return;
+    if (!numeric_or_text(out, arg, cv, n)) return;
     int64_t i = n.i;
     if (n.is_real) {
         double f = n.f;
         if (std::isnan(f) || std::isinf(f)) {
-            put_text(out, std::isnan(f) ? "nan" : (f < 0 ? "-inf" : "inf"), plain(spec));
+            put_text(out, std::isnan(f) ? "nan" : (f < 0 ? "-inf" : "inf"), plain(cv));
             return;
         }
         i = num::trunc_to_int(f);
     }
     if (conv == 'u') {
-        put_integer(out, false, static_cast<uint64_t>(i), 10, false, spec);
+        put_integer(out, false, static_cast<uint64_t>(i), 10, false, cv);
         return;
     }
     bool negative = i < 0;
     uint64_t mag = negative ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
     int base = (conv == 'x' || conv == 'X') ? 16 : 10;
-    put_integer(out, negative, mag, base, conv == 'X', spec);
+    put_integer(out, negative, mag, base, conv == 'X', cv);
 }
 
-void put_real_conv(std::string& out, const Variant& arg, char conv, const Spec& spec) {
+void put_real_conv(std::string& out, const Variant& arg, char conv, const Conversion& cv) {
     Numeric n;
-    if (!numeric_or_text(out, arg, spec, n)) return;
-    put_real(out, n.is_real ? n.f : static_cast<double>(n.i), conv, spec);
+    if (!numeric_or_text(out, arg, cv, n)) return;
+    put_real(out, n.is_real ? n.f : static_cast<double>(n.i), conv, cv);
 }
 
-void put_char_conv(std::string& out, const Variant& arg, const Spec& spec) {
-    Spec text_spec = plain(spec);
+void put_char_conv(std::string& out, const Variant& arg, const Conversion& cv) {
+    Conversion text_spec = plain(cv);
     if (arg.is_string()) {
         put_text(out, str::utf8_truncate(arg.as_string(), 1), text_spec);
         return;
@@ -210,13 +210,13 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
             ++p;
             continue;
         }
-        Spec spec;
+        Conversion cv;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '+') spec.plus = true;
-            else if (*p == ' ') spec.space = true;
-            else if (*p == '0') spec.zero = true;
-            else if (*p == '#') spec.alt = true;
+            if (*p == '-') cv.left = true;
+            else if (*p == '+') cv.plus = true;
+            else if (*p == ' ') cv.space = true;
+            else if (*p == '0') cv.zero = true;
+            else if (*p == '#') cv.alt = true;
             else break;
         }
         bool had = false;
@@ -224,23 +224,23 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
             // Width from the next argument, as in C; a negative one means left-aligned.
             int64_t w = take(had).as_int();
             if (w < 0) {
-                spec.left = true;
+                cv.left = true;
                 w = w == INT64_MIN ? kMaxWidth : -w;
             }
-            spec.width = static_cast<int>(w > kMaxWidth ? kMaxWidth : w);
+            cv.width = static_cast<int>(w > kMaxWidth ? kMaxWidth : w);
             ++p;
         } else {
-            spec.width = read_count(p);
+            cv.width = read_count(p);
         }
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            cv.precision = 0;
             if (*p == '*') {
                 int64_t pr = take(had).as_int();
-                spec.precision = pr < 0 ? -1 : static_cast<int>(pr > kMaxWidth ? kMaxWidth : pr);
+                cv.precision = pr < 0 ? -1 : static_cast<int>(pr > kMaxWidth ? kMaxWidth : pr);
                 ++p;
             } else {
-                spec.precision = read_count(p);
+                cv.precision = read_count(p);
             }
         }
         // C length modifiers carry no meaning here; accept them so "%ld" still works.
@@ -250,7 +250,7 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
         auto put_arg = [&](auto put) {
             const Variant& a = take(had);
             if (had) put(a);
-            else pad_to(out, "", spec);
+            else pad_to(out, "", cv);
             ++p;
         };
         switch (conv) {
@@ -258,22 +258,22 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
             case 'i':
             case 'u':
             case 'x':
-            case 'X': put_arg([&](const Variant& a) { put_int_conv(out, a, conv, spec); }); break;
+            case 'X': put_arg([&](const Variant& a) { put_int_conv(out, a, conv, cv); }); break;
             case 'f':
             case 'F':
             case 'e':
             case 'E':
             case 'g':
-            case 'G': put_arg([&](const Variant& a) { put_real_conv(out, a, conv, spec); }); break;
-            case 's': put_arg([&](const Variant& a) { put_text(out, a.to_text(), spec); }); break;
-            case 'c': put_arg([&](const Variant& a) { put_char_conv(out, a, spec); }); break;
+            case 'G': put_arg([&](const Variant& a) { put_real_conv(out, a, conv, cv); }); break;
+            case 's': put_arg([&](const Variant& a) { put_text(out, a.to_text(), cv); }); break;
+            case 'c': put_arg([&](const Variant& a) { put_char_conv(out, a, cv); }); break;
             default:
                 // Unknown or cut-off conversion: keep the text as written.
                 if (conv == '\0') {
                     out.append(spec_start, static_cast<size_t>(p - spec_start));
                 } else {
                     ++p;
-                    // Copy the whole character after the spec, not a broken byte of it.
+                    // Copy the whole character after the cv, not a broken byte of it.
                     while ((static_cast<unsigned char>(*p) & 0xC0) == 0x80) ++p;
                     out.append(spec_start, static_cast<size_t>(p - spec_start));
                 }

@@ -26,6 +26,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/启动流程.h"
 #include "game/自动加载/存档管理器.h"
+#include "LateGameRecords.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -34,14 +35,10 @@ using engine::Variant;
 
 namespace {
 
-std::string cat(const char* text, int64_t n) {
-    std::string out(text);
-    out += std::to_string(n);
-    return out;
-}
-
-const char* const kQualities[] = {"白色", "蓝色", "黄色", "橙色", "红色"};
-const char* const kSlots[] = {"武器", "衣服", "鞋子", "饰品", "头盔", "护手"};
+using late_game::cat;
+using late_game::equipment_record;
+using late_game::kQualities;
+using late_game::kSlots;
 
 // Every packaged file the start-up reads.
 const char* const kDataFiles[] = {
@@ -55,30 +52,6 @@ const char* const kUserFiles[] = {
     "account.json",         "save_0/player.json",   "save_0/inventory.json",
     "save_0/skills.json",   "save_0/progress.json", "save_0/settings.json",
 };
-
-Dictionary equipment_record(int i) {
-    Array affixes;
-    for (int a = 0; a < 5; ++a) {
-        affixes.push_back(Dictionary{{"id", cat("w_0", a)},
-                                     {"名称", "攻击力"},
-                                     {"T级", cat("T", a % 9)},
-                                     {"数值", 12.5 + a + i % 7},
-                                     {"final_stats", Dictionary{{"攻击力_百分比", 3.25 + a}}}});
-    }
-    return Dictionary{{"name", cat("玄铁重剑·", i)},
-                      {"等级", 80 + i % 20},
-                      {"icon", "res://资源/图标/装备/剑.png"},
-                      {"slot", kSlots[i % 6]},
-                      {"quality", kQualities[i % 5]},
-                      {"special_quality", i % 9 == 0 ? "远古" : ""},
-                      {"T级", cat("T", i % 9)},
-                      {"base_stats", Dictionary{{"攻击力", 1200 + i}, {"生命值", 8000 + i}, {"防御力", 300 + i}}},
-                      {"词条", affixes},
-                      {"color", "#FF8000"},
-                      {"强化等级", i % 11},
-                      {"weapon_type", "剑"},
-                      {"攻击类型", "近战"}};
-}
 
 // Grows the freshly started state into a late game: a bag of about 400 entries, every skill
 // learned, a full loadout, talents, titles, pets and lifetime records.

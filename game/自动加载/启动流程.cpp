@@ -10,18 +10,9 @@
 #include "game/自动加载/广告管理器.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
-#include "game/自动加载/启动占位节点.h"
 #include "game/自动加载/存档管理器.h"
 #include "game/自动加载/音频管理.h"
 #include "platform/RemoteConfig.h"
-
-namespace {
-
-启动流程::工厂 placeholder(int64_t number, std::string_view name) {
-    return [number, name]() -> engine::Node* { return new 启动占位节点(number, name); };
-}
-
-}  // namespace
 
 std::vector<启动流程::步骤> 启动流程::默认步骤() {
     return {

@@ -99,9 +99,7 @@ std::string 主场景::千分位(int64_t 数) {
     detail->set_horizontal_alignment(HAlign::CENTER);
 
     page->add_child(new Control("下留白"))->set_v_size_flags(SIZE_EXPAND_FILL);
-    Label* version = 启动页面外观::文字(page, "版本", format("版本 %s", GlobalData::游戏版本号), 16,
-                                        启动页面外观::次要文字.with_alpha(0.7));
-    version->set_horizontal_alignment(HAlign::CENTER);
+    启动页面外观::版本脚注(page);
 }
 
 void 主场景::_ready() {

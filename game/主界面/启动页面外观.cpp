@@ -1,7 +1,9 @@
 #include "game/主界面/启动页面外观.h"
 
+#include "engine/core/Format.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/VBoxContainer.h"
+#include "game/自动加载/全局数据.h"
 
 using namespace engine;
 
@@ -71,4 +73,11 @@ void 启动页面外观::次按钮(Button* b) {
     b->add_theme_color_override("font_focus_color", UiColors::TEXT_DIM);
     b->set_font_size(26);
     b->set_custom_minimum_size({0, 76});
+}
+
+engine::Label* 启动页面外观::版本脚注(engine::Control* parent) {
+    engine::Label* version = 文字(parent, "版本", engine::format("版本 %s", GlobalData::游戏版本号), 16,
+                                  次要文字.with_alpha(0.7));
+    version->set_horizontal_alignment(engine::HAlign::CENTER);
+    return version;
 }

@@ -25,4 +25,6 @@ public:
     // A text line in the given size and colour.
     static engine::Label* 文字(engine::Control* parent, std::string_view name, std::string_view text, int size,
                                engine::Color color);
+    // The faint centred "版本 x.y.z" line at the foot of a page.
+    static engine::Label* 版本脚注(engine::Control* parent);
 };

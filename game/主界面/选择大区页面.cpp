@@ -118,9 +118,7 @@ std::string 选择大区页面::_大区状态(std::string_view 大区ID) const {
     spinner_->set_visibility(Visibility::HIDDEN);
 
     page->add_child(new Control("弹性"))->set_v_size_flags(SIZE_EXPAND_FILL);
-    Label* version = 启动页面外观::文字(page, "版本", format("版本 %s", GlobalData::游戏版本号), 16,
-                                        启动页面外观::次要文字.with_alpha(0.7));
-    version->set_horizontal_alignment(HAlign::CENTER);
+    启动页面外观::版本脚注(page);
 }
 
 void 选择大区页面::_ready() {

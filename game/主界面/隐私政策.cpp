@@ -142,9 +142,7 @@ bool 隐私政策::保存同意状态() {
     agree_->set_h_size_flags(SIZE_EXPAND_FILL);
     agree_->set_stretch_ratio(1.6);
 
-    Label* version = 启动页面外观::文字(page, "版本", format("版本 %s", GlobalData::游戏版本号), 16,
-                                        启动页面外观::次要文字.with_alpha(0.7));
-    version->set_horizontal_alignment(HAlign::CENTER);
+    启动页面外观::版本脚注(page);
 }
 
 void 隐私政策::_ready() {

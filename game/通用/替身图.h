@@ -1,0 +1,44 @@
+#pragma once
+// The one stand-in picture for art the game does not ship: a tile (or disc) in the given colour
+// with a darker rim, a soft highlight on top and a short label centred on it. Units, drops,
+// portals, NPCs, skill and item icons all draw this, so missing art looks deliberate.
+#include <string>
+#include <string_view>
+#include "engine/render/CanvasItem.h"
+#include "engine/render/Color.h"
+#include "engine/render/Rect2.h"
+#include "engine/ui/Control.h"
+
+class 替身图 {
+public:
+    enum class 形状 { 方块, 圆形 };
+    // Records the picture into the item's draw list (call it from _draw or a draw callback).
+    // An empty label draws the tile alone.
+    static void 绘制(engine::CanvasItem& 画布, const engine::Rect2& 区域, engine::Color 颜色,
+                     std::string_view 标签, 形状 形 = 形状::方块);
+    // The label a name gets: its first ideograph, or its first two characters otherwise.
+    static std::string 缩写(std::string_view 名称);
+};
+
+// A control showing the packaged picture at a path when that file exists, and the stand-in
+// picture otherwise. Screens use it for icons so that every missing icon looks the same.
+class 替身图标 : public engine::Control {
+public:
+    explicit 替身图标(std::string_view name = {});
+    std::string_view class_name() const override { return "替身图标"; }
+    // path may be empty; label is shown only on the stand-in.
+    void 设置(std::string_view 图片路径, engine::Color 颜色, std::string_view 标签,
+              替身图::形状 形 = 替身图::形状::方块);
+    // Whether the packaged picture is shown (false: the stand-in).
+    bool 有图片() const { return static_cast<bool>(texture_); }
+    const std::string& 标签() const { return label_; }
+
+protected:
+    void _draw() override;
+
+private:
+    engine::TextureRef texture_;
+    engine::Color color_ = engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
+    std::string label_;
+    替身图::形状 shape_ = 替身图::形状::方块;
+};

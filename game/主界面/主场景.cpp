@@ -15,25 +15,13 @@
 #include "game/主界面/启动背景.h"
 #include "game/主界面/启动页面外观.h"
 #include "game/主界面/选择大区页面.h"
+#include "game/通用/数字格式.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/CloudSaveService.h"
 
 using namespace engine;
-
-std::string 主场景::千分位(int64_t 数) {
-    const bool negative = 数 < 0;
-    const uint64_t magnitude = negative ? uint64_t(0) - static_cast<uint64_t>(数) : static_cast<uint64_t>(数);
-    const std::string digits = std::to_string(magnitude);
-    std::string out;
-    const size_t n = digits.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return negative ? "-" + out : out;
-}
 
 主场景::主场景() : Control("主场景") {
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
@@ -137,7 +125,7 @@ void 主场景::_刷新信息() {
     name_->set_text(name);
     avatar_->set_text(str::utf8_substr(name, 0, 1));
     level_->set_text(format("%s · %s", gd->获取当前称号(gd->等级()), GlobalData::格式化等级显示(gd->等级())));
-    stones_->set_text(format("灵石  %s", 千分位(gd->获取灵石())));
+    stones_->set_text(format("灵石  %s", 数字格式::千分位(gd->获取灵石())));
     const std::string region = gd->账号数据.get_string("当前大区名称");
     region_->set_text(region.empty() ? (gd->单机模式() ? "单机模式" : "本地大区") : region);
 }

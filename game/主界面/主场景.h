@@ -25,9 +25,6 @@ public:
     void _检查并自动上传新档();
     void _on_账号刷新完成(bool 成功, const std::string& 消息, const engine::Dictionary& 账号);
 
-    // Spirit stones with thousands separators ("1,234,567").
-    static std::string 千分位(int64_t 数);
-
     engine::Label* 昵称标签() const { return name_; }
     engine::Label* 等级标签() const { return level_; }
     engine::Label* 灵石标签() const { return stones_; }

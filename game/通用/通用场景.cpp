@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "game/通用/兑换码弹框.h"
 #include "game/通用/每日签到.h"
+#include "game/通用/浮动提示.h"
 #include "game/通用/确认弹框.h"
 #include "game/通用/签到网格布局.h"
 
@@ -70,6 +71,16 @@ void 注册通用场景() {
         Control* screen = 背景("确认预览");
         screen->add_child(确认弹框::创建("分解装备", "确定要分解【玄铁剑】吗？\n分解后获得 60 灵石，且无法恢复。",
                                          Callable(nullptr, "确认", [] {})));
+        return screen;
+    });
+    scenes.add("floating-message", [] {
+        Control* screen = 背景("浮动提示预览");
+        auto* dialog = screen->add_child(
+            确认弹框::创建("分解装备", "确定要分解【玄铁剑】吗？", Callable(nullptr, "确认", [] {})));
+        // Long enough to be seen in a screenshot taken some frames in.
+        浮动提示::选项 o;
+        o.停留秒 = 60;
+        screen->call_deferred([dialog, o] { 浮动提示::显示(dialog, "背包空间不足，无法分解", o); });
         return screen;
     });
 }

@@ -16,16 +16,6 @@ namespace {
 
 class 主场景Test : public test::启动路线Fixture {};
 
-TEST(主场景数字, ThousandsSeparators) {
-    EXPECT_EQ(主场景::千分位(0), "0");
-    EXPECT_EQ(主场景::千分位(999), "999");
-    EXPECT_EQ(主场景::千分位(1000), "1,000");
-    EXPECT_EQ(主场景::千分位(50000), "50,000");
-    EXPECT_EQ(主场景::千分位(1234567), "1,234,567");
-    EXPECT_EQ(主场景::千分位(-1234), "-1,234");
-    EXPECT_EQ(主场景::千分位(INT64_MIN), "-9,223,372,036,854,775,808");
-}
-
 TEST_F(主场景Test, LoadsTheSlotOncePerProcessAndFillsHpAndMp) {
     save().创建新档(0, "青木");
     gd().玩家.玩家名称 = "内存里的名字";

@@ -9,9 +9,11 @@
 #include "engine/backend/Backend.h"
 #include "engine/core/Format.h"
 #include "engine/input/InputRouter.h"
+#include "engine/io/ConfigFile.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/UiLayout.h"
+#include "game/主界面/选择大区页面.h"
 #include "game/自动加载/全局数据.h"
 
 namespace test {
@@ -23,9 +25,14 @@ void 通用Fixture::SetUp() {
     engine::InputRouter::shared().reset();
     engine::Canvas::set_screen_size({720, 1280});
     tree().set_scene_registry(&registry_);
+    // The region page's process-wide flags must not leak from one test into the next.
+    选择大区页面::待自动上传 = false;
+    选择大区页面::跳过自动进入 = false;
 }
 
 void 通用Fixture::TearDown() {
+    选择大区页面::待自动上传 = false;
+    选择大区页面::跳过自动进入 = false;
     engine::InputRouter::shared().reset();
     GameFixture::TearDown();
 }
@@ -38,6 +45,32 @@ FakeCloudSave* 通用Fixture::add_cloud(bool logged_in) {
 
 void 通用Fixture::offer_keyboard() {
     registry_.add(cloud::软键盘场景, [] { return new cloud::SoftKeyboard(); });
+}
+
+cloud::LocalCloudSave* 通用Fixture::启用云存档() {
+    auto* cs = new cloud::LocalCloudSave();
+    cs->set_latency(0);
+    cs->set_hash_rounds(20);
+    root()->add_child(cs);
+    return cs;
+}
+
+void 通用Fixture::注册账号(cloud::LocalCloudSave* cs, std::string_view user, std::string_view password,
+                           bool remember) {
+    cs->register_account(user, password, remember);
+    step(1);
+    ASSERT_TRUE(cs->is_logged_in());
+}
+
+void 通用Fixture::写入同意() {
+    engine::ConfigFile cfg;
+    cfg.set("privacy", "agreed", true);
+    ASSERT_TRUE(cfg.save("settings.cfg"));
+}
+
+void 通用Fixture::打开(std::string_view path) {
+    tree().change_scene(path);
+    step(1);
 }
 
 void 通用Fixture::frame(int n) {
@@ -64,6 +97,10 @@ void 通用Fixture::shot(std::string_view name) {
 }
 
 void 通用Fixture::tap(const engine::Control* c) {
+    if (c == nullptr) {
+        ADD_FAILURE() << "tap on a missing control";
+        return;
+    }
     engine::UiLayout::flush();
     tap_at(c->screen_rect().center());
 }

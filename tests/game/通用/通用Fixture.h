@@ -1,7 +1,12 @@
 #pragma once
-// Fixture of the shared dialogs: the game fixture plus taps and typing through the input
-// router, a scriptable stand-in for the cloud-save add-on's node, and a scene registry of the
-// test's own (the add-on's keyboard only when the test offers it).
+// The screens fixture: the game fixture plus taps, typing and keys through the input router,
+// scene switching, screenshots, a scriptable stand-in for the cloud-save add-on's node (or the
+// add-on's local stand-in), bag filling, and a scene registry of the test's own (the add-on's
+// keyboard only when the test offers it). Every screen test uses it; 启动路线Fixture adds the
+// start-up road's scenes.
+//
+// With $ZELVORAN_SHOT_DIR set, shot / 截图 save the screen there as a PNG (headless), so a state
+// reached in a test can be looked at.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +18,7 @@
 #include "engine/scene/SceneRegistry.h"
 #include "game/GameFixture.h"
 #include "platform/CloudSaveService.h"
+#include "platform/LocalCloudSave.h"
 #include "platform/SoftKeyboard.h"
 
 namespace test {
@@ -67,6 +73,22 @@ protected:
     FakeCloudSave* add_cloud(bool logged_in = true);
     // Registers the add-on's keyboard in the test's scene registry.
     void offer_keyboard();
+    // The add-on's local stand-in under the root as "CloudSave" (answers at the end of the
+    // frame, cheap password hashing).
+    cloud::LocalCloudSave* 启用云存档();
+    // An account of the local stand-in; logs it in when asked.
+    void 注册账号(cloud::LocalCloudSave* cs, std::string_view user, std::string_view password, bool remember);
+    // "settings.cfg" with the privacy agreement.
+    void 写入同意();
+
+    // Switches to a registered scene and runs the frame that builds it.
+    void 打开(std::string_view path);
+    engine::Node* 当前场景() { return tree().current_scene(); }
+    template <class T>
+    T* 场景() {
+        return dynamic_cast<T*>(tree().current_scene());
+    }
+    std::string 场景路径() { return tree().current_scene_path(); }
 
     // Pointer and keys through the input router, then a frame.
     void tap(const engine::Control* c);
@@ -77,6 +99,7 @@ protected:
     // With $ZELVORAN_SHOT_DIR set, saves the screen there as NAME.png (headless), so a state
     // reached in a test can be looked at.
     void shot(std::string_view name);
+    void 截图(std::string_view name) { shot(name); }
 
     // Fills a bag category with distinct items up to its capacity.
     void fill_category(std::string_view type);

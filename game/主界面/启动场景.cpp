@@ -6,6 +6,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "game/主界面/主场景.h"
+#include "game/主界面/修炼面板.h"
+#include "game/主界面/装备槽条目.h"
 #include "game/主界面/登录页面.h"
 #include "game/主界面/选择大区页面.h"
 #include "game/主界面/隐私政策.h"
@@ -18,6 +20,8 @@ void 启动场景::注册(engine::SceneRegistry& registry) {
     registry.add(登录页面::场景路径, [] { return new 登录页面(); });
     registry.add(选择大区页面::场景路径, [] { return new 选择大区页面(); });
     registry.add(主场景::场景路径, [] { return new 主场景(); });
+    registry.add(修炼面板::场景路径, [] { return new 修炼面板(); });
+    registry.add(装备槽条目::场景路径, [] { return new 装备槽条目(); });
     cloud::LocalCloudSave::register_scenes(registry);
 }
 

@@ -15,7 +15,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/主界面/修炼面板.h"
+#include "game/主界面/分解规则.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
@@ -763,7 +763,7 @@ bool GlobalData::_检查并自动分解(const Dictionary& 条目) {
     记录运行日志(engine::format("自动分解检查：类型=%s 品质=%s 锁定=%s", type, quality, "false"));
 
     auto equipment = [this](Array qualities) {
-        call_deferred([qualities] { 修炼面板::批量分解装备(qualities); });
+        call_deferred([qualities] { 分解规则::批量分解装备(qualities); });
     };
     if (自动分解白蓝黄开关 && type == "装备" &&
         (quality == "白色" || quality == "蓝色" || quality == "黄色" || quality == "橙色")) {
@@ -790,7 +790,7 @@ bool GlobalData::_检查并自动分解(const Dictionary& 条目) {
         if (type == "装备") {
             equipment(qualities);
         } else if (type == "药剂") {
-            call_deferred([qualities] { 修炼面板::批量分解药剂(qualities); });
+            call_deferred([qualities] { 分解规则::批量分解药剂(qualities); });
         } else {
             call_deferred([this, qualities] { 批量分解遗物(qualities); });
         }

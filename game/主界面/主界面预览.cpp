@@ -1,0 +1,57 @@
+#include "game/主界面/主界面预览.h"
+
+#include "engine/scene/SceneRegistry.h"
+#include "game/主界面/修炼面板.h"
+#include "game/自动加载/全局数据.h"
+
+using engine::Array;
+using engine::Dictionary;
+
+namespace {
+
+void 清空穿戴(GlobalData& g) {
+    for (const char* slot : {"头盔", "护手", "武器", "衣服", "鞋子", "饰品", "药剂1", "药剂2", "遗物"}) {
+        g.已装备栏.set(slot, Dictionary());
+    }
+}
+
+void 穿戴样例(GlobalData& g) {
+    清空穿戴(g);
+    g.玩家.玩家名称 = "青云剑仙";
+    g.已装备栏.set("武器", Dictionary{{"name", "太古·玄铁重剑"}, {"quality", "红色"}, {"special_quality", "太古"},
+                                      {"等级", 120}, {"强化等级", 3}, {"slot", "武器"}});
+    g.已装备栏.set("头盔", Dictionary{{"name", "青玉冠"}, {"quality", "橙色"}, {"等级", 95}, {"slot", "头盔"}});
+    g.已装备栏.set("衣服", Dictionary{{"name", "流云法袍"}, {"quality", "黄色"}, {"等级", 88}, {"slot", "衣服"},
+                                      {"强化等级", 1}});
+    g.已装备栏.set("鞋子", Dictionary{{"name", "踏风靴"}, {"quality", "蓝色"}, {"等级", 60}, {"slot", "鞋子"}});
+    g.已装备栏.set("饰品", Dictionary{{"name", "远古灵玉"}, {"quality", "红色"}, {"special_quality", "远古"},
+                                      {"等级", 110}, {"slot", "饰品"}});
+    g.已装备栏.set("药剂1", Dictionary{{"id", "pot_a"}, {"name", "回春丹"}, {"quality", "蓝色"}, {"type", "药剂"}});
+    g.已装备栏.set("药剂2", Dictionary{{"id", "pot_b"}, {"name", "凝神露"}, {"quality", "橙色"}, {"type", "药剂"}});
+    g.已装备栏.set("遗物", Dictionary{{"id", "relic_a"}, {"name", "烈焰遗物"}, {"quality", "橙色遗物"}, {"type", "遗物"}});
+    g.已拥有灵宠 = Array{
+        Dictionary{{"id", "pet_1"}, {"name", "小白狐"}, {"desc", "灵巧的白狐，常伴修士左右"}},
+        Dictionary{{"id", "pet_2"},
+                   {"name", "赤焰麒麟"},
+                   {"desc", "上古瑞兽，浴火而生"},
+                   {"special_effects", Array{Dictionary{{"desc", "攻击+8%"}}, Dictionary{{"desc", "暴击伤害+15%"}}}}},
+    };
+    g.当前灵宠 = g.已拥有灵宠[1].as_dict();
+}
+
+}  // namespace
+
+void 注册主界面预览() {
+    engine::SceneRegistry& scenes = engine::SceneRegistry::global();
+    scenes.add("character-panel", [] {
+        if (GlobalData* g = GlobalData::instance()) {
+            清空穿戴(*g);
+            g->已拥有灵宠 = Array();
+        }
+        return new 修炼面板();
+    });
+    scenes.add("character-panel-full", [] {
+        if (GlobalData* g = GlobalData::instance()) 穿戴样例(*g);
+        return new 修炼面板();
+    });
+}

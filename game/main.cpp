@@ -9,6 +9,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiGallery.h"
 #include "game/主界面/主界面预览.h"
+#include "game/主界面/主界面弹框场景.h"
 #include "game/主界面/启动场景.h"
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     启动场景::注册(SceneRegistry::global());
     注册通用场景();
     注册主界面预览();
+    注册主界面弹框场景();
     启动场景::准备运行模式(tree);
     const std::string first = options.scene.empty() ? std::string(启动场景::首个场景) : options.scene;
     if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());

@@ -17,10 +17,8 @@ using engine::Control;
 using engine::Dictionary;
 using engine::Variant;
 
-namespace {
-
 // Something under the popup, so the dim shows as it does over the hub.
-Control* 背景(std::string_view name) {
+Control* 预览背景(std::string_view name) {
     auto* screen = new Control(name);
     screen->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
     screen->set_mouse_filter(engine::MouseFilter::IGNORE);
@@ -41,8 +39,6 @@ Control* 背景(std::string_view name) {
     return screen;
 }
 
-}  // namespace
-
 void 注册通用场景() {
     确认弹框::注册场景();
     兑换码弹框::注册场景();
@@ -51,12 +47,12 @@ void 注册通用场景() {
 
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
     scenes.add("redeem-dialog", [] {
-        Control* screen = 背景("兑换码预览");
+        Control* screen = 预览背景("兑换码预览");
         screen->add_child(new 兑换码弹框());
         return screen;
     });
     scenes.add("daily-signin", [] {
-        Control* screen = 背景("签到预览");
+        Control* screen = 预览背景("签到预览");
         auto* signin = screen->add_child(new 每日签到());
         // Two days claimed, the third claimable: every style of a cell at once.
         screen->call_deferred([signin] {
@@ -68,13 +64,13 @@ void 注册通用场景() {
         return screen;
     });
     scenes.add("confirm-dialog", [] {
-        Control* screen = 背景("确认预览");
+        Control* screen = 预览背景("确认预览");
         screen->add_child(确认弹框::创建("分解装备", "确定要分解【玄铁剑】吗？\n分解后获得 60 灵石，且无法恢复。",
                                          Callable(nullptr, "确认", [] {})));
         return screen;
     });
     scenes.add("floating-message", [] {
-        Control* screen = 背景("浮动提示预览");
+        Control* screen = 预览背景("浮动提示预览");
         auto* dialog = screen->add_child(
             确认弹框::创建("分解装备", "确定要分解【玄铁剑】吗？", Callable(nullptr, "确认", [] {})));
         // Long enough to be seen in a screenshot taken some frames in.

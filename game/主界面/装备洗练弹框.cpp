@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Strings.h"
-#include "engine/input/InputEvent.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/Timer.h"
 #include "engine/ui/CenterContainer.h"
@@ -19,6 +18,7 @@
 #include "engine/ui/HSeparator.h"
 #include "engine/ui/MarginContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "game/通用/弹框外观.h"
 #include "game/通用/替身图.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
@@ -149,34 +149,11 @@ std::string 装备洗练弹框::消耗文本(const Dictionary& 消耗) {
     set_mouse_filter(MouseFilter::IGNORE);
 
     遮罩 = add_child(new DimOverlay("遮罩"));
-    遮罩->add_gui_input_handler(this, [this](const InputEvent& e) {
-        if (e.is_left_press()) _on_遮罩按下(e.global_position);
-    });
-
-    auto* center = add_child(new CenterContainer("居中"));
-    center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    center->set_mouse_filter(MouseFilter::IGNORE);
-    面板 = center->add_child(new PanelContainer("面板"));
-    面板->set_style(get_theme_stylebox("panel", "AcceptDialog"));
-    面板->set_custom_minimum_size({660, 1140});
-    面板->set_mouse_filter(MouseFilter::STOP);
-
+    面板 = 弹框外观::居中面板(this, {660, 1140});
+    弹框外观::旁侧按下(遮罩, 面板, [this] { _on_遮罩按下(); });
     auto* body = 面板->add_child(new VBoxContainer("内容"));
     body->set_separation(14);
-
-    // Title centred, the close cross balanced by an empty cell of its width.
-    auto* top = body->add_child(new HBoxContainer("顶栏"));
-    top->add_child(new Control("占位"))->set_custom_minimum_size({56, 56});
-    Label* title = 标签(top, "标题", "装备洗练", 32, C::GOLD);
-    title->set_outline(2, Color(0.25, 0.15, 0, 1));
-    title->set_horizontal_alignment(HAlign::CENTER);
-    title->set_vertical_alignment(VAlign::CENTER);
-    title->set_h_size_flags(SIZE_EXPAND_FILL);
-    关闭按钮 = top->add_child(new Button("关闭按钮", "✕"));
-    关闭按钮->set_flat(true);
-    关闭按钮->set_font_size(28);
-    关闭按钮->set_font_color(C::TEXT_DIM);
-    关闭按钮->set_custom_minimum_size({56, 56});
+    关闭按钮 = 弹框外观::标题栏(body, "装备洗练");
 
     Label* intro = 标签(body, "说明", "重铸一条随机词缀：新词缀先作预览，保留后替换原词缀。\n一件装备保留过结果后，只有该词缀可再次洗练。", 18,
                         C::TEXT_DIM);
@@ -284,9 +261,7 @@ void 装备洗练弹框::_ready() {
     _显示装备详情();
 }
 
-void 装备洗练弹框::_on_遮罩按下(engine::Vec2 位置) {
-    const engine::Rect2 r = 面板->screen_rect();
-    if (位置.x >= r.position.x && 位置.x <= r.end().x) return;
+void 装备洗练弹框::_on_遮罩按下() {
     if (装备选择弹框->is_visible()) {
         装备选择弹框->hide();
         return;

@@ -110,7 +110,7 @@ public:
     engine::Timer* 提示计时器;
 
 private:
-    void _on_遮罩按下(engine::Vec2 位置);
+    void _on_遮罩按下();
     void _刷新持有();
     void _存回槽位();
     void _添加词缀行(int64_t 序号, int64_t 位置);

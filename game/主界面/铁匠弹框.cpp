@@ -2,11 +2,9 @@
 
 #include "engine/core/Callable.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputEvent.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/AcceptDialog.h"
-#include "engine/ui/CenterContainer.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/DimOverlay.h"
 #include "engine/ui/HBoxContainer.h"
@@ -15,6 +13,7 @@
 #include "engine/ui/Popups.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/VBoxContainer.h"
+#include "game/通用/弹框外观.h"
 #include "game/通用/替身图.h"
 
 using engine::Button;
@@ -33,36 +32,11 @@ void 铁匠弹框::注册场景() {
     set_mouse_filter(MouseFilter::IGNORE);
 
     遮罩 = add_child(new DimOverlay("遮罩"));
-    遮罩->add_gui_input_handler(this, [this](const InputEvent& e) {
-        if (!e.is_left_press()) return;
-        const Rect2 r = 面板->screen_rect();
-        if (e.global_position.x < r.position.x || e.global_position.x > r.end().x) _关闭();
-    });
-
-    auto* center = add_child(new CenterContainer("居中"));
-    center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    center->set_mouse_filter(MouseFilter::IGNORE);
-    面板 = center->add_child(new PanelContainer("面板"));
-    面板->set_style(get_theme_stylebox("panel", "AcceptDialog"));
-    面板->set_custom_minimum_size({600, 0});
-    面板->set_mouse_filter(MouseFilter::STOP);
+    面板 = 弹框外观::居中面板(this, {600, 0});
+    弹框外观::旁侧按下(遮罩, 面板, [this] { _关闭(); });
     auto* body = 面板->add_child(new VBoxContainer("内容"));
     body->set_separation(20);
-
-    auto* top = body->add_child(new HBoxContainer("顶栏"));
-    top->add_child(new Control("占位"))->set_custom_minimum_size({56, 56});
-    auto* title = top->add_child(new Label("标题", "铁匠铺"));
-    title->set_font_size(34);
-    title->set_font_color(C::GOLD);
-    title->set_outline(2, Color(0.25, 0.15, 0, 1));
-    title->set_horizontal_alignment(HAlign::CENTER);
-    title->set_vertical_alignment(VAlign::CENTER);
-    title->set_h_size_flags(SIZE_EXPAND_FILL);
-    关闭按钮 = top->add_child(new Button("关闭按钮", "✕"));
-    关闭按钮->set_flat(true);
-    关闭按钮->set_font_size(28);
-    关闭按钮->set_font_color(C::TEXT_DIM);
-    关闭按钮->set_custom_minimum_size({56, 56});
+    关闭按钮 = 弹框外观::标题栏(body, "铁匠铺", 34);
 
     // The smith and his greeting.
     auto* smith = body->add_child(new HBoxContainer("铁匠"));

@@ -13,6 +13,7 @@
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/VBoxContainer.h"
 #include "game/通用/奖励发放.h"
+#include "game/通用/弹框外观.h"
 #include "game/通用/服务应答.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -94,21 +95,7 @@ void 兑换码弹框::注册场景() {
     auto* body = panel->add_child(new VBoxContainer("内容"));
     body->set_separation(18);
 
-    // Title centred, with the close cross balanced by an empty cell of the same width.
-    auto* top = body->add_child(new HBoxContainer("顶栏"));
-    top->add_child(new Control("占位"))->set_custom_minimum_size({56, 56});
-    auto* title = top->add_child(new Label("标题", "兑换码"));
-    title->set_font_size(32);
-    title->set_font_color(C::GOLD);
-    title->set_outline(2, Color(0.25, 0.15, 0, 1));
-    title->set_horizontal_alignment(HAlign::CENTER);
-    title->set_vertical_alignment(VAlign::CENTER);
-    title->set_h_size_flags(SIZE_EXPAND_FILL);
-    关闭按钮 = top->add_child(new Button("关闭按钮", "✕"));
-    关闭按钮->set_flat(true);
-    关闭按钮->set_font_size(28);
-    关闭按钮->set_font_color(C::TEXT_DIM);
-    关闭按钮->set_custom_minimum_size({56, 56});
+    关闭按钮 = 弹框外观::标题栏(body, "兑换码");
 
     auto* hint = body->add_child(new Label("说明", "输入礼包兑换码，领取丰厚奖励"));
     hint->set_font_size(20);

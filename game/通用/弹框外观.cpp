@@ -1,0 +1,50 @@
+#include "game/通用/弹框外观.h"
+
+#include "engine/input/InputEvent.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CenterContainer.h"
+#include "engine/ui/DefaultTheme.h"
+#include "engine/ui/HBoxContainer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/PanelContainer.h"
+
+using namespace engine;
+
+PanelContainer* 弹框外观::居中面板(Control* 弹框, Vec2 最小尺寸) {
+    auto* center = 弹框->add_child(new CenterContainer("居中"));
+    center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    center->set_mouse_filter(MouseFilter::IGNORE);
+    auto* panel = center->add_child(new PanelContainer("面板"));
+    panel->set_style(弹框->get_theme_stylebox("panel", "AcceptDialog"));
+    panel->set_custom_minimum_size(最小尺寸);
+    panel->set_mouse_filter(MouseFilter::STOP);
+    return panel;
+}
+
+Button* 弹框外观::标题栏(Node* 容器, std::string_view 标题, int 字号) {
+    auto* top = 容器->add_child(new HBoxContainer("顶栏"));
+    top->add_child(new Control("占位"))->set_custom_minimum_size({56, 56});
+    auto* title = top->add_child(new Label("标题", 标题));
+    title->set_font_size(字号);
+    title->set_font_color(UiColors::GOLD);
+    title->set_outline(2, Color(0.25, 0.15, 0, 1));
+    title->set_horizontal_alignment(HAlign::CENTER);
+    title->set_vertical_alignment(VAlign::CENTER);
+    title->set_h_size_flags(SIZE_EXPAND_FILL);
+    auto* close = top->add_child(new Button("关闭按钮", "✕"));
+    close->set_flat(true);
+    close->set_font_size(28);
+    close->set_font_color(UiColors::TEXT_DIM);
+    close->set_custom_minimum_size({56, 56});
+    return close;
+}
+
+void 弹框外观::旁侧按下(Control* 遮罩, Control* 面板, std::function<void()> 处理) {
+    Weak<Control> panel(面板);
+    遮罩->add_gui_input_handler(遮罩, [panel, 处理 = std::move(处理)](const InputEvent& e) {
+        Control* p = panel.get();
+        if (!e.is_left_press() || p == nullptr) return;
+        const Rect2 r = p->screen_rect();
+        if (e.global_position.x < r.position.x || e.global_position.x > r.end().x) 处理();
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The shared frame of the game's popups: a panel centred on the screen in the dialog look, a
+// title bar with a close cross, and the backdrop press beside the panel that hub popups close on.
+#include <functional>
+#include <string_view>
+
+#include "engine/render/Vec2.h"
+
+namespace engine {
+class Button;
+class Control;
+class Node;
+class PanelContainer;
+}  // namespace engine
+
+class 弹框外观 {
+public:
+    // "居中/面板" under the popup: a full-screen centring layer that lets presses through, and
+    // the panel in the dialog look (presses on it stop there).
+    static engine::PanelContainer* 居中面板(engine::Control* 弹框, engine::Vec2 最小尺寸);
+    // "顶栏" with the title "标题" centred and "关闭按钮" (✕) on the right, balanced by an
+    // empty cell of its width. Answers the close button.
+    static engine::Button* 标题栏(engine::Node* 容器, std::string_view 标题, int 字号 = 32);
+    // A left press on the backdrop left or right of the panel's horizontal extent runs the
+    // handler (a press above or below the panel does nothing).
+    static void 旁侧按下(engine::Control* 遮罩, engine::Control* 面板, std::function<void()> 处理);
+};

@@ -19,6 +19,7 @@
 #include "engine/ui/MarginContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "game/通用/弹框外观.h"
+#include "game/通用/数字格式.h"
 #include "game/通用/替身图.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
@@ -274,7 +275,8 @@ void 装备洗练弹框::_关闭() { queue_free(); }
 void 装备洗练弹框::_刷新持有() {
     GlobalData* gd = 数据();
     if (gd == nullptr) return;
-    持有标签->set_text(format("持有  洗练石 %d    灵石 %d", gd->获取物品数量(洗练石ID), gd->获取灵石()));
+    持有标签->set_text(format("持有  洗练石 %s    灵石 %s", 数字格式::千分位(gd->获取物品数量(洗练石ID)),
+                              数字格式::千分位(gd->获取灵石())));
 }
 
 // ---- Choosing a piece

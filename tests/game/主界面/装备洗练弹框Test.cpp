@@ -162,6 +162,7 @@ TEST_F(装备洗练弹框Test, ShortagesPayNothingAndAPaidRollSaysWhatItCost) {
     EXPECT_EQ(p->提示文本->get_theme_color("font_color"), 装备洗练弹框::成功色);
     EXPECT_EQ(count_of("refine_stone"), 2);
     EXPECT_EQ(gd().获取灵石(), 100000);
+    EXPECT_EQ(p->持有标签->text(), "持有  洗练石 2    灵石 100,000");
     EXPECT_EQ(event_count("灵石消耗"), 1u);
     EXPECT_EQ(worn().get_int("洗练次数"), 1);
     EXPECT_EQ(p->_预览真实索引, 2);

@@ -26,12 +26,13 @@ inline int64_t cut(double v) {
 // The same, kept as a real for the sums it takes part in.
 inline double cutd(double v) { return static_cast<double>(cut(v)); }
 
-int64_t add_sat(int64_t a, int64_t b) {
-    int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) {
-        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    }
-    return r;
+// Every sum and product of stats saturates: a piece from a file may carry any number.
+using engine::num::add_sat;
+using engine::num::mul_sat;
+
+// base + (level - 1) * growth.
+inline int64_t grown(int64_t base, int64_t level, int64_t growth) {
+    return add_sat(base, mul_sat(level - 1, growth));
 }
 
 // Worn equipment and relic, summed key by key.
@@ -163,7 +164,8 @@ Dictionary PlayerData::_获取灵宠加成() const {
 // E: equipment and relic, R: rebirth, T: talents, H: titles, W: wings, P: pet.
 
 int64_t PlayerData::攻击中值() const {
-    return cut(static_cast<double>(基础攻击最小值 + 基础攻击最大值) / 2.0) + (_等级 - 1) * 突破攻击成长;
+    return add_sat(cut((static_cast<double>(基础攻击最小值) + static_cast<double>(基础攻击最大值)) / 2.0),
+                   mul_sat(_等级 - 1, 突破攻击成长));
 }
 
 int64_t PlayerData::攻击档下限() const { return cut(static_cast<double>(攻击中值()) * 0.88); }
@@ -173,13 +175,13 @@ int64_t PlayerData::最大生命(const 属性来源& s) const {
     const auto& E = s.外在;
     const auto& R = s.转生;
     const auto& T = s.天赋;
-    const int64_t base = 基础生命 + (_等级 - 1) * 突破生命成长;
+    const int64_t base = grown(基础生命, _等级, 突破生命成长);
     const int64_t flat = cut(E[K::生命值_固定] + E[K::最大生命_固定] + cutd(s.称号[K::基础生命值]) +
                              cutd(R[K::生命值_固定]) + cutd(R[K::最大生命值_固定]) + cutd(T[K::基础生命值_固定]));
     const int64_t percent =
         cut(E[K::生命值_百分比] + E[K::最大生命_百分比] + s.灵宠[K::生命值_百分比] + s.翅膀[K::生命值_百分比] +
             cutd(R[K::最大生命值_百分比]) + cutd(T[K::最大生命值_百分比]) + static_cast<double>(s.光环.生命百分比));
-    return cut(static_cast<double>(base + flat) * (1.0 + static_cast<double>(percent) / 100.0));
+    return cut(static_cast<double>(add_sat(base, flat)) * (1.0 + static_cast<double>(percent) / 100.0));
 }
 
 int64_t PlayerData::攻击力(const 属性来源& s, int64_t 档位) {
@@ -188,39 +190,40 @@ int64_t PlayerData::攻击力(const 属性来源& s, int64_t 档位) {
     const int64_t flat = cut(E[K::攻击力_固定] + cutd(s.称号[K::基础攻击力]) + cutd(R[K::攻击力_固定]));
     const int64_t percent = cut(E[K::攻击力_百分比] + s.灵宠[K::攻击力_百分比] + s.翅膀[K::攻击力_百分比] +
                                 cutd(R[K::攻击力_百分比]) + cutd(s.天赋[K::攻击力_百分比]));
-    return cut(static_cast<double>(档位 + flat + s.光环.攻击固定) *
+    return cut(static_cast<double>(add_sat(add_sat(档位, flat), s.光环.攻击固定)) *
                (1.0 + static_cast<double>(percent) / 100.0 + s.光环.攻击百分比));
 }
 
 int64_t PlayerData::防御力(const 属性来源& s) const {
     const auto& E = s.外在;
     const auto& R = s.转生;
-    const int64_t base = 基础防御 + (_等级 - 1) * 突破防御成长;
+    const int64_t base = grown(基础防御, _等级, 突破防御成长);
     const int64_t flat = cut(E[K::防御力_固定] + cutd(R[K::防御力_固定]));
     const int64_t percent = cut(E[K::防御力_百分比] + s.翅膀[K::防御力_百分比] + cutd(R[K::防御力_百分比]) +
                                 cutd(s.天赋[K::防御力_百分比]));
-    return cut(static_cast<double>(base + flat + s.光环.防御固定) *
+    return cut(static_cast<double>(add_sat(add_sat(base, flat), s.光环.防御固定)) *
                (1.0 + static_cast<double>(percent) / 100.0 + s.光环.防御百分比));
 }
 
 int64_t PlayerData::灵力上限(const 属性来源& s) const {
     const auto& E = s.外在;
-    const int64_t base = 最大灵力 + (_等级 - 1) * 突破灵力成长;
+    const int64_t base = grown(最大灵力, _等级, 突破灵力成长);
     const int64_t flat = cut(E[K::灵力值_固定] + E[K::最大灵力_固定] + cutd(s.称号[K::基础灵力]) +
                              cutd(s.转生[K::最大灵力_固定]));
     const int64_t percent = cut(E[K::最大灵力_百分比] + cutd(s.天赋[K::最大灵力_百分比]));
-    double x = static_cast<double>(base + flat);
+    double x = static_cast<double>(add_sat(base, flat));
     if (percent > 0) x *= 1.0 + static_cast<double>(percent) / 100.0;
     x *= 1.0 - s.封印;
     return std::max<int64_t>(1, engine::num::round_half_away(x));
 }
 
 int64_t PlayerData::攻击范围(const 属性来源& s) const {
-    return std::max<int64_t>(1, 基础攻击范围 + cut(s.外在[K::攻击范围_固定] + cutd(s.天赋[K::攻击范围_固定])));
+    return std::max<int64_t>(1, add_sat(基础攻击范围, cut(s.外在[K::攻击范围_固定] + cutd(s.天赋[K::攻击范围_固定]))));
 }
 
 int64_t PlayerData::攻击目标数(const 属性来源& s) const {
-    return std::max<int64_t>(1, 基础攻击目标数 + cut(s.外在[K::攻击目标数_固定] + cutd(s.天赋[K::攻击目标数_固定])));
+    return std::max<int64_t>(
+        1, add_sat(基础攻击目标数, cut(s.外在[K::攻击目标数_固定] + cutd(s.天赋[K::攻击目标数_固定]))));
 }
 
 double PlayerData::伤害减免(const 属性来源& s) {
@@ -278,15 +281,16 @@ double PlayerData::攻击速度(const 属性来源& s) {
 
 int64_t PlayerData::战斗力(const 全部属性& a, const 属性来源& s) {
     const int64_t terms[] = {
-        3 * ((a.攻击力最小值 + a.攻击力最大值) / 2),
+        // A saturated sum only halves to a mean whose triple saturates as well.
+        mul_sat(3, add_sat(a.攻击力最小值, a.攻击力最大值) / 2),
         cut(static_cast<double>(a.最大生命) * 0.5),
         cut(static_cast<double>(a.灵力上限) * 0.8),
-        2 * a.防御力,
+        mul_sat(2, a.防御力),
         cut(a.攻击速度 * 80.0),
         cut(a.暴击率 * 12.0),
         cut((a.暴击伤害 - 100.0) * 2.0),
-        5 * cut(a.伤害减免),
-        10 * cut(s.外在[K::生命恢复_固定]) + 15 * cut(s.外在[K::灵力恢复_固定]),
+        mul_sat(5, cut(a.伤害减免)),
+        add_sat(mul_sat(10, cut(s.外在[K::生命恢复_固定])), mul_sat(15, cut(s.外在[K::灵力恢复_固定]))),
         cut(a.移动速度 * 15.0),
         cut(engine::num::clampf(s.外在[K::冷却缩减_百分比], 0.0, 80.0) * 8.0),
     };

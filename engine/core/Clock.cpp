@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/Numbers.h"
+
 namespace engine {
 
 namespace {
@@ -32,12 +34,18 @@ void civil_from_days(int64_t z, int& y, int& m, int& d) {
     const int64_t mp = (5 * doy + 2) / 153;
     d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    // Years past an int's range (times from damaged files) stop at its ends.
+    y = static_cast<int>(num::clampi(yoe + era * 400 + (m <= 2 ? 1 : 0), INT32_MIN, INT32_MAX));
 }
 
 DateTime utc_from_unix(int64_t t) {
-    int64_t days = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
-    int64_t secs = t - days * 86400;
+    // Floor division written so that no step overflows, down to INT64_MIN.
+    int64_t days = t / 86400;
+    int64_t secs = t % 86400;
+    if (secs < 0) {
+        secs += 86400;
+        --days;
+    }
     DateTime dt;
     civil_from_days(days, dt.year, dt.month, dt.day);
     dt.hour = static_cast<int>(secs / 3600);
@@ -71,7 +79,7 @@ int64_t Clock::unix_time_int() {
 
 DateTime Clock::from_unix(int64_t t, bool local) {
     if (!local) return utc_from_unix(t);
-    if (g_fake.on) return utc_from_unix(t + g_fake.utc_offset);
+    if (g_fake.on) return utc_from_unix(num::add_sat(t, g_fake.utc_offset));
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
     if (!localtime_r(&tt, &tm)) return utc_from_unix(t);

@@ -16,6 +16,7 @@ public:
     Variant root;
     std::string error;
     size_t error_pos = 0;
+    bool nested_too_deep = false;
 
     bool null() override { return put(Variant()); }
     bool boolean(bool v) override { return put(Variant(v)); }
@@ -28,6 +29,7 @@ public:
     bool string(string_t& v) override { return put(Variant(std::move(v))); }
     bool binary(binary_t&) override { return put(Variant()); }
     bool start_object(std::size_t) override {
+        if (too_deep()) return false;
         Dictionary d;
         Variant& slot = place(Variant(d));
         stack_.push_back(&slot);
@@ -42,6 +44,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        if (too_deep()) return false;
         Array a;
         Variant& slot = place(Variant(a));
         stack_.push_back(&slot);
@@ -58,6 +61,11 @@ public:
     }
 
 private:
+    bool too_deep() {
+        if (stack_.size() < static_cast<size_t>(Json::kMaxDepth)) return false;
+        nested_too_deep = true;
+        return true;
+    }
     bool put(Variant v) {
         place(std::move(v));
         return true;
@@ -138,7 +146,12 @@ void float_into(std::string& out, double v, bool canonical) {
 
 enum class Style { Indented, Compact, Canonical };
 
-void write_into(std::string& out, const Variant& v, Style style, int depth) {
+bool has_items(const Variant& v) {
+    return (v.is_array() && !v.array_ref().empty()) || (v.is_dict() && !v.dict_ref().empty());
+}
+
+// Scalars and empty containers.
+void write_leaf(std::string& out, const Variant& v, Style style) {
     switch (v.type()) {
         case VariantType::NIL:
         case VariantType::OBJECT: out += "null"; break;
@@ -146,67 +159,92 @@ void write_into(std::string& out, const Variant& v, Style style, int depth) {
         case VariantType::INT: int_into(out, v.as_int()); break;
         case VariantType::FLOAT: float_into(out, v.as_float(), style == Style::Canonical); break;
         case VariantType::STRING: escape_into(out, v.as_string()); break;
-        case VariantType::ARRAY: {
-            const Array& a = v.array_ref();
-            if (a.empty()) {
-                out += style == Style::Canonical ? "{}" : "[]";
-                break;
-            }
-            out += '[';
-            bool first = true;
-            for (const Variant& e : a) {
-                if (!first) out += ',';
-                first = false;
-                if (style == Style::Indented) {
-                    out += '\n';
-                    out.append(static_cast<size_t>(depth + 1), '\t');
-                }
-                write_into(out, e, style, depth + 1);
-            }
-            if (style == Style::Indented) {
-                out += '\n';
-                out.append(static_cast<size_t>(depth), '\t');
-            }
-            out += ']';
-            break;
+        case VariantType::ARRAY: out += style == Style::Canonical ? "{}" : "[]"; break;
+        case VariantType::DICTIONARY: out += "{}"; break;
+    }
+}
+
+void new_line(std::string& out, size_t depth) {
+    out += '\n';
+    out.append(depth, '\t');
+}
+
+// An explicit stack instead of recursion: a value nested deeper than the stack could hold
+// still writes.
+void write_into(std::string& out, const Variant& root, Style style) {
+    if (!has_items(root)) {
+        write_leaf(out, root, style);
+        return;
+    }
+    struct Frame {
+        const Variant* v;
+        size_t next;
+        size_t order_from;  // this dictionary's entries in `order` (canonical form only)
+    };
+    std::vector<Frame> stack;
+    // Byte order of UTF-8 is code-point order.
+    std::vector<const Dictionary::Entry*> order;
+    auto open = [&](const Variant& v) {
+        out += v.is_array() ? '[' : '{';
+        const size_t from = order.size();
+        if (style == Style::Canonical && v.is_dict()) {
+            for (const auto& e : v.dict_ref()) order.push_back(&e);
+            std::sort(order.begin() + static_cast<std::ptrdiff_t>(from), order.end(),
+                      [](auto* a, auto* b) { return a->first < b->first; });
         }
-        case VariantType::DICTIONARY: {
-            const Dictionary& d = v.dict_ref();
-            if (d.empty()) {
-                out += "{}";
-                break;
-            }
-            out += '{';
-            bool first = true;
-            auto write_entry = [&](const Dictionary::Entry& e) {
-                if (!first) out += ',';
-                first = false;
-                if (style == Style::Indented) {
-                    out += '\n';
-                    out.append(static_cast<size_t>(depth + 1), '\t');
-                }
-                escape_into(out, e.first);
-                out += style == Style::Indented ? ": " : ":";
-                write_into(out, e.second, style, depth + 1);
-            };
-            if (style == Style::Canonical) {
-                // Byte order of UTF-8 is code-point order.
-                std::vector<const Dictionary::Entry*> order;
-                order.reserve(d.size());
-                for (const auto& e : d) order.push_back(&e);
-                std::sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->first < b->first; });
-                for (const auto* e : order) write_entry(*e);
-            } else {
-                for (const auto& e : d) write_entry(e);
-            }
-            if (style == Style::Indented) {
-                out += '\n';
-                out.append(static_cast<size_t>(depth), '\t');
-            }
-            out += '}';
-            break;
+        stack.push_back(Frame{&v, 0, from});
+    };
+    open(root);
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const bool is_array = f.v->is_array();
+        const size_t n = is_array ? f.v->array_ref().size() : f.v->dict_ref().size();
+        const size_t depth = stack.size();
+        if (f.next == n) {
+            if (style == Style::Indented) new_line(out, depth - 1);
+            out += is_array ? ']' : '}';
+            order.resize(f.order_from);
+            stack.pop_back();
+            continue;
+        }
+        const size_t i = f.next++;
+        if (i > 0) out += ',';
+        if (style == Style::Indented) new_line(out, depth);
+        const Variant* child;
+        if (is_array) {
+            child = &f.v->array_ref()[i];
+        } else {
+            const Dictionary::Entry* e =
+                style == Style::Canonical ? order[f.order_from + i] : &f.v->dict_ref().entries()[i];
+            escape_into(out, e->first);
+            out += style == Style::Indented ? ": " : ":";
+            child = &e->second;
+        }
+        if (has_items(*child)) open(*child);  // f is not used past this point: the stack may grow
+        else write_leaf(out, *child, style);
+    }
+}
+
+// Byte offset of the bracket that opens level kMaxDepth + 1. Only called once the parser has
+// refused that bracket, so everything before it is valid JSON: brackets are either structure
+// or inside a string.
+size_t offset_of_too_deep(std::string_view text) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > Json::kMaxDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
         }
     }
+    return text.size();
 }
 
 }  // namespace
@@ -216,6 +254,10 @@ JsonParseResult Json::parse(std::string_view text) {
     VariantSax sax;
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true);
     if (!ok) {
+        if (sax.nested_too_deep) {
+            sax.error_pos = offset_of_too_deep(text) + 1;
+            sax.error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+        }
         // Position is a 1-based byte count of what the parser had read.
         size_t pos = std::min(sax.error_pos, text.size());
         int line = 1, col = 1;
@@ -246,24 +288,24 @@ Variant Json::parse_or_nil(std::string_view text) {
 std::string Json::write_indented(const Variant& v) {
     std::string out;
     out.reserve(4096);
-    write_into(out, v, Style::Indented, 0);
+    write_into(out, v, Style::Indented);
     return out;
 }
 
 void Json::write_indented_into(const Variant& v, std::string& out) {
     out.clear();
-    write_into(out, v, Style::Indented, 0);
+    write_into(out, v, Style::Indented);
 }
 
 std::string Json::write_compact(const Variant& v) {
     std::string out;
-    write_into(out, v, Style::Compact, 0);
+    write_into(out, v, Style::Compact);
     return out;
 }
 
 std::string Json::write_canonical(const Variant& v) {
     std::string out;
-    write_into(out, v, Style::Canonical, 0);
+    write_into(out, v, Style::Canonical);
     return out;
 }
 

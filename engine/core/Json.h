@@ -17,6 +17,10 @@ struct JsonParseResult {
 
 class Json {
 public:
+    // Lists and objects nested deeper than this are refused, naming where: no file of ours
+    // comes near, and a damaged one is then kept aside like any other.
+    static constexpr int kMaxDepth = 256;
+
     static JsonParseResult parse(std::string_view text);
     // Parsed value, or NIL when the text is not valid JSON.
     static Variant parse_or_nil(std::string_view text);

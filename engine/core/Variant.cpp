@@ -94,17 +94,16 @@ int64_t Array::count(const Variant& v) const {
     return n;
 }
 Array Array::duplicate(bool deep) const {
+    if (deep) return Variant(*this).duplicate(true).array_ref();
     Array out;
     out.data_->reserve(data_->size());
-    for (const Variant& e : *data_) out.data_->push_back(deep ? e.duplicate(true) : e);
+    out.data_->insert(out.data_->end(), data_->begin(), data_->end());
     return out;
 }
 bool Array::operator==(const Array& other) const {
     if (data_ == other.data_) return true;
     if (data_->size() != other.data_->size()) return false;
-    for (size_t i = 0; i < data_->size(); ++i)
-        if ((*data_)[i] != (*other.data_)[i]) return false;
-    return true;
+    return Variant(*this) == Variant(other);
 }
 std::vector<Variant>& Array::items() { return *data_; }
 const std::vector<Variant>& Array::items() const { return *data_; }
@@ -267,21 +266,17 @@ Dictionary Dictionary::get_dict(std::string_view key) const {
     return v && v->is_dict() ? v->dict_ref() : Dictionary();
 }
 Dictionary Dictionary::duplicate(bool deep) const {
+    if (deep) return Variant(*this).duplicate(true).dict_ref();
     Dictionary out;
-    out.data_->entries.reserve(size());
-    for (const auto& [k, v] : data_->entries) out.data_->entries.emplace_back(k, deep ? v.duplicate(true) : v);
+    out.data_->entries = data_->entries;
     out.data_->hashes = data_->hashes;
-    out.data_->rebuild_index();
+    out.data_->slots = data_->slots;
     return out;
 }
 bool Dictionary::operator==(const Dictionary& other) const {
     if (data_ == other.data_) return true;
     if (size() != other.size()) return false;
-    for (const auto& [k, v] : data_->entries) {
-        const Variant* o = other.find(k);
-        if (!o || *o != v) return false;
-    }
-    return true;
+    return Variant(*this) == Variant(other);
 }
 
 // ---------------------------------------------------------------- Variant
@@ -315,12 +310,75 @@ Variant::~Variant() { destroy(); }
 void Variant::destroy() {
     switch (type_) {
         case VariantType::STRING: s_.~basic_string(); break;
-        case VariantType::ARRAY: a_.~Array(); break;
-        case VariantType::DICTIONARY: d_.~Dictionary(); break;
+        case VariantType::ARRAY:
+        case VariantType::DICTIONARY: {
+            // Freeing a container frees its children first; a deep chain would recurse once per
+            // level and overflow the stack. Children that only this value holds are moved onto a
+            // work list instead, so every value freed below has no sole container left inside.
+            std::vector<Variant> pending;  // allocates only when there is something nested
+            take_nested(pending);
+            while (!pending.empty()) {
+                Variant v = std::move(pending.back());
+                pending.pop_back();
+                v.take_nested(pending);
+            }
+            if (type_ == VariantType::ARRAY) a_.~Array();
+            else d_.~Dictionary();
+            break;
+        }
         default: break;
     }
     type_ = VariantType::NIL;
     i_ = 0;
+}
+
+bool Variant::sole_container() const {
+    if (type_ == VariantType::ARRAY) return a_.data_.use_count() == 1;
+    if (type_ == VariantType::DICTIONARY) return d_.data_.use_count() == 1;
+    return false;
+}
+
+void Variant::take_nested(std::vector<Variant>& out) {
+    if (!sole_container()) return;
+    if (type_ == VariantType::ARRAY) {
+        for (Variant& e : *a_.data_)
+            if (e.sole_container()) out.push_back(std::move(e));
+    } else {
+        for (auto& e : d_.data_->entries)
+            if (e.second.sole_container()) out.push_back(std::move(e.second));
+    }
+}
+
+Variant Variant::deep_copy(const Variant& v) {
+    Variant root;
+    // Each entry is a source container and the slot its copy goes to. Slots sit in vectors
+    // already filled to their final size, so they never move while the list is worked.
+    std::vector<std::pair<const Variant*, Variant*>> todo{{&v, &root}};
+    auto nested = [](const Variant& e) { return e.is_array() || e.is_dict(); };
+    while (!todo.empty()) {
+        auto [src, dst] = todo.back();
+        todo.pop_back();
+        if (src->type_ == VariantType::ARRAY) {
+            const std::vector<Variant>& from = *src->a_.data_;
+            *dst = Variant(Array());
+            std::vector<Variant>& to = *dst->a_.data_;
+            to.reserve(from.size());
+            for (const Variant& e : from) to.push_back(nested(e) ? Variant() : e);
+            for (size_t i = 0; i < from.size(); ++i)
+                if (nested(from[i])) todo.emplace_back(&from[i], &to[i]);
+        } else {
+            const Dictionary::Data& from = *src->d_.data_;
+            *dst = Variant(Dictionary());
+            Dictionary::Data& to = *dst->d_.data_;
+            to.entries.reserve(from.entries.size());
+            for (const auto& [k, e] : from.entries) to.entries.emplace_back(k, nested(e) ? Variant() : e);
+            to.hashes = from.hashes;
+            to.slots = from.slots;
+            for (size_t i = 0; i < from.entries.size(); ++i)
+                if (nested(from.entries[i].second)) todo.emplace_back(&from.entries[i].second, &to.entries[i].second);
+        }
+    }
+    return root;
 }
 
 void Variant::copy_from(const Variant& o) {
@@ -404,7 +462,14 @@ void quote_into(std::string& out, const std::string& s) {
     out += '"';
 }
 
-void text_into(std::string& out, const Variant& v, bool nested) {
+// Display form only: past this depth a container shows as "[...]" or "{...}".
+constexpr int kTextDepth = 64;
+
+void text_into(std::string& out, const Variant& v, bool nested, int depth) {
+    if (depth >= kTextDepth && (v.is_array() || v.is_dict())) {
+        out += v.is_array() ? "[...]" : "{...}";
+        return;
+    }
     switch (v.type()) {
         case VariantType::NIL: out += "null"; break;
         case VariantType::BOOL: out += v.as_bool() ? "true" : "false"; break;
@@ -426,7 +491,7 @@ void text_into(std::string& out, const Variant& v, bool nested) {
             for (const Variant& e : v.array_ref()) {
                 if (!first) out += ", ";
                 first = false;
-                text_into(out, e, true);
+                text_into(out, e, true, depth + 1);
             }
             out += ']';
             break;
@@ -439,7 +504,7 @@ void text_into(std::string& out, const Variant& v, bool nested) {
                 first = false;
                 quote_into(out, k);
                 out += ": ";
-                text_into(out, e, true);
+                text_into(out, e, true, depth + 1);
             }
             out += '}';
             break;
@@ -452,7 +517,7 @@ void text_into(std::string& out, const Variant& v, bool nested) {
 
 std::string Variant::to_text() const {
     std::string out;
-    text_into(out, *this, false);
+    text_into(out, *this, false, 0);
     return out;
 }
 
@@ -460,27 +525,70 @@ std::string Variant::preview(size_t max_chars) const { return str::utf8_truncate
 
 Variant Variant::duplicate(bool deep) const {
     switch (type_) {
-        case VariantType::ARRAY: return Variant(a_.duplicate(deep));
-        case VariantType::DICTIONARY: return Variant(d_.duplicate(deep));
+        case VariantType::ARRAY: return deep ? deep_copy(*this) : Variant(a_.duplicate(false));
+        case VariantType::DICTIONARY: return deep ? deep_copy(*this) : Variant(d_.duplicate(false));
         default: return *this;
     }
 }
 
-bool Variant::operator==(const Variant& o) const {
-    if (is_number() && o.is_number()) {
-        if (type_ == VariantType::INT && o.type_ == VariantType::INT) return i_ == o.i_;
-        return as_float() == o.as_float();
+namespace {
+
+using ValuePair = std::pair<const Variant*, const Variant*>;
+
+// Compares one level: scalars in full, pairs of nested containers left on todo.
+bool level_equal(const Variant& a, const Variant& b, std::vector<ValuePair>& todo) {
+    if (a.is_number() && b.is_number()) {
+        if (a.is_int() && b.is_int()) return a.as_int() == b.as_int();
+        return a.as_float() == b.as_float();
     }
-    if (type_ != o.type_) return false;
-    switch (type_) {
+    if (a.type() != b.type()) return false;
+    auto child = [&todo](const Variant& x, const Variant& y) {
+        if (x.is_array() || x.is_dict() || y.is_array() || y.is_dict()) {
+            todo.emplace_back(&x, &y);
+            return true;
+        }
+        return level_equal(x, y, todo);
+    };
+    switch (a.type()) {
         case VariantType::NIL: return true;
-        case VariantType::BOOL: return b_ == o.b_;
-        case VariantType::STRING: return s_ == o.s_;
-        case VariantType::ARRAY: return a_ == o.a_;
-        case VariantType::DICTIONARY: return d_ == o.d_;
-        case VariantType::OBJECT: return o_ == o.o_;
+        case VariantType::BOOL: return a.as_bool() == b.as_bool();
+        case VariantType::STRING: return a.as_string() == b.as_string();
+        case VariantType::OBJECT: return a.as_object() == b.as_object();
+        case VariantType::ARRAY: {
+            const Array& x = a.array_ref();
+            const Array& y = b.array_ref();
+            if (x.same(y)) return true;
+            if (x.size() != y.size()) return false;
+            for (size_t i = 0; i < x.size(); ++i)
+                if (!child(x[i], y[i])) return false;
+            return true;
+        }
+        case VariantType::DICTIONARY: {
+            const Dictionary& x = a.dict_ref();
+            const Dictionary& y = b.dict_ref();
+            if (x.same(y)) return true;
+            if (x.size() != y.size()) return false;
+            for (const auto& [k, v] : x) {
+                const Variant* w = y.find(k);
+                if (!w || !child(v, *w)) return false;
+            }
+            return true;
+        }
         default: return false;
     }
+}
+
+}  // namespace
+
+bool Variant::operator==(const Variant& o) const {
+    std::vector<ValuePair> todo;  // allocates only for nested containers
+    if (!level_equal(*this, o, todo)) return false;
+    while (!todo.empty()) {
+        auto [a, b] = todo.back();
+        todo.pop_back();
+        if (!level_equal(*a, *b, todo)) return false;
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -72,6 +72,7 @@ public:
     std::vector<Variant>::const_iterator end() const;
 
 private:
+    friend class Variant;  // frees and copies nested values without recursion
     std::shared_ptr<std::vector<Variant>> data_;
 };
 
@@ -121,6 +122,7 @@ public:
     struct Data;
 
 private:
+    friend class Variant;
     std::shared_ptr<Data> data_;
 };
 
@@ -189,6 +191,7 @@ public:
     // Display form cut to at most max_chars UTF-8 characters (never inside a character).
     std::string preview(size_t max_chars) const;
 
+    // Copying, comparing, writing and freeing work at any depth of nesting (no recursion).
     Variant duplicate(bool deep = false) const;
     // Deep value equality; INT and FLOAT compare by number.
     bool operator==(const Variant& o) const;
@@ -198,6 +201,11 @@ private:
     void destroy();
     void copy_from(const Variant& o);
     void move_from(Variant& o) noexcept;
+    // A container that no other handle shares.
+    bool sole_container() const;
+    // Moves out the sole containers directly inside this one, when it is sole itself.
+    void take_nested(std::vector<Variant>& out);
+    static Variant deep_copy(const Variant& v);
 
     VariantType type_ = VariantType::NIL;
     // Strings and container handles live inline; the active member follows type_.

@@ -9,6 +9,11 @@ namespace engine {
 
 namespace {
 
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+// A list or object value may run over this many more lines, and no value past this size.
+constexpr size_t kMaxValueLines = 10000;
+constexpr size_t kMaxValueBytes = 1 << 20;
+
 bool has_edge_space(std::string_view s) {
     auto sp = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
     return !s.empty() && (sp(s.front()) || sp(s.back()));
@@ -21,6 +26,8 @@ bool valid_section(std::string_view s) {
 bool valid_key(std::string_view k) {
     if (k.empty() || has_edge_space(k)) return false;
     if (k.find_first_of("=\r\n") != std::string_view::npos) return false;
+    // Written first in the file, a leading one would read back as the file's byte order mark.
+    if (k.find(kBom) != std::string_view::npos) return false;
     return k.front() != '[' && k.front() != ';' && k.front() != '#';
 }
 
@@ -37,6 +44,34 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     }
     return lines;
 }
+
+// Follows the brackets of a list or object value as its lines come in, so that the value is
+// parsed once, when it closes, instead of again after every added line.
+class BracketScan {
+public:
+    void feed(std::string_view s) {
+        for (size_t i = 0; i < s.size(); ++i) {
+            const char c = s[i];
+            if (in_string_) {
+                if (c == '\\') ++i;
+                else if (c == '"') in_string_ = false;
+            } else if (c == '"') {
+                in_string_ = true;
+            } else if (c == '[' || c == '{') {
+                ++depth_;
+            } else if (c == ']' || c == '}') {
+                --depth_;
+            }
+        }
+    }
+    // No later line can complete it: closed, or a string runs into the line break (which JSON
+    // does not allow).
+    bool done() const { return depth_ <= 0 || in_string_; }
+
+private:
+    int64_t depth_ = 0;
+    bool in_string_ = false;
+};
 
 }  // namespace
 
@@ -77,7 +112,7 @@ void ConfigFile::put(std::string_view section, std::string_view key, Variant val
 
 bool ConfigFile::parse(std::string_view text, std::string* error) {
     sections_.clear();
-    if (str::begins_with(text, "\xEF\xBB\xBF")) text.remove_prefix(3);
+    if (str::begins_with(text, kBom)) text.remove_prefix(kBom.size());  // only the file's own
     std::vector<std::string_view> lines = split_lines(text);
     std::string section;
     auto fail = [&](size_t line_no, const std::string& why) {
@@ -98,16 +133,24 @@ bool ConfigFile::parse(std::string_view text, std::string* error) {
         if (eq == std::string::npos) return fail(i + 1, "expected key=value");
         std::string key = str::trim(std::string_view(line).substr(0, eq));
         if (key.empty()) return fail(i + 1, "empty key");
+        if (key.find(kBom) != std::string::npos) return fail(i + 1, "byte order mark in a key");
         std::string value = str::trim(std::string_view(line).substr(eq + 1));
         if (value.empty()) return fail(i + 1, "empty value");
-        JsonParseResult p = Json::parse(value);
         // A list or object may continue over the next lines.
-        size_t first = i;
-        while (!p.ok && (value[0] == '[' || value[0] == '{') && i + 1 < lines.size() && i - first < 10000) {
-            value += '\n';
-            value.append(lines[++i]);
-            p = Json::parse(value);
+        const size_t first = i;
+        if (value[0] == '[' || value[0] == '{') {
+            BracketScan scan;
+            scan.feed(value);
+            while (!scan.done() && i + 1 < lines.size() && i - first < kMaxValueLines &&
+                   value.size() <= kMaxValueBytes) {
+                value += '\n';
+                value.append(lines[++i]);
+                scan.feed(lines[i]);
+            }
         }
+        if (value.size() > kMaxValueBytes)
+            return fail(first + 1, format("value longer than %d bytes", static_cast<int64_t>(kMaxValueBytes)));
+        JsonParseResult p = Json::parse(value);
         if (!p.ok) return fail(first + 1, "value is not valid JSON: " + p.message);
         put(section, key, std::move(p.value));
     }

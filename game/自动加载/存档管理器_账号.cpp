@@ -6,6 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Strings.h"
 #include "engine/io/UserDir.h"
 #include "game/自动加载/全局数据.h"
@@ -110,8 +111,9 @@ void SaveManager::_初始化账号信息() {
         Log::warning(format("[账号] 本地日期 %s 早于上次登录日期 %s，不计登录天数", today, last));
         return;
     }
-    acc.set("login_days", acc.get_int("login_days", 1) + 1);
-    acc.set("consecutive_login_days", acc.get_int("consecutive_login_days", 1) + 1);
+    // The counts come from the file: a huge one stays at the int64 end instead of wrapping.
+    acc.set("login_days", engine::num::add_sat(acc.get_int("login_days", 1), 1));
+    acc.set("consecutive_login_days", engine::num::add_sat(acc.get_int("consecutive_login_days", 1), 1));
     acc.set("last_login_date", today);
     _保存_账号();
 }

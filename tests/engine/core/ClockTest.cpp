@@ -92,3 +92,28 @@ TEST(Clock, RealTicksMoveForward) {
     EXPECT_EQ(Clock::local_datetime_string().size(), 19u);
     EXPECT_NEAR(static_cast<double>(Clock::unix_time_int()), Clock::unix_time(), 1.0);
 }
+
+TEST(Clock, DatesAtTheEndsOfInt64DoNotOverflow) {
+    FakeClockGuard guard;
+    const int64_t min = INT64_MIN, max = INT64_MAX;
+    for (int64_t t : {min, min + 1, min + 86399, min + 86400, max, max - 86399}) {
+        DateTime d = Clock::from_unix(t, false);
+        EXPECT_GE(d.month, 1) << t;
+        EXPECT_LE(d.month, 12) << t;
+        EXPECT_GE(d.day, 1) << t;
+        EXPECT_LE(d.day, 31) << t;
+        EXPECT_GE(d.hour, 0) << t;
+        EXPECT_LT(d.hour, 24) << t;
+        EXPECT_GE(d.weekday, 0) << t;
+        EXPECT_LT(d.weekday, 7) << t;
+        EXPECT_EQ(d.year < 0, t < 0) << t;
+    }
+    // The seconds of the day still follow from the floor division.
+    EXPECT_EQ(Clock::from_unix(min, false).second, 52);  // INT64_MIN is day -106751991167301 plus 30592 s
+    EXPECT_EQ(Clock::from_unix(min, false).hour, 8);
+    // The fake zone offset saturates rather than wrapping past either end.
+    Clock::set_fake(0, 0, 3600);
+    EXPECT_EQ(Clock::datetime_string(Clock::from_unix(max, true)), Clock::datetime_string(Clock::from_unix(max, false)));
+    Clock::set_fake(0, 0, -3600);
+    EXPECT_EQ(Clock::datetime_string(Clock::from_unix(min, true)), Clock::datetime_string(Clock::from_unix(min, false)));
+}

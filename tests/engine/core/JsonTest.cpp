@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Json.h"
+#include "support/SmallStack.h"
 
 using namespace engine;
 
@@ -69,4 +70,59 @@ TEST(Json, EscapesControlCharacters) {
     Variant v(std::string("a\x01\tb"));
     EXPECT_EQ(Json::write_compact(v), "\"a\\u0001\\tb\"");
     EXPECT_EQ(Json::parse_or_nil(Json::write_compact(v)).as_string(), v.as_string());
+}
+
+TEST(Json, NestingPastTheLimitIsRefusedWhereItStarts) {
+    const int n = Json::kMaxDepth;
+    auto nest = [](int depth, const std::string& open, const std::string& close) {
+        std::string s;
+        for (int i = 0; i < depth; ++i) s += open;
+        for (int i = 0; i < depth; ++i) s += close;
+        return s;
+    };
+    struct Case { std::string text; int line; int column; } cases[] = {
+        {std::string(30000, '['), 1, n + 1},  // never closed: refused before the parser reaches the end
+        {nest(n + 1, "[", "]"), 1, n + 1},
+        {nest(n + 1, "{\"k\":", "}"), 1, 5 * n + 1},
+        // Brackets inside strings do not count; the position follows line breaks.
+        {"[\"[[[{{\\\"\",\n  " + std::string(n, '['), 2, n + 2},
+    };
+    for (const auto& c : cases) {
+        JsonParseResult r = Json::parse(c.text);
+        EXPECT_FALSE(r.ok) << c.text.substr(0, 40);
+        EXPECT_EQ(r.line, c.line) << c.text.substr(0, 40);
+        EXPECT_EQ(r.column, c.column) << c.text.substr(0, 40);
+        EXPECT_NE(r.message.find("nesting deeper than 256"), std::string::npos) << r.message;
+    }
+    // The limit itself still parses and writes back.
+    JsonParseResult ok = Json::parse(nest(n, "[", "]"));
+    ASSERT_TRUE(ok.ok) << ok.message;
+    EXPECT_EQ(Json::write_compact(ok.value), nest(n, "[", "]"));
+}
+
+TEST(Json, WritersHandleValuesNestedDeeperThanTheStack) {
+    test::on_small_stack([] {
+        const size_t deep = 20000;
+        for (bool objects : {false, true}) {
+            const Variant v = test::deep_chain(deep, objects);
+            const std::string compact = Json::write_compact(v);
+            const std::string canonical = Json::write_canonical(v);
+            if (objects) {
+                EXPECT_EQ(compact.size(), deep * 6 - 4);  // {"k": per level but the innermost "{}"
+                EXPECT_EQ(canonical, compact);
+            } else {
+                EXPECT_EQ(compact, std::string(deep, '[') + std::string(deep, ']'));
+                EXPECT_EQ(canonical, std::string(deep - 1, '[') + "{}" + std::string(deep - 1, ']'));
+            }
+        }
+        // Indented text grows with the square of the depth: a smaller chain, checked line by line.
+        const size_t lines = 3000;
+        const std::string text = Json::write_indented(test::deep_chain(lines));
+        size_t pos = 0;
+        for (size_t i = 0; i + 1 < lines; ++i) {
+            ASSERT_EQ(text.compare(pos, 3 + i, "[\n" + std::string(i + 1, '\t')), 0) << i;
+            pos += 3 + i;
+        }
+        EXPECT_EQ(text.compare(pos, 3, "[]\n"), 0);
+    });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Numbers.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Variant.h"
+#include "support/SmallStack.h"
 
 using namespace engine;
 
@@ -125,4 +126,36 @@ TEST(Strings, Utf8Helpers) {
     EXPECT_FALSE(str::parse_int("4x", n));
     std::string cut = "修为";
     EXPECT_EQ(str::utf8_floor_boundary(cut, 4), 3u);
+}
+
+TEST(Variant, DeepNestingFreesCopiesAndComparesWithoutRecursion) {
+    test::on_small_stack([] {
+        const size_t deep = 100000;
+        for (bool objects : {false, true}) {
+            Variant a = test::deep_chain(deep, objects);
+            Variant b = a.duplicate(true);
+            EXPECT_FALSE(b.is_array() ? b.array_ref().same(a.array_ref()) : b.dict_ref().same(a.dict_ref()));
+            EXPECT_EQ(a, b);
+            EXPECT_EQ(a, test::deep_chain(deep, objects));
+            // One change at the bottom of the copy tells them apart, and only the copy has it.
+            Variant cur = b;
+            while (!(objects ? cur.dict_ref().empty() : cur.array_ref().empty()))
+                cur = objects ? cur.dict_ref().get("k") : cur.array_ref()[0];
+            if (objects) cur.dict_ref().set("x", 1);
+            else cur.array_ref().push_back(1);
+            EXPECT_NE(a, b);
+            EXPECT_NE(a, test::deep_chain(deep - 1, objects));
+            // The display form stops at a depth instead of following the chain.
+            EXPECT_NE(a.to_text().find(objects ? "{...}" : "[...]"), std::string::npos);
+        }
+        // Freeing the last handle of each chain happened above; a chain shared halfway down
+        // keeps its lower half alive and intact.
+        Variant top = test::deep_chain(deep);
+        Variant half = top;
+        for (size_t i = 0; i < deep / 2; ++i) half = Variant(half.array_ref()[0]);
+        top = Variant();
+        size_t left = 1;
+        for (Variant cur = half; !cur.array_ref().empty(); cur = Variant(cur.array_ref()[0])) ++left;
+        EXPECT_EQ(left, deep - deep / 2);
+    });
 }

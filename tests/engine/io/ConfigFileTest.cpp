@@ -160,3 +160,62 @@ TEST(ConfigFile, LoadAndSaveInTheUserFolder) {
     ASSERT_TRUE(UserDir::make_dir("folder.cfg"));
     EXPECT_EQ(back.load("folder.cfg"), ReadStatus::CANNOT_OPEN);
 }
+
+TEST(ConfigFile, AByteOrderMarkIsTheFilesOnlyAndNeverAKey) {
+    const std::string bom = "\xEF\xBB\xBF";
+    ConfigFile cfg;
+    ASSERT_TRUE(cfg.parse(bom + "k=1\n[s]\nj=2\n"));
+    EXPECT_EQ(cfg.get_int("", "k"), 1);
+    EXPECT_EQ(cfg.get_int("s", "j"), 2);
+
+    // A key of its own or holding one would be written first and read back as the file's mark.
+    for (const std::string& text : {"\n" + bom + "=1\n", "\n" + bom + "k=1\n", "\na" + bom + "=1\n"}) {
+        std::string err;
+        EXPECT_FALSE(cfg.parse(text, &err));
+        EXPECT_NE(err.find("line 2: byte order mark in a key"), std::string::npos) << err;
+    }
+    for (const std::string& key : {bom, bom + "k", "k" + bom}) {
+        LogCapture cap;
+        EXPECT_FALSE(cfg.set("", key, 1));
+        EXPECT_TRUE(cap.contains(LogChannel::ERROR, "not allowed"));
+    }
+    // A mark inside a value or a section name reads back as it was written.
+    ConfigFile marks;
+    ASSERT_TRUE(marks.set(bom, "v", bom));
+    ConfigFile back;
+    ASSERT_TRUE(back.parse(marks.to_text()));
+    EXPECT_EQ(back.get_string(bom, "v"), bom);
+}
+
+TEST(ConfigFile, MultiLineValuesAreReadInOnePassAndBounded) {
+    // An unclosed list over many lines: once refused in quadratic time, now at once.
+    std::string open = "k=[\n";
+    for (int i = 0; i < 10000; ++i) open += "1,\n";
+    std::string err;
+    ConfigFile cfg;
+    EXPECT_FALSE(cfg.parse(open, &err));
+    EXPECT_NE(err.find("line 1: value is not valid JSON"), std::string::npos) << err;
+
+    // A long list that does close reads whole, brackets inside strings not counting.
+    std::string closed = "[s]\nk=[\"]\", \"[{\",\n";
+    for (int i = 0; i < 5000; ++i) closed += std::to_string(i) + ",\n";
+    closed += "{\"a\": [1,\n2]}]\nj=2\n";
+    ASSERT_TRUE(cfg.parse(closed, &err)) << err;
+    Array k = cfg.get("s", "k").as_array();
+    ASSERT_EQ(k.size(), 5003u);
+    EXPECT_EQ(k[0], Variant("]"));
+    EXPECT_EQ(k[5002], Variant(Dictionary{{"a", Array{1, 2}}}));
+    EXPECT_EQ(cfg.get_int("s", "j"), 2);
+
+    // A value closed on its line is not continued: the error stays on that line.
+    EXPECT_FALSE(cfg.parse("[s]\nk=[1]]\nj=2\n", &err));
+    EXPECT_NE(err.find("line 2"), std::string::npos) << err;
+    // Past the line or size bound the value is refused.
+    std::string lines = "k=[\n";
+    for (int i = 0; i < 10001; ++i) lines += "1,\n";
+    lines += "1]\n";
+    EXPECT_FALSE(cfg.parse(lines, &err));
+    std::string big = "k=[\"" + std::string(1 << 20, 'x') + "\"]\n";
+    EXPECT_FALSE(cfg.parse(big, &err));
+    EXPECT_NE(err.find("value longer than 1048576 bytes"), std::string::npos) << err;
+}

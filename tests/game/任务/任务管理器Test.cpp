@@ -7,6 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "game/任务/QuestFixture.h"
 #include "game/自动加载/事件总线.h"
@@ -394,6 +395,20 @@ TEST_F(QuestResetTest, MissingResetTimeResetsAndCountsNoDay) {
     qm().导入存档数据(saved);
     expect_cleared();
     EXPECT_EQ(gd().登录天数(), 1);
+}
+
+TEST_F(QuestResetTest, ResetTimesAtTheEndsOfInt64ResetTheDay) {
+    play_a_day();
+    const Dictionary day = qm().导出存档数据();
+    for (const char* stored : {"-9223372036854775808", "-9223372036854775000", "9223372036854775807", "-1e300"}) {
+        Dictionary saved = day.duplicate(true);
+        const engine::Variant file = engine::Json::parse_or_nil(std::string("{\"t\":") + stored + "}");
+        ASSERT_TRUE(file.is_dict()) << stored;
+        saved.set("daily_reset_time", file.dict_ref().get("t"));
+        qm().导入存档数据(saved);
+        expect_cleared();
+        EXPECT_EQ(qm().上次每日重置, kNow) << stored;
+    }
 }
 
 TEST_F(QuestResetTest, LoginDaysBelowOneBecomeOne) {

@@ -225,29 +225,25 @@ void write_into(std::string& out, const Variant& root, Style style) {
     }
 }
 
-// Byte offset of the bracket that opens level kMaxDepth + 1. Only called once the parser has
-// refused that bracket, so everything before it is valid JSON: brackets are either structure
-// or inside a string.
-size_t offset_of_too_deep(std::string_view text) {
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
+}  // namespace
+
+size_t JsonNestingScan::feed(std::string_view s, int64_t max_depth) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (in_string_) {
+            if (escaped_) escaped_ = false;
+            else if (c == '\\') escaped_ = true;
+            else if (c == '"') in_string_ = false;
         } else if (c == '"') {
-            in_string = true;
+            in_string_ = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > Json::kMaxDepth) return i;
+            if (++depth_ > max_depth) return i;
         } else if (c == ']' || c == '}') {
-            --depth;
+            --depth_;
         }
     }
-    return text.size();
+    return std::string_view::npos;
 }
-
-}  // namespace
 
 JsonParseResult Json::parse(std::string_view text) {
     JsonParseResult r;
@@ -255,7 +251,11 @@ JsonParseResult Json::parse(std::string_view text) {
     bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true);
     if (!ok) {
         if (sax.nested_too_deep) {
-            sax.error_pos = offset_of_too_deep(text) + 1;
+            // Everything before the refused bracket is valid JSON, so the scan agrees with the
+            // parser on what is a string.
+            JsonNestingScan scan;
+            const size_t at = scan.feed(text, kMaxDepth);
+            sax.error_pos = (at == std::string_view::npos ? text.size() : at) + 1;
             sax.error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
         }
         // Position is a 1-based byte count of what the parser had read.

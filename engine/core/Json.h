@@ -1,5 +1,6 @@
 #pragma once
 // JSON text <-> Variant. Key order is kept, and 27 stays INT while 27.0 stays FLOAT.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,20 @@ struct JsonParseResult {
     int line = 0;    // 1-based position of the error
     int column = 0;  // 1-based, in bytes
     std::string message;
+};
+
+// Follows the nesting of JSON text fed in pieces; brackets inside strings do not count.
+class JsonNestingScan {
+public:
+    // Answers the offset in s of the bracket that first opens a level past max_depth, or npos.
+    size_t feed(std::string_view s, int64_t max_depth = INT64_MAX);
+    int64_t depth() const { return depth_; }
+    bool in_string() const { return in_string_; }
+
+private:
+    int64_t depth_ = 0;
+    bool in_string_ = false;
+    bool escaped_ = false;
 };
 
 class Json {

@@ -45,34 +45,6 @@ std::vector<std::string_view> split_lines(std::string_view text) {
     return lines;
 }
 
-// Follows the brackets of a list or object value as its lines come in, so that the value is
-// parsed once, when it closes, instead of again after every added line.
-class BracketScan {
-public:
-    void feed(std::string_view s) {
-        for (size_t i = 0; i < s.size(); ++i) {
-            const char c = s[i];
-            if (in_string_) {
-                if (c == '\\') ++i;
-                else if (c == '"') in_string_ = false;
-            } else if (c == '"') {
-                in_string_ = true;
-            } else if (c == '[' || c == '{') {
-                ++depth_;
-            } else if (c == ']' || c == '}') {
-                --depth_;
-            }
-        }
-    }
-    // No later line can complete it: closed, or a string runs into the line break (which JSON
-    // does not allow).
-    bool done() const { return depth_ <= 0 || in_string_; }
-
-private:
-    int64_t depth_ = 0;
-    bool in_string_ = false;
-};
-
 }  // namespace
 
 ConfigFile::Section* ConfigFile::find_section(std::string_view name) {
@@ -138,10 +110,12 @@ bool ConfigFile::parse(std::string_view text, std::string* error) {
         if (value.empty()) return fail(i + 1, "empty value");
         // A list or object may continue over the next lines.
         const size_t first = i;
+        // The brackets are followed as lines come in, so the value is parsed once, when it
+        // closes; no later line can complete it once a string runs into a line break either.
         if (value[0] == '[' || value[0] == '{') {
-            BracketScan scan;
+            JsonNestingScan scan;
             scan.feed(value);
-            while (!scan.done() && i + 1 < lines.size() && i - first < kMaxValueLines &&
+            while (scan.depth() > 0 && !scan.in_string() && i + 1 < lines.size() && i - first < kMaxValueLines &&
                    value.size() <= kMaxValueBytes) {
                 value += '\n';
                 value.append(lines[++i]);

@@ -1,5 +1,4 @@
 #include "engine/app/CommandLine.h"
-#include "engine/app/DemoScene.h"
 #include "engine/app/MainLoop.h"
 #include "engine/backend/Presenter.h"
 #include "engine/core/Format.h"
@@ -7,12 +6,13 @@
 #include "engine/core/Random.h"
 #include "engine/io/UserDir.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/ui/UiGallery.h"
 #include "game/主界面/主界面预览.h"
 #include "game/主界面/主界面弹框场景.h"
 #include "game/主界面/启动场景.h"
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
+#include "game/演示/命令行场景.h"
+#include "game/演示/地图展示.h"
 #include "game/通用/通用场景.h"
 
 using namespace engine;
@@ -27,15 +27,13 @@ int main(int argc, char** argv) {
     if (!presenter.open(options)) return 1;
     启动流程::运行(tree);
     LoadingDemo::register_scene();
+    地图展示::register_scene();
     启动场景::注册(SceneRegistry::global());
     注册通用场景();
     注册主界面预览();
     注册主界面弹框场景();
     启动场景::准备运行模式(tree);
-    const std::string first = options.scene.empty() ? std::string(启动场景::首个场景) : options.scene;
-    if (options.scene == UiGallery::kSceneName) tree.set_current_scene(new UiGallery());
-    else if (options.scene != "demo" && tree.has_scene(first)) tree.change_scene(first);
-    else tree.set_current_scene(new DemoScene());
+    命令行场景::打开(tree, options.scene);
     MainLoop loop(tree);
     MainLoopOptions run;
     run.frames = options.frames;

@@ -1,0 +1,329 @@
+#include "game/战斗/地图/网格渲染器.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/render/Sprite.h"
+#include "game/战斗/地图/网格数据.h"
+
+using engine::Color;
+using engine::Image;
+using engine::Vec2i;
+
+namespace {
+
+using P = 洞穴地面::参数;
+// clang-format off
+const 网格渲染器::配色 kPalettes[] = {
+    {"草地", {0.2, 0.3, 0.14}, {0.26, 0.38, 0.19}, {0.08, 0.06, 0.04}, {0.14, 0.1, 0.06}, {0.2, 0.15, 0.1},
+     {0.05, 0.04, 0.02}, {0.22, 0.17, 0.11}, {0.4, 0.45, 0.2, 0.08}, {0, 0, 0, 0.2},
+     P{0.04, 220, 0.18, Color(0.08, 0.14, 0), 0.2}},
+    {"遗迹", {0.3, 0.28, 0.24}, {0.38, 0.34, 0.3}, {0.08, 0.07, 0.06}, {0.14, 0.12, 0.11}, {0.21, 0.19, 0.17},
+     {0.05, 0.04, 0.03}, {0.25, 0.22, 0.19}, {0.5, 0.48, 0.42, 0.1}, {0, 0, 0, 0.15},
+     P{0.05, 140, 0.2, Color(0.04, 0.02, 0), 0.12}},
+    {"村庄", {0.34, 0.28, 0.2}, {0.44, 0.36, 0.26}, {0.12, 0.08, 0.05}, {0.22, 0.14, 0.09}, {0.32, 0.22, 0.14},
+     {0.07, 0.05, 0.03}, {0.36, 0.24, 0.16}, {0.55, 0.42, 0.28, 0.08}, {0, 0, 0, 0.18},
+     P{0.03, 160, 0.12, Color(0.06, 0.03, 0), 0.15}},
+    {"地穴", {0.24, 0.21, 0.17}, {0.3, 0.26, 0.21}, {0.06, 0.08, 0.1}, {0.1, 0.13, 0.16}, {0.15, 0.18, 0.22},
+     {0.04, 0.05, 0.07}, {0.18, 0.21, 0.26}, {0.35, 0.32, 0.24, 0.1}, {0, 0, 0, 0.18},
+     P{0.04, 180, 0.22, Color(0, 0, 0), 0.0}},
+    {"沙漠", {0.38, 0.3, 0.16}, {0.48, 0.38, 0.22}, {0.12, 0.08, 0.04}, {0.18, 0.12, 0.07}, {0.25, 0.18, 0.11},
+     {0.08, 0.05, 0.02}, {0.28, 0.2, 0.12}, {0.58, 0.44, 0.24, 0.08}, {0.1, 0.05, 0, 0.15},
+     P{0.03, 250, 0.1, Color(0.12, 0.06, 0), 0.22}},
+    {"雪地", {0.68, 0.7, 0.76}, {0.78, 0.8, 0.86}, {0.55, 0.6, 0.7}, {0.65, 0.7, 0.8}, {0.78, 0.82, 0.9},
+     {0.45, 0.5, 0.6}, {0.85, 0.88, 0.94}, {0.88, 0.9, 0.95, 0.08}, {0.3, 0.35, 0.45, 0.1},
+     P{0.02, 200, 0.05, Color(0.02, 0.03, 0.08), 0.18}},
+    {"海边", {0.36, 0.33, 0.25}, {0.46, 0.42, 0.33}, {0.1, 0.12, 0.15}, {0.16, 0.19, 0.24}, {0.24, 0.28, 0.34},
+     {0.06, 0.08, 0.1}, {0.28, 0.32, 0.4}, {0.55, 0.52, 0.42, 0.08}, {0, 0.02, 0.08, 0.2},
+     P{0.04, 220, 0.15, Color(0, 0.02, 0.06), 0.15}},
+    {"裂隙", {0.15, 0.11, 0.19}, {0.2, 0.15, 0.25}, {0.04, 0.03, 0.06}, {0.08, 0.06, 0.12}, {0.14, 0.1, 0.2},
+     {0.02, 0.02, 0.04}, {0.18, 0.14, 0.26}, {0.4, 0.25, 0.55, 0.1}, {0, 0, 0, 0.35},
+     P{0.08, 180, 0.35, Color(0.08, 0, 0.14), 0.4}},
+};
+// clang-format on
+constexpr int kDefault = 3;  // "地穴"
+constexpr int S = GridData::格子大小;
+
+// Pixel work on the bake's 8-bit channels (rounded to the nearest step when stored).
+class Painter {
+public:
+    explicit Painter(Image& img) : img_(img), w_(img.width()), h_(img.height()), px_(img.data()) {}
+
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+
+    void write(int x, int y, int w, int h, Color c) {
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + w, w_), y1 = std::min(y + h, h_);
+        if (x0 >= x1 || y0 >= y1) return;
+        const uint8_t v[4] = {c.r8(), c.g8(), c.b8(), c.a8()};
+        for (int yy = y0; yy < y1; ++yy) {
+            uint8_t* p = px_ + (static_cast<size_t>(yy) * w_ + x0) * 4;
+            for (int xx = x0; xx < x1; ++xx, p += 4) {
+                p[0] = v[0];
+                p[1] = v[1];
+                p[2] = v[2];
+                p[3] = v[3];
+            }
+        }
+    }
+
+    void blend(int x, int y, Color c) {
+        if (!inside(x, y)) return;
+        uint8_t* p = px_ + (static_cast<size_t>(y) * w_ + x) * 4;
+        const double ca = c.a;
+        const double ba = p[3] / 255.0;
+        const double a = ca + ba * (1.0 - ca);
+        if (a < 0.001) return;
+        const double k = ba * (1.0 - ca);
+        p[0] = Color::to8(float((c.r * ca + p[0] / 255.0 * k) / a));
+        p[1] = Color::to8(float((c.g * ca + p[1] / 255.0 * k) / a));
+        p[2] = Color::to8(float((c.b * ca + p[2] / 255.0 * k) / a));
+        p[3] = Color::to8(float(a));
+    }
+
+    void disc(int cx, int cy, int r, Color c) {
+        if (r < 1) {
+            blend(cx, cy, c);
+            return;
+        }
+        for (int dy = -r; dy <= r; ++dy) {
+            const int w = static_cast<int>(std::sqrt(double(r * r - dy * dy)));
+            for (int x = cx - w; x <= cx + w; ++x) blend(x, cy + dy, c);
+        }
+    }
+
+    void line(int x0, int y0, int x1, int y1, Color c) {
+        const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+        const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            blend(x0, y0, c);
+            if (x0 == x1 && y0 == y1) break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+
+private:
+    Image& img_;
+    int w_, h_;
+    uint8_t* px_;
+};
+
+inline int tr(double v) { return static_cast<int>(v); }
+
+void floor_cell(Painter& p, const 网格渲染器::配色& c, int x, int y) {
+    const int ox = x * S, oy = y * S;
+    const double hf = 网格渲染器::h2(x, y);
+    p.write(ox, oy, S, S, c.地板中.lerp(c.地板浅, hf * 0.3 + 0.35));
+    const int dark = 2 + tr(hf * 3);
+    const Color speck(0.04, 0.03, 0.02, 0.09 + hf * 0.05);
+    for (int i = 0; i < dark; ++i) {
+        const int cx = ox + 3 + tr(网格渲染器::h3(x, y, 7 * i) * 62);
+        const int cy = oy + 3 + tr(网格渲染器::h3(y, x, 13 * i) * 62);
+        const int r = 2 + tr(网格渲染器::h3(x, y, 17 * i) * 3);
+        if (p.inside(cx, cy)) p.disc(cx, cy, r, speck);
+    }
+    const int light = 1 + tr(hf * 2);
+    const Color glint(1.0, 0.95, 0.8, 0.04 + hf * 0.03);
+    for (int i = 0; i < light; ++i) {
+        const int cx = ox + 5 + tr(网格渲染器::h3(x + 31, y, 11 * i) * 58);
+        const int cy = oy + 5 + tr(网格渲染器::h3(x, y + 47, 19 * i) * 58);
+        if (p.inside(cx, cy)) p.disc(cx, cy, 1, glint);
+    }
+}
+
+void wall_cell(Painter& p, const GridData& g, const 网格渲染器::配色& c, int x, int y) {
+    const int ox = x * S, oy = y * S;
+    const double hf = 网格渲染器::h2(x, y);
+    bool next_to_floor = false;
+    for (int dx = -1; dx <= 1 && !next_to_floor; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if ((dx || dy) && g.是否可通行({x + dx, y + dy})) {
+                next_to_floor = true;
+                break;
+            }
+    p.write(ox, oy, S, S, next_to_floor ? c.墙壁缘.lerp(c.墙壁中, hf * 0.4) : c.墙壁深.lerp(c.墙壁中, hf * 0.55));
+    const int stains = 2 + tr(hf * 3);
+    for (int i = 0; i < stains; ++i) {
+        const int cx = ox + 2 + tr(网格渲染器::h3(x, y, 17 * i) * 64);
+        const int cy = oy + 2 + tr(网格渲染器::h3(y, x, 31 * i) * 64);
+        const int r = 2 + tr(网格渲染器::h3(x, y, 43 * i) * 4);
+        const Color col = (网格渲染器::h3(x, y, 53 * i) > 0.5 ? c.墙壁纹暗 : c.墙壁纹亮).with_alpha(0.12 + hf * 0.08);
+        p.disc(cx, cy, r, col);
+    }
+    const int scratches = 1 + tr(hf * 3);
+    const Color scratch(0.02, 0.03, 0.05, 0.18 + hf * 0.07);
+    for (int i = 0; i < scratches; ++i) {
+        const int sx = ox + 3 + tr(网格渲染器::h3(x, y, 59 * i) * 62);
+        const int sy = oy + 3 + tr(网格渲染器::h3(y, x, 67 * i) * 62);
+        const double angle = 网格渲染器::h3(x, y, 71 * i) * 2.0 * M_PI;
+        const int len = 3 + tr(网格渲染器::h3(x, y, 79 * i) * 40.8);
+        p.line(sx, sy, tr(sx + std::cos(angle) * len), tr(sy + std::sin(angle) * len), scratch);
+    }
+    const Color grain(0.16, 0.19, 0.23, 0.07 + hf * 0.04);
+    for (int i = 0; i < 5; ++i) {
+        const int cx = ox + 2 + tr(网格渲染器::h3(x, y, 83 * i + 1) * 64);
+        const int cy = oy + 2 + tr(网格渲染器::h3(y, x, 89 * i + 1) * 64);
+        p.disc(cx, cy, 1, grain);
+    }
+    if (!next_to_floor) {
+        const int cracks = 1 + tr(hf * 3);
+        const Color crack(0, 0, 0.02, 0.5 + hf * 0.15);
+        for (int i = 0; i < cracks; ++i) {
+            const int cx = ox + 2 + tr(网格渲染器::h3(x, y, 23 * i) * 64);
+            const int cy = oy + 2 + tr(网格渲染器::h3(y, x, 29 * i) * 64);
+            p.disc(cx, cy, 1, crack);
+        }
+        return;
+    }
+    const Color rim = c.墙壁缘.with_alpha(0.5);
+    if (g.是否可通行({x, y - 1})) p.write(ox, oy, S, 2, rim);
+    if (g.是否可通行({x, y + 1})) p.write(ox, oy + S - 2, S, 2, rim);
+    if (g.是否可通行({x - 1, y})) p.write(ox, oy, 2, S, rim);
+    if (g.是否可通行({x + 1, y})) p.write(ox + S - 2, oy, 2, S, rim);
+}
+
+void wall_outline(Painter& p, const GridData& g, int x, int y) {
+    const int ox = x * S, oy = y * S;
+    auto open_side = [&](int cx, int cy) { return g.类型({cx, cy}) != 格子类型::障碍 || !g.是否在范围内({cx, cy}); };
+    const Color black(0, 0, 0, 1);
+    if (open_side(x, y - 1)) p.write(ox - 6, oy - 6, S + 12, 6, black);
+    if (open_side(x, y + 1)) p.write(ox - 6, oy + S, S + 12, 6, black);
+    if (open_side(x - 1, y)) p.write(ox - 6, oy, 6, S, black);
+    if (open_side(x + 1, y)) p.write(ox + S, oy, 6, S, black);
+}
+
+void floor_shadow(Painter& p, const GridData& g, const Color& shadow, int x, int y) {
+    const int ox = x * S, oy = y * S;
+    auto wall = [&](int cx, int cy) { return g.是否在范围内({cx, cy}) && g.类型({cx, cy}) == 格子类型::障碍; };
+    if (wall(x, y - 1)) p.write(ox, oy, S, 3, shadow);
+    if (wall(x, y + 1)) p.write(ox, oy + S - 3, S, 3, shadow);
+    if (wall(x - 1, y)) p.write(ox, oy, 3, S, shadow);
+    if (wall(x + 1, y)) p.write(ox + S - 3, oy, 3, S, shadow);
+}
+
+}  // namespace
+
+const 网格渲染器::配色& 网格渲染器::查找配色(std::string_view 名称) {
+    for (const 配色& p : kPalettes)
+        if (p.名称 == 名称) return p;
+    return kPalettes[kDefault];
+}
+
+int 网格渲染器::地形数量() { return int(std::size(kPalettes)); }
+const 网格渲染器::配色& 网格渲染器::配色表(int i) { return kPalettes[std::clamp(i, 0, 地形数量() - 1)]; }
+
+double 网格渲染器::h2(int x, int y) { return std::fmod(std::sin(double(x * 127 + y * 311)) * 43758.5453, 1.0); }
+
+double 网格渲染器::h3(int x, int y, int k) {
+    return std::fmod(std::sin(double(x * 79 + y * 193 + k * 37)) * 26587.6121, 1.0);
+}
+
+网格渲染器::网格渲染器() : 网格渲染器("网格渲染器") {}
+
+网格渲染器::网格渲染器(std::string_view name) : Node2D(name) {
+    layer_ = add_child(new engine::Sprite(地形层名));
+    layer_->set_centered(false);
+    layer_->set_z_index(-10);
+    layer_->set_z_as_relative(true);
+    apply_palette(默认地形);
+}
+
+网格渲染器::~网格渲染器() = default;
+
+void 网格渲染器::apply_palette(std::string_view name) {
+    const 配色& p = 查找配色(name);
+    当前地形 = std::string(name);
+    地板中 = p.地板中;
+    地板浅 = p.地板浅;
+    墙壁深 = p.墙壁深;
+    墙壁中 = p.墙壁中;
+    墙壁缘 = p.墙壁缘;
+    墙壁纹暗 = p.墙壁纹暗;
+    墙壁纹亮 = p.墙壁纹亮;
+    网点颜色 = p.网点;
+    墙角阴影 = p.阴影;
+    着色器参数 = p.着色器参数;
+}
+
+void 网格渲染器::设置地形(std::string_view 名称) {
+    if (名称 == 当前地形) return;
+    apply_palette(名称);
+    // The bake keeps its palette; the effect's parameters change at once.
+    if (!bake_.empty()) show();
+    queue_redraw();
+}
+
+void 网格渲染器::烘焙(const GridData& g, const 配色& c, Image& img) {
+    const int W = g.网格宽度 * S, H = g.网格高度 * S;
+    if (img.width() != W || img.height() != H) img = Image(W, H);
+    else img.fill(Color::transparent());
+    if (!g.已生成()) return;
+    Painter p(img);
+    for (int x = 0; x < g.网格宽度; ++x)
+        for (int y = 0; y < g.网格高度; ++y)
+            if (g.类型({x, y}) == 格子类型::可通行) floor_cell(p, c, x, y);
+    for (int x = 0; x < g.网格宽度; ++x)
+        for (int y = 0; y < g.网格高度; ++y)
+            if (g.类型({x, y}) == 格子类型::障碍) wall_cell(p, g, c, x, y);
+    for (int x = 0; x < g.网格宽度; ++x)
+        for (int y = 0; y < g.网格高度; ++y)
+            if (g.类型({x, y}) == 格子类型::障碍) wall_outline(p, g, x, y);
+    for (int x = 0; x < g.网格宽度; ++x)
+        for (int y = 0; y < g.网格高度; ++y)
+            if (g.类型({x, y}) == 格子类型::可通行) floor_shadow(p, g, c.阴影, x, y);
+}
+
+void 网格渲染器::设置网格数据(std::shared_ptr<GridData> 网格) {
+    网格数据 = std::move(网格);
+    if (!网格数据 || !网格数据->已生成()) {
+        bake_ = Image();
+        texture_.reset();
+        dots_.reset();
+        layer_->set_texture(nullptr);
+        queue_redraw();
+        return;
+    }
+    // Baked with the members as they stand (the current palette).
+    配色 current{当前地形, 地板中, 地板浅, 墙壁深, 墙壁中, 墙壁缘, 墙壁纹暗, 墙壁纹亮, 网点颜色, 墙角阴影, 着色器参数};
+    烘焙(*网格数据, current, bake_);
+    show();
+    // One row of 2 x 2 dots, one on each column boundary; drawn once per row boundary.
+    const int w = 网格数据->网格宽度 * S + 2;
+    Image strip(w, 2);
+    for (int x = 0; x <= 网格数据->网格宽度; ++x) strip.fill_rect(x * S, 0, 2, 2, Color::white());
+    dots_ = engine::Texture::from_image(std::move(strip));
+    queue_redraw();
+}
+
+void 网格渲染器::show() {
+    Image out;
+    洞穴地面::应用(bake_, out, 着色器参数);
+    if (texture_) {
+        texture_->update(std::move(out));
+    } else {
+        texture_ = engine::Texture::from_image(std::move(out));
+        layer_->set_texture(texture_);
+    }
+}
+
+const Image& 网格渲染器::显示图() const {
+    static const Image none;
+    return texture_ ? texture_->image() : none;
+}
+
+void 网格渲染器::_draw() {
+    if (!网格数据 || !dots_) return;
+    const double w = dots_->width();
+    for (int y = 0; y <= 网格数据->网格高度; ++y)
+        draw_texture_rect(dots_, engine::Rect2(-1, y * S - 1, w, 2), 网点颜色);
+}

@@ -149,11 +149,6 @@ engine::Variant GridData::获取格子(Vec2i c) const {
     return d;
 }
 
-bool GridData::是否被占用(Vec2i c) const {
-    if (!是否在范围内(c)) return true;
-    return engine::Object::from_id(cells_[index(c)].occupant) != nullptr;
-}
-
 void GridData::设置占用(Vec2i c, const engine::Node* 单位) {
     if (!是否在范围内(c)) return;
     Cell& cell = cells_[index(c)];

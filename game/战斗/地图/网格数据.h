@@ -52,7 +52,11 @@ public:
     bool 是否可通行(engine::Vec2i c) const {
         return 是否在范围内(c) && cells_[index(c)].type != 格子类型::障碍;
     }
-    bool 是否被占用(engine::Vec2i c) const;
+    bool 是否被占用(engine::Vec2i c) const {
+        if (!是否在范围内(c)) return true;
+        const engine::ObjectId id = cells_[index(c)].occupant;
+        return id.valid() && engine::Object::from_id(id) != nullptr;
+    }
     void 设置占用(engine::Vec2i c, const engine::Node* 单位);
     void 清除占用(engine::Vec2i c);
     // The live occupant, or nullptr (outside the grid, free, or its unit is gone).
@@ -78,6 +82,7 @@ public:
     int 可通行格子数() const;
 
 private:
+    friend class PathfindingSystem;  // walks the cells directly in its inner loop
     struct Cell {
         格子类型 type = 格子类型::可通行;
         int8_t faction = -1;          // the occupant's 阵营 when it was set

@@ -8,6 +8,7 @@
 #include "engine/scene/SceneTree.h"
 #include "game/主界面/主界面预览.h"
 #include "game/主界面/主界面弹框场景.h"
+#include "game/主界面/功法场景.h"
 #include "game/主界面/启动场景.h"
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     注册通用场景();
     注册主界面预览();
     注册主界面弹框场景();
+    注册功法场景();
     启动场景::准备运行模式(tree);
     命令行场景::打开(tree, options.scene);
     MainLoop loop(tree);

@@ -201,6 +201,10 @@ private:
     enum class 已知 : uint8_t { 未知, 是, 否 };
     已知 _当前槽位存在 = 已知::未知;
     void _槽位已变(int64_t 槽位);
+    // The skills shard as read while the skill table was empty: rebuilding from an empty table
+    // would lose every learned skill, so it is written back unchanged until a table is there.
+    engine::Dictionary _保留功法分片;
+    bool _功法分片保留中 = false;
 
     static SaveManager* instance_;
 };

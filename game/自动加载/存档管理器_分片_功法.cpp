@@ -53,6 +53,11 @@ const Dictionary* 查找功法(const Array& table, std::string_view id) {
 Dictionary SaveManager::_收集_功法() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return Dictionary();
+    if (_功法分片保留中) {
+        if (gd->全部功法数据.empty()) return _保留功法分片.duplicate(true);
+        _功法分片保留中 = false;
+        _保留功法分片 = Dictionary();
+    }
 
     Array unlocked;
     for (const Variant& v : gd->已学习功法) {
@@ -91,6 +96,20 @@ Dictionary SaveManager::_收集_功法() {
 void SaveManager::_应用_功法(const Dictionary& 分片) {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
+
+    // Without a skill table every learned id would look unknown and be dropped for good by the
+    // next save; keep the shard as it is instead.
+    _功法分片保留中 = false;
+    _保留功法分片 = Dictionary();
+    if (gd->全部功法数据.empty()) {
+        _功法分片保留中 = true;
+        _保留功法分片 = 分片.duplicate(true);
+        gd->已学习功法 = Array();
+        gd->已解锁功法ID = Dictionary();
+        gd->槽位宝石记忆 = Dictionary();
+        Log::warning("[SaveManager] 功法表为空，功法分片保持原样，不做恢复");
+        return;
+    }
 
     // 1. The learned ids with their levels (a bare id is the older form: the table level).
     struct 已学 {

@@ -1,0 +1,10 @@
+#pragma once
+// Registers the skill screens of 场景/主界面 in the global scene registry, and previews of them
+// filled with a sample loadout for headless screenshots:
+//   --scene skills-panel     the skills panel: unlocked, locked and unlockable skills; three
+//                            filled slots and an empty one
+void 注册功法场景();
+
+// The sample state the previews show: a level-45 hero who learned five skills, three of them
+// equipped, with ten "skill_001" in the bag. Also used by the benchmarks.
+void 功法预览状态();

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Control.h"
+#include "game/主界面/功法详情.h"
 #include "game/主界面/功法面板.h"
 #include "game/自动加载/全局数据.h"
 
@@ -41,9 +42,20 @@ void 功法预览状态() {
 
 void 注册功法场景() {
     功法面板::注册场景();
+    功法详情::注册场景();
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
     scenes.add("skills-panel", [] {
         功法预览状态();
         return new 功法面板();
+    });
+    // The detail of the sample's fireball (level 4) over the panel.
+    scenes.add("skill-detail", [] {
+        功法预览状态();
+        auto* panel = new 功法面板();
+        auto* detail = panel->add_child(new 功法详情());
+        if (GlobalData* gd = GlobalData::instance())
+            for (const engine::Variant& v : gd->已学习功法)
+                if (v.dict_ref().get_string("id") == "active_mag_001") detail->展示功法(v.dict_ref().duplicate(true));
+        return panel;
     });
 }

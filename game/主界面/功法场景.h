@@ -3,6 +3,7 @@
 // filled with a sample loadout for headless screenshots:
 //   --scene skills-panel     the skills panel: unlocked, locked and unlockable skills; three
 //                            filled slots and an empty one
+//   --scene skill-detail     the skill detail of the sample's level-4 fireball over the panel
 void 注册功法场景();
 
 // The sample state the previews show: a level-45 hero who learned five skills, three of them

@@ -14,6 +14,10 @@
 //   signin_config_completed    (success, message, config, status)
 //   signin_claim_completed     (success, message, day, rewards)
 //
+// Pushed by the add-on on its own (the local stand-in never does):
+//   大区状态变化               (state)    "开放", "维护", "关闭" or another word
+//   账号异常                   (reason)
+//
 // Saves belong to the logged-in account and the region chosen with select_region.
 #include <cstdint>
 #include <string>
@@ -40,6 +44,8 @@ public:
     engine::Signal redeem_completed{this, "redeem_completed"};
     engine::Signal signin_config_completed{this, "signin_config_completed"};
     engine::Signal signin_claim_completed{this, "signin_claim_completed"};
+    engine::Signal 大区状态变化{this, "大区状态变化"};
+    engine::Signal 账号异常{this, "账号异常"};
 
     // ---- Account
     virtual bool is_logged_in() const = 0;

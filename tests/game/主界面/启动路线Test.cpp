@@ -78,7 +78,7 @@ TEST_F(启动路线Test, FirstStartRegistersEntersANewRegionAndUploadsItsFirstSa
     cs_->select_region("qingyun");
     const Dictionary uploaded = SaveManager::_读取JSON(cs_->save_path(0));
     EXPECT_FALSE(uploaded.get_dict("inventory").empty());
-    EXPECT_EQ(场景<主场景>()->大区标签()->text(), "青云一区");
+    EXPECT_EQ(gd().账号数据.get_string("当前大区名称"), "青云一区");
     截图("主场景_联网");
 
     // The next start: agreed, remembered login, remembered region, and the save comes back.

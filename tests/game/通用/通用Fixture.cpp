@@ -68,6 +68,12 @@ void 通用Fixture::写入同意() {
     ASSERT_TRUE(cfg.save("settings.cfg"));
 }
 
+void 通用Fixture::重启进程() {
+    restart();
+    engine::InputRouter::shared().reset();
+    tree().set_scene_registry(&registry_);
+}
+
 void 通用Fixture::打开(std::string_view path) {
     tree().change_scene(path);
     step(1);

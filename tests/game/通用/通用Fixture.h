@@ -36,12 +36,12 @@ public:
     void login_remembered() override {}
     void forget_login() override {}
     void logout() override { logged_in = false; }
-    void refresh_account() override {}
+    void refresh_account() override { ++refreshes; }
     void get_region_list() override {}
     void select_region(std::string_view) override {}
     std::string current_region() const override { return {}; }
     void download_save(int64_t) override {}
-    void upload_save(int64_t, const engine::Dictionary&) override {}
+    void upload_save(int64_t slot, const engine::Dictionary&) override { uploads.push_back(slot); }
     void update_account_field(std::string_view, const engine::Variant&) override {}
 
     void redeem_code(std::string_view code) override { codes.emplace_back(code); }
@@ -60,6 +60,8 @@ public:
     }
 
     bool logged_in = true;
+    int refreshes = 0;
+    std::vector<int64_t> uploads;
     std::vector<std::string> codes;
     int config_requests = 0;
     int claims = 0;
@@ -81,6 +83,9 @@ protected:
     // "settings.cfg" with the privacy agreement.
     void 写入同意();
 
+    // A second launch on the same user folder (GameFixture::restart), with the test's scene
+    // registry and a fresh input router.
+    void 重启进程();
     // Switches to a registered scene and runs the frame that builds it.
     void 打开(std::string_view path);
     engine::Node* 当前场景() { return tree().current_scene(); }

@@ -1,0 +1,22 @@
+#pragma once
+// The leaderboard service's node "/root/LeaderboardManager". No run mode provides one yet;
+// callers look it up and do nothing without it.
+#include <string_view>
+
+#include "engine/scene/Node.h"
+
+class LeaderboardManager : public engine::Node {
+public:
+    static constexpr std::string_view 节点名 = "LeaderboardManager";
+
+    LeaderboardManager() : engine::Node(节点名) {}
+    std::string_view class_name() const override { return "LeaderboardManager"; }
+
+    // Shows the leaderboard screen.
+    virtual void 打开排行榜() = 0;
+    // Sends the player's current standing once; no answer is awaited.
+    virtual void 提交一次() = 0;
+
+    // The node in the tree of `any`, or nullptr.
+    static LeaderboardManager* 查找(const engine::Node& any);
+};

@@ -19,12 +19,13 @@
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/分解规则.h"
+#include "game/主界面/标签面板接口.h"
 #include "game/通用/替身图.h"
 
 class 装备槽条目;
 class 灵宠卡片;
 
-class 修炼面板 : public engine::Control {
+class 修炼面板 : public engine::Control, public 面板刷新接口 {
 public:
     static constexpr std::string_view 场景路径 = "场景/主界面/修炼面板";
     static constexpr std::string_view 装备背包路径 = "场景/主界面/装备背包弹框";
@@ -55,7 +56,7 @@ public:
 
     // ---- The panel -------------------------------------------------------------------------
     // Refills every slot from the worn records.
-    void _刷新面板();
+    void _刷新面板() override;
     // The nickname rules: trimmed, 2 to 7 characters, no control characters. Answers the
     // trimmed name, or "" when it is not valid.
     static std::string 校验昵称(std::string_view 输入);

@@ -406,6 +406,22 @@ TEST_F(主场景Test, TheMarketTabRefreshesItsStonesOnEverySelection) {
     EXPECT_EQ(面板<替身面板>(main, 1)->redraws, 1);
 }
 
+TEST_F(主场景Test, TheCharacterPanelOfTheGameSitsInTabOne) {
+    gd()._已初始化 = true;
+    save().创建新档(0, "青木");
+    auto* main = 打开主场景();
+    main->切换标签(1);
+    frame();
+    engine::Node* panel = main->面板(1);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name(), "修炼面板");
+    EXPECT_EQ(panel->parent(), main->get_node("内容容器"));
+    EXPECT_NE(panel->as<面板刷新接口>(), nullptr);
+    EXPECT_EQ(root()->get_node("Main/修炼面板"), nullptr) << "the popups' path does not reach it";
+    main->_刷新修炼面板();
+    截图("主场景_人物");
+}
+
 TEST_F(主场景Test, OnTheHubTabItsCameraIsCurrentItsTopBarShownAndItsBottomHidden) {
     gd()._已初始化 = true;
     注册全部替身();

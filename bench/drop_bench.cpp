@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "game/自动加载/全局数据.h"
 #include "game/战斗/系统/掉落管理器.h"
 
@@ -166,6 +167,7 @@ void BM_普通怪一次击杀_含运行日志(benchmark::State& state) {
             benchmark::DoNotOptimize(d);
         }
     }
+    engine::WriterThread::stop();  // the lines land before their folder goes
     engine::UserDir::reset_root();
     engine::FileSystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "engine/scene/SceneTree.h"
 #include "game/主界面/主界面预览.h"
 #include "game/主界面/主界面弹框场景.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     run.realtime = options.realtime;
     presenter.attach(loop, tree, run);
     int code = loop.run(run);
+    // A clean quit writes everything still pending and tells its outcome before the tree goes.
+    WriterThread::flush();
+    WriterThread::stop();
     if (!presenter.finish() && code == 0) code = 1;
     return code;
 }

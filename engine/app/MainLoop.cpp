@@ -3,11 +3,15 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Clock.h"
 #include "engine/scene/SceneTree.h"
 
 namespace engine {
 
 void MainLoop::iteration(double real_step) {
+    // The frame clock moves by the step the tree is given, not by the wall: a headless run
+    // then sees the same times on every machine.
+    Clock::advance_frame_clock(real_step);
     if (input_hook) input_hook();
     tree_.advance_frame(real_step);
     if (draw_hook) draw_hook();

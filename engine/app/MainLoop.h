@@ -3,7 +3,8 @@
 // dispatches them), SceneTree::advance_frame, then the draw hook (the renderer).
 // Headless runs step exactly 1/60 s per frame as fast as possible (deterministic with a
 // seed); realtime pacing sleeps so frames follow the wall clock; a free-running windowed
-// run steps by the measured time (the tree cuts steps above 0.25 s).
+// run steps by the measured time (the tree cuts steps above 0.25 s). Each iteration moves
+// engine::Clock's frame clock by its step.
 #include <cstdint>
 #include <functional>
 

@@ -1,5 +1,6 @@
 #include "engine/core/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,11 @@ struct FakeClock {
     int utc_offset = 0;
 };
 FakeClock g_fake;
+
+// Microseconds of main-loop time, 0 until the loop steps. Kept as a real sum so fixed steps of
+// 1/60 s do not drift by a microsecond per frame. Written by the main thread only.
+std::atomic<int64_t> g_frame_usec{0};
+double g_frame_seconds = 0.0;
 
 // Days since 1970-01-01 to a civil date (proleptic Gregorian), valid for any int64 day count in range.
 void civil_from_days(int64_t z, int& y, int& m, int& d) {
@@ -59,10 +65,26 @@ DateTime utc_from_unix(int64_t t) {
 
 int64_t Clock::ticks_usec() {
     if (g_fake.on) return static_cast<int64_t>(g_fake.ticks_usec);
-    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - g_start).count();
+    return g_frame_usec.load(std::memory_order_relaxed);
 }
 
 int64_t Clock::ticks_msec() { return ticks_usec() / 1000; }
+
+int64_t Clock::wall_ticks_usec() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - g_start).count();
+}
+
+int64_t Clock::wall_ticks_msec() { return wall_ticks_usec() / 1000; }
+
+void Clock::advance_frame_clock(double seconds) {
+    if (seconds > 0 && std::isfinite(seconds)) g_frame_seconds += seconds;
+    g_frame_usec.store(static_cast<int64_t>(std::llround(g_frame_seconds * 1e6)), std::memory_order_relaxed);
+}
+
+void Clock::reset_frame_clock() {
+    g_frame_seconds = 0.0;
+    g_frame_usec.store(0, std::memory_order_relaxed);
+}
 
 double Clock::unix_time() {
     if (g_fake.on) return g_fake.unix_time;

@@ -272,6 +272,21 @@ bool FileSystem::is_temp_name(std::string_view name) {
     return name.size() > 1 && name.front() == '.' && name.find(kTempMark, 1) != std::string_view::npos;
 }
 
+std::vector<std::string> FileSystem::list_temp_files(const std::string& abs) {
+    std::vector<std::string> out;
+    DIR* d = ::opendir(abs.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        mode_t mode;
+        if (!is_temp_name(name) || !stat_mode(abs + "/" + name, mode) || !S_ISREG(mode)) continue;
+        out.push_back(std::move(name));
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void FileSystem::set_rename_hook(RenameHook hook) { rename_hook() = std::move(hook); }
 
 }  // namespace engine

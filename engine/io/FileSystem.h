@@ -52,6 +52,8 @@ public:
     static bool rename(const std::string& from, const std::string& to);
     // True for the name of an atomic write's temp file.
     static bool is_temp_name(std::string_view name);
+    // Sorted names of the temp files of atomic writes directly inside abs.
+    static std::vector<std::string> list_temp_files(const std::string& abs);
 
     // Test hook: called just before the final rename of an atomic write, with the temp file fully
     // written. Answering false makes that rename fail as if the disk had. Empty removes the hook.

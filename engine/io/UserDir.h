@@ -5,12 +5,17 @@
 //
 // Root, first found: set_root() (the --user-dir option), $ZELVORAN_USER_DIR,
 // $XDG_DATA_HOME/zelvoran, ~/.local/share/zelvoran. It is created on the first write.
+//
+// Writes may be handed to the writer thread (the *_queued forms). Every other operation on a
+// path first waits for the queued writes of that path (or of the files inside that folder),
+// so nobody ever reads, replaces or removes an older file than was handed over.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/io/FileSystem.h"
+#include "engine/io/WriterThread.h"
 
 namespace engine {
 
@@ -33,6 +38,20 @@ public:
     static bool write_atomic(std::string_view path, std::string_view data);
     // Appends; size_after receives the file's size once written.
     static bool append(std::string_view path, std::string_view data, int64_t* size_after = nullptr);
+    // write_atomic on the writer thread: answers its ticket (0 when the path is refused). When
+    // it has finished, on the main thread, a failure is logged as write_atomic logs it and then
+    // `done` runs.
+    static WriterThread::Ticket write_atomic_queued(std::string_view path, std::string data,
+                                                    WriterThread::Done done = {});
+    // One line appended on the writer thread, to a file it keeps open (see WriterThread).
+    static WriterThread::Ticket append_queued(std::string_view path, std::string_view line,
+                                              WriterThread::Cut cut = {});
+    // Waits until the queued writes of the path (or of the files inside that folder) are done.
+    static void wait_writes(std::string_view path);
+    // Removes the temp files that atomic writes of a killed process left in the folder (not its
+    // subfolders): never a real file, never a temp file of a process still running. Answers how
+    // many were removed.
+    static int remove_stale_temp_files(std::string_view folder = {});
     // Bytes, or -1 when there is no such file.
     static int64_t file_size(std::string_view path);
     static bool make_dir(std::string_view path);

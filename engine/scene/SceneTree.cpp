@@ -6,6 +6,7 @@
 #include "engine/core/CallableQueue.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/io/WriterThread.h"
 #include "engine/scene/Timer.h"
 #include "engine/scene/Tween.h"
 
@@ -386,6 +387,8 @@ void SceneTree::flush_end_of_frame() {
 }
 
 void SceneTree::advance_frame(double real_step) {
+    // Outcomes of the writes that finished since the last frame reach their callers first.
+    WriterThread::poll();
     if (!std::isfinite(real_step) || real_step < 0) real_step = 0;
     if (real_step > kMaxRealStep) real_step = kMaxRealStep;
     double scaled = real_step * time_scale_;

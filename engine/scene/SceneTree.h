@@ -3,6 +3,7 @@
 // waits, pause and the time scale, and one frame's work in a fixed order:
 //
 //   advance_frame(real_step):
+//     0. the outcomes of finished background writes (WriterThread::poll)
 //     1. fixed steps: 60 per second of game time (_physics_process)
 //     2. frame waits that are due, tree timers, Timer nodes, tweens
 //     3. per-frame updates in tree order (_process with the scaled step)

@@ -2,8 +2,8 @@
 // A stand-in screen that runs the loading overlay round after round: shown with one of the
 // hints the game uses, hidden after a while, shown again. For looking at the overlay by eye
 // and for headless screenshots:
-//   zelvoran --headless --realtime --scene loading-demo --frames 30 --screenshot loading.png
-// (--realtime: the overlay's bar follows the clock, so headless frames must follow it too).
+//   zelvoran --headless --scene loading-demo --frames 30 --screenshot loading.png
+// (the overlay's bar follows the frame clock, so a headless run shows the same on any machine).
 // Registered in the scene registry as "loading-demo".
 #include "engine/ui/Control.h"
 

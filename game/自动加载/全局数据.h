@@ -582,8 +582,14 @@ public:
 
     // "run_log.txt" in the per-user folder.
     std::string 运行日志路径() const;
+    // Stamps the line now and hands it to the writer thread, which appends it to the file it
+    // keeps open and cuts the file past 运行日志最大字节 (keeping its last 80 %). No frame
+    // waits on the disk for it.
     void 记录运行日志(std::string_view 内容);
-    // The last 最大字符 characters of the run log ("" when there is none).
+    // Waits until every line logged before is in the file.
+    void 刷新运行日志() const;
+    // The last 最大字符 characters of the run log ("" when there is none); sees every line
+    // logged before it.
     std::string 读取运行日志尾部(int64_t 最大字符 = 8000) const;
     void 记录操作(std::string_view 类型, std::string_view 内容);
     // A deep copy of every record, oldest first; the list is emptied.

@@ -16,14 +16,14 @@ constexpr int64_t kKeepBytes = GlobalData::运行日志最大字节 * 8 / 10;
 constexpr const char* kDropKeys[] = {"物品材料", "装备", "白色", "蓝色", "黄色", "橙色",
                                      "红色",     "先祖", "远古", "太古", "灵石", "经验"};
 
-bool is_utf8_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 }  // namespace
 
 std::string GlobalData::运行日志路径() const { return engine::UserDir::absolute_path(运行日志文件名); }
 
 void GlobalData::记录运行日志(std::string_view 内容) {
     if (内容.empty()) return;
+    // The stamp is taken now; the writer thread appends the line, in order, to the file it keeps
+    // open, and makes the cut there, never in a frame.
     std::string line;
     line.reserve(内容.size() + 24);
     line += '[';
@@ -31,19 +31,10 @@ void GlobalData::记录运行日志(std::string_view 内容) {
     line += "] ";
     line += 内容;
     line += '\n';
-
-    int64_t size = 0;
-    if (!engine::UserDir::append(运行日志文件名, line, &size)) return;  // the line is lost, silently
-    if (size <= 运行日志最大字节) return;
-
-    std::string text;
-    if (!engine::UserDir::read_text(运行日志文件名, text)) return;
-    if (static_cast<int64_t>(text.size()) <= 运行日志最大字节) return;
-    size_t start = text.size() - static_cast<size_t>(kKeepBytes);
-    while (start < text.size() && is_utf8_continuation(static_cast<unsigned char>(text[start]))) ++start;
-    // Atomic: a failed rewrite leaves the file as it was.
-    engine::UserDir::write_atomic(运行日志文件名, std::string_view(text).substr(start));
+    engine::UserDir::append_queued(运行日志文件名, line, engine::WriterThread::Cut{运行日志最大字节, kKeepBytes});
 }
+
+void GlobalData::刷新运行日志() const { engine::UserDir::wait_writes(运行日志文件名); }
 
 std::string GlobalData::读取运行日志尾部(int64_t 最大字符) const {
     std::string text;

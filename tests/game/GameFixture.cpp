@@ -3,6 +3,7 @@
 #include "engine/core/Callable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/io/WriterThread.h"
 #include "game/任务/任务管理器.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -81,13 +82,19 @@ void GameFixture::build_tree() {
 void GameFixture::restart() {
     recorder_.reset();
     recorded_.clear();
+    // The first launch quits cleanly: its writes land and their outcomes are told.
+    engine::WriterThread::flush();
     tree_.reset();
+    engine::WriterThread::stop();
     build_tree();
 }
 
 void GameFixture::TearDown() {
     recorder_.reset();
+    // Every test ends with its writes on disk, before the folder goes.
+    engine::WriterThread::flush();
     tree_.reset();
+    engine::WriterThread::stop();
     remote_ = nullptr;
     bus_ = nullptr;
     gd_ = nullptr;

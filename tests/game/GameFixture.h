@@ -57,8 +57,9 @@ protected:
     // GlobalData's tables and newbie start) through the factories above, instead of only
     // adding the bare singletons.
     virtual bool full_start_up() const { return false; }
-    // A second launch on the same user folder: the tree and its singletons go, new ones are
-    // built as SetUp builds them. Recorded events start afresh.
+    // A second launch on the same user folder: the pending writes land (a clean quit), the tree
+    // and its singletons go, new ones are built as SetUp builds them. Recorded events start
+    // afresh. TearDown, too, waits for every pending write.
     void restart();
     virtual AudioManager* make_audio_manager();
     virtual LoadingScreen* make_loading_screen();

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/app/MainLoop.h"
+#include "engine/core/Clock.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
 
@@ -56,6 +58,30 @@ TEST(MainLoopTest, QuitStopsTheLoopWithTheExitCode) {
     o.frames = 100;
     EXPECT_EQ(loop.run(o), 4);
     EXPECT_EQ(loop.frames_run(), 5);
+}
+
+// The frame clock is the sum of the steps: a slow machine sees the same times per frame.
+TEST(MainLoopTest, TheFrameClockFollowsTheStepsNotTheWall) {
+    Clock::reset_frame_clock();
+    SceneTree tree;
+    MainLoop loop(tree);
+    std::vector<int64_t> seen;
+    loop.draw_hook = [&] {
+        seen.push_back(Clock::ticks_msec());
+        std::this_thread::sleep_for(std::chrono::milliseconds(seen.size() % 3 == 0 ? 5 : 0));
+    };
+    MainLoopOptions o;
+    o.frames = 60;
+    const int64_t wall0 = Clock::wall_ticks_msec();
+    loop.run(o);
+    ASSERT_EQ(seen.size(), 60u);
+    EXPECT_EQ(seen[0], 16);  // 16.67 ms
+    EXPECT_EQ(seen[47], 800) << "48 frames are the loading screen's 800 ms";
+    EXPECT_EQ(seen[59], 1000);
+    EXPECT_EQ(Clock::ticks_usec(), 1000000);
+    EXPECT_GE(Clock::wall_ticks_msec() - wall0, 90) << "the wall clock still tells real time";
+    Clock::reset_frame_clock();
+    EXPECT_EQ(Clock::ticks_msec(), 0);
 }
 
 TEST(MainLoopTest, RealtimePacesFrames) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Strings.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
 #include "game/GameFixture.h"
 #include "game/自动加载/全局数据.h"
@@ -25,6 +27,32 @@ TEST_F(GlobalDataLogTest, RunLogLinesCarryTheLocalDateAndTime) {
     gd().记录运行日志("");  // ignored
     EXPECT_EQ(read_log(), "[2025-01-01T00:00:00] 战斗开始\n[2025-01-01T01:01:01] 第二行\n");
     EXPECT_EQ(gd().运行日志路径(), UserDir::absolute_path("run_log.txt"));
+}
+
+TEST_F(GlobalDataLogTest, RunLogLinesReachTheFileInOrderAndTheTailSeesTheLatest) {
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        gd().记录运行日志("第" + std::to_string(i) + "行");
+        expected += "[2025-01-01T00:00:00] 第" + std::to_string(i) + "行\n";
+    }
+    EXPECT_TRUE(engine::str::ends_with(gd().读取运行日志尾部(), "第299行\n")) << "the tail waits for the line just logged";
+    gd().记录运行日志("最后");
+    gd().刷新运行日志();
+    // Read past UserDir, which would wait by itself: the flush alone must have done it.
+    std::string raw;
+    engine::FileSystem::read(gd().运行日志路径(), raw);
+    EXPECT_EQ(raw, expected + "[2025-01-01T00:00:00] 最后\n");
+}
+
+TEST_F(GlobalDataLogTest, EveryLineIsInTheFileAfterARestart) {
+    for (int i = 0; i < 100; ++i) gd().记录运行日志("行" + std::to_string(i));
+    restart();
+    std::string raw;
+    engine::FileSystem::read(UserDir::absolute_path("run_log.txt"), raw);
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), '\n'), 100);
+    EXPECT_TRUE(engine::str::ends_with(raw, "] 行99\n"));
+    gd().记录运行日志("第二次启动");
+    EXPECT_TRUE(engine::str::ends_with(gd().读取运行日志尾部(), "] 第二次启动\n")) << "appends to the same file";
 }
 
 // Fills the log with exactly `bytes` bytes of the given unit (cut short at the end).

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "game/GameFixture.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
@@ -57,6 +58,9 @@ TEST_F(SaveManagerCrashTest, KillDuringSavesNeverLeavesABrokenShard) {
     gd().账号数据.set("level_records", records);
     gd().背包物品.push_back(Dictionary{{"id", "stone_001"}, {"count", 5}});
     ASSERT_TRUE(save().保存全部(0));
+    // A child keeps only the forking thread: the writer must not be running when it forks,
+    // so that each child starts its own with its first write.
+    engine::WriterThread::stop();
 
     constexpr int kKills = 200;
     for (int k = 0; k < kKills; ++k) {

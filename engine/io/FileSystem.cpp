@@ -36,7 +36,9 @@ std::string parent_of(const std::string& abs) {
     return abs.substr(0, slash);
 }
 
-bool write_all(int fd, std::string_view data) {
+}  // namespace
+
+bool FileSystem::write_all(int fd, std::string_view data) {
     const char* p = data.data();
     size_t left = data.size();
     while (left > 0) {
@@ -50,6 +52,8 @@ bool write_all(int fd, std::string_view data) {
     }
     return true;
 }
+
+namespace {
 
 bool stat_mode(const std::string& abs, mode_t& mode) {
     struct stat st;

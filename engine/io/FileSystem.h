@@ -41,6 +41,8 @@ public:
     // Temp file in the same folder, written, flushed to disk, then renamed over the target.
     static bool write_atomic(const std::string& abs, std::string_view data, std::string* error = nullptr);
     static bool append(const std::string& abs, std::string_view data, int64_t* size_after = nullptr);
+    // Writes all of data to an open descriptor, going on after interrupted writes.
+    static bool write_all(int fd, std::string_view data);
     static int64_t file_size(const std::string& abs);
     static bool make_dirs(const std::string& abs);
     // Sorted names (byte order) of the plain files / folders directly inside abs. Temp files of

@@ -56,19 +56,6 @@ struct KeptFile {
     bool failing = false;  // the last open failed (and was reported)
 };
 
-bool write_all(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 void close_file(KeptFile& f) {
     if (f.fd >= 0) ::close(f.fd);
     f.fd = -1;
@@ -310,7 +297,7 @@ private:
             const bool over = j.cut.above > 0 && f.size + static_cast<int64_t>(end - from) > j.cut.above;
             if (!over && !last) continue;
             if (f.fd < 0 && !open_file(j.path, f, why)) return Outcome{false, why};
-            if (!write_all(f.fd, j.data.data() + from, end - from)) {
+            if (!FileSystem::write_all(f.fd, std::string_view(j.data).substr(from, end - from))) {
                 why = std::strerror(errno);
                 close_file(f);
                 return Outcome{false, why};

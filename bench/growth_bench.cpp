@@ -9,6 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Variant.h"
 #include "engine/scene/SceneTree.h"
+#include "LateGameRecords.h"
+#include "game/主界面/人物属性表.h"
 #include "game/属性加成表.h"
 #include "game/玩家数据.h"
 #include "game/自动加载/全局数据.h"
@@ -134,5 +136,25 @@ void BM_成长_光环(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(w.gd->获取光环数值());
 }
 BENCHMARK(BM_成长_光环);
+
+// The character stat sheet with every bonus source filled: the growth sources above, six worn
+// late-game pieces, a relic, and skill-table entries for the damage reduction and the aura.
+void BM_人物属性表(benchmark::State& state) {
+    GrowthWorld w;
+    GlobalData& g = *w.gd;
+    for (int i = 0; i < 6; ++i) g.已装备栏.set(late_game::kSlots[i], late_game::equipment_record(i * 5 + 4));
+    g.已装备栏.set("遗物", Dictionary{{"name", "烈焰遗物"},
+                                      {"quality", "橙色遗物"},
+                                      {"type", "遗物"},
+                                      {"词条", Array{Dictionary{{"final_stats", Dictionary{{"经验获取_百分比", 12}}}}}}});
+    for (int i = 0; i < 60; ++i) g.全部功法数据.push_back(Dictionary{{"id", late_game::cat("skill_", i)}});
+    g.全部功法数据.push_back(Dictionary{{"id", "passive_001"}, {"effects", Dictionary{{"damage_reduction", 5}}}});
+    g.全部功法数据.push_back(Dictionary{
+        {"id", "aura_004"},
+        {"effects", Dictionary{{"type", "aura"}, {"atk_boost_aura", 100}, {"dodge_pct_boost", 0.05}}},
+        {"upgrade", Dictionary{{"per_level", Dictionary{{"atk_boost_aura", 10}}}}}});
+    for (auto _ : state) benchmark::DoNotOptimize(人物属性表::_计算属性值(g));
+}
+BENCHMARK(BM_人物属性表)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

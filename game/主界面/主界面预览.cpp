@@ -1,6 +1,8 @@
 #include "game/主界面/主界面预览.h"
 
 #include "engine/scene/SceneRegistry.h"
+#include "game/主界面/人物属性弹框.h"
+#include "game/主界面/人物属性表.h"
 #include "game/主界面/修炼面板.h"
 #include "game/自动加载/全局数据.h"
 
@@ -49,6 +51,20 @@ void 注册主界面预览() {
             g->已拥有灵宠 = Array();
         }
         return new 修炼面板();
+    });
+    scenes.add("stats-popup", [] {
+        auto* panel = new 修炼面板();
+        if (GlobalData* g = GlobalData::instance()) {
+            穿戴样例(*g);
+            g->设置等级(150);
+            auto* popup = panel->add_child(new 人物属性弹框());
+            Dictionary sheet = 人物属性表::_计算属性值(*g);
+            // Every source of the breakdown at once, a negative one among them.
+            sheet.set("经验加成明细", 人物属性表::_构建经验加成明细(10, 5, 20, 15, -5, 150));
+            popup->刷新属性(sheet);
+            popup->打开();
+        }
+        return panel;
     });
     scenes.add("character-panel-full", [] {
         if (GlobalData* g = GlobalData::instance()) 穿戴样例(*g);

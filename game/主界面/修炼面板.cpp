@@ -15,6 +15,7 @@
 #include "engine/ui/MarginContainer.h"
 #include "engine/ui/Popups.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "game/主界面/人物属性表.h"
 #include "game/主界面/弹框入口.h"
 #include "game/主界面/灵宠卡片.h"
 #include "game/主界面/装备槽条目.h"
@@ -406,4 +407,7 @@ bool 修炼面板::_确认改名(std::string_view 输入) {
     return true;
 }
 
-Dictionary 修炼面板::_计算属性值() const { return Dictionary(); }
+Dictionary 修炼面板::_计算属性值() const {
+    GlobalData* g = GlobalData::instance();
+    return g != nullptr ? 人物属性表::_计算属性值(*g) : Dictionary();
+}

@@ -1,5 +1,8 @@
 #include "game/通用/数字格式.h"
 
+#include <cmath>
+#include <cstdio>
+
 std::string 数字格式::千分位(int64_t 数) {
     const bool negative = 数 < 0;
     // Unsigned negation: INT64_MIN has no positive counterpart.
@@ -14,4 +17,33 @@ std::string 数字格式::千分位(int64_t 数) {
         out += digits[i];
     }
     return out;
+}
+
+std::string 数字格式::大数字(double 数) {
+    if (!std::isfinite(数)) return "0";
+    const double a = std::fabs(数);
+    struct 单位 {
+        double 大小;
+        const char* 名;
+    };
+    static constexpr 单位 units[] = {{1e11, "千亿"}, {1e8, "亿"}, {1e7, "千万"}, {1e4, "万"}};
+    char buf[48];
+    for (const 单位& u : units) {
+        if (a < u.大小) continue;
+        const double q = a / u.大小;
+        const double whole = std::round(q);
+        const char* sign = 数 < 0 ? "-" : "";
+        if (std::fabs(q - whole) < 0.05) {
+            std::snprintf(buf, sizeof buf, "%s%.0f%s", sign, whole, u.名);
+        } else {
+            char digits[32];
+            std::snprintf(digits, sizeof digits, "%.1f", q);
+            std::string d(digits);
+            if (d.size() > 2 && d.compare(d.size() - 2, 2, ".0") == 0) d.resize(d.size() - 2);
+            std::snprintf(buf, sizeof buf, "%s%s%s", sign, d.c_str(), u.名);
+        }
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::trunc(数)));
+    return buf;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -22,6 +23,21 @@ TEST(数字格式, ThousandsSeparators) {
         {INT64_MIN, "-9,223,372,036,854,775,808"},
     };
     for (const auto& c : cases) EXPECT_EQ(数字格式::千分位(c.n), c.shown) << c.n;
+}
+
+TEST(数字格式, BigNumbersInChineseUnits) {
+    const struct {
+        double n;
+        const char* shown;
+    } cases[] = {
+        {0, "0"},           {9999, "9999"},       {-9999, "-9999"},      {9999.9, "9999"},
+        {10000, "1万"},     {15000, "1.5万"},     {19990, "2万"},        {88000, "8.8万"},
+        {99999, "10万"},    {-15000, "-1.5万"},   {-50000, "-5万"},      {1000000, "100万"},
+        {9999999, "1000万"}, {10000000, "1千万"},  {99999999, "10千万"},  {100000000, "1亿"},
+        {123456789, "1.2亿"}, {1e11, "1千亿"},     {2.5e13, "250千亿"},   {19500, "1.9万"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(数字格式::大数字(c.n), c.shown) << c.n;
+    EXPECT_EQ(数字格式::大数字(std::nan("")), "0");
 }
 
 }  // namespace

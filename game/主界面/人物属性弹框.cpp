@@ -1,12 +1,12 @@
 #include "game/主界面/人物属性弹框.h"
 
-#include "engine/ui/CenterContainer.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/DimOverlay.h"
 #include "engine/ui/HSeparator.h"
 #include "engine/ui/Popups.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/VBoxContainer.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Array;
 using engine::Callable;
@@ -34,22 +34,13 @@ Label* 文字(engine::Control* parent, std::string_view name, std::string_view t
     using namespace engine;
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     set_mouse_filter(MouseFilter::IGNORE);
-    add_child(new DimOverlay("遮罩"))->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    auto* center = add_child(new CenterContainer("居中"));
-    center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    center->set_mouse_filter(MouseFilter::IGNORE);
-
-    面板 = center->add_child(new PanelContainer("面板"));
-    auto style = StyleBoxFlat::make_rounded(C::PANEL, 16, 2, C::GOLD_MUTED);
-    style->set_content_margin_all(24);
-    面板->set_style(style);
-    面板->set_custom_minimum_size({640, 0});
+    auto* dim = add_child(new DimOverlay("遮罩"));
+    dim->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    面板 = 弹框外观::居中面板(this, {660, 0});
     auto* body = 面板->add_child(new VBoxContainer("内容"));
     body->set_separation(14);
-
-    Label* title = 文字(body, "标题", "人物属性", 32, C::GOLD);
-    title->set_horizontal_alignment(HAlign::CENTER);
-    title->set_outline(2, Color(0.25f, 0.15f, 0, 1));
+    关闭按钮 = 弹框外观::标题栏(body, "人物属性");
+    弹框外观::旁侧按下(dim, 面板, [this] { _on_关闭按钮(); });
 
     // Two stats per line: label, value, label, value.
     属性详情网格 = body->add_child(new GridContainer(4, "属性详情网格"));
@@ -72,10 +63,6 @@ Label* 文字(engine::Control* parent, std::string_view name, std::string_view t
     加成明细网格->add_theme_constant_override("h_separation", 16);
     加成明细网格->add_theme_constant_override("v_separation", 8);
 
-    关闭按钮 = body->add_child(new Button("关闭按钮", "关闭"));
-    关闭按钮->set_font_size(24);
-    关闭按钮->set_custom_minimum_size({220, 60});
-    关闭按钮->set_h_size_flags(SIZE_SHRINK_CENTER);
     关闭按钮->pressed.connect(Callable(this, "_on_关闭按钮", [this] { _on_关闭按钮(); }));
     Popups::close_on_escape(this, [this] { _on_关闭按钮(); });
     set_visible(false);

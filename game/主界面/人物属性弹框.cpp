@@ -6,6 +6,7 @@
 #include "engine/ui/Popups.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/VBoxContainer.h"
+#include "game/主界面/启动页面外观.h"
 #include "game/通用/弹框外观.h"
 
 using engine::Array;
@@ -21,12 +22,6 @@ namespace {
 constexpr Color kLoss = Color(0.95f, 0.4f, 0.4f, 1.0f);
 constexpr Color kLilac = Color(0.9f, 0.7f, 1.0f, 1.0f);
 
-Label* 文字(engine::Control* parent, std::string_view name, std::string_view text, int size, Color colour) {
-    auto* l = parent->add_child(new Label(name, text));
-    l->set_font_size(size);
-    l->set_font_color(colour);
-    return l;
-}
 
 }  // namespace
 
@@ -48,15 +43,15 @@ Label* 文字(engine::Control* parent, std::string_view name, std::string_view t
     属性详情网格->add_theme_constant_override("h_separation", 12);
     属性详情网格->add_theme_constant_override("v_separation", 10);
     for (size_t i = 0; i < std::size(属性行); ++i) {
-        Label* name = 文字(属性详情网格, std::string(属性行[i].键) + "标签", 属性行[i].标签, 21, C::TEXT_DIM);
+        Label* name = 启动页面外观::文字(属性详情网格, std::string(属性行[i].键) + "标签", 属性行[i].标签, 21, C::TEXT_DIM);
         name->set_custom_minimum_size({118, 0});
-        数值_[i] = 文字(属性详情网格, 属性行[i].键, "0", 21, C::TEXT);
+        数值_[i] = 启动页面外观::文字(属性详情网格, 属性行[i].键, "0", 21, C::TEXT);
         数值_[i]->set_h_size_flags(SIZE_EXPAND_FILL);
         数值_[i]->set_text_overrun(TextOverrun::SHRINK);
     }
 
     body->add_child(new HSeparator());
-    Label* sub = 文字(body, "明细标题", "经验加成明细", 24, C::GOLD_MUTED);
+    Label* sub = 启动页面外观::文字(body, "明细标题", "经验加成明细", 24, C::GOLD_MUTED);
     sub->set_horizontal_alignment(HAlign::LEFT);
     加成明细网格 = body->add_child(new GridContainer(2, "加成明细网格"));
     加成明细网格->set_columns(2);
@@ -90,10 +85,10 @@ void 人物属性弹框::刷新经验加成明细(const Array& 明细) {
     for (const Variant& v : 明细) {
         if (!v.is_dict()) continue;
         const Dictionary& row = v.dict_ref();
-        Label* source = 文字(加成明细网格, "来源", row.get_string("来源"), 21, C::TEXT);
+        Label* source = 启动页面外观::文字(加成明细网格, "来源", row.get_string("来源"), 21, C::TEXT);
         source->set_h_size_flags(engine::SIZE_EXPAND_FILL);
         const std::string bonus = row.get_string("加成");
-        Label* value = 文字(加成明细网格, "加成", bonus, 21, bonus.starts_with("-") ? kLoss : kLilac);
+        Label* value = 启动页面外观::文字(加成明细网格, "加成", bonus, 21, bonus.starts_with("-") ? kLoss : kLilac);
         value->set_horizontal_alignment(engine::HAlign::RIGHT);
         value->set_h_size_flags(engine::SIZE_EXPAND_FILL);
     }

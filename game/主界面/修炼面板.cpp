@@ -15,6 +15,7 @@
 #include "engine/ui/MarginContainer.h"
 #include "engine/ui/Popups.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "game/主界面/启动页面外观.h"
 #include "game/主界面/人物属性表.h"
 #include "game/主界面/弹框入口.h"
 #include "game/主界面/灵宠卡片.h"
@@ -71,12 +72,6 @@ void emit(std::string_view event, const Variant& payload) {
     if (EventBus* bus = EventBus::instance()) bus->emit(event, payload);
 }
 
-Label* 文字(engine::Control* parent, std::string_view name, std::string_view text, int size, Color colour) {
-    auto* l = parent->add_child(new Label(name, text));
-    l->set_font_size(size);
-    l->set_font_color(colour);
-    return l;
-}
 
 void 主按钮样式(engine::Button* b) {
     b->add_theme_stylebox_override("normal", engine::StyleBoxFlat::make_rounded(Color::rgba8(0x3A, 0x2E, 0x14), 12, 2, C::GOLD_MUTED));
@@ -108,12 +103,12 @@ bool 是控制字符(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) |
     page->set_separation(14);
 
     // Nickname: a press opens the rename dialog.
-    昵称 = 文字(page, "昵称", "", 34, kNameColour);
+    昵称 = 启动页面外观::文字(page, "昵称", "", 34, kNameColour);
     昵称->set_horizontal_alignment(HAlign::CENTER);
     昵称->set_outline(2, Color(0.2f, 0.1f, 0, 1));
     昵称->set_mouse_filter(MouseFilter::STOP);
     昵称->set_default_cursor_shape(CursorShape::POINTING_HAND);
-    auto* hint = 文字(page, "昵称提示", "点击昵称可修改", 16, C::TEXT_DIM);
+    auto* hint = 启动页面外观::文字(page, "昵称提示", "点击昵称可修改", 16, C::TEXT_DIM);
     hint->set_horizontal_alignment(HAlign::CENTER);
 
     // The worn equipment: two columns with the hero between them.
@@ -140,7 +135,7 @@ bool 是控制字符(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) |
     主按钮样式(属性按钮);
     主按钮样式(打开背包按钮);
 
-    auto* pets = 文字(page, "灵宠标题", "灵宠", 22, C::GOLD_MUTED);
+    auto* pets = 启动页面外观::文字(page, "灵宠标题", "灵宠", 22, C::GOLD_MUTED);
     pets->set_horizontal_alignment(HAlign::LEFT);
     灵宠 = page->add_child(new 灵宠卡片());
 
@@ -153,7 +148,7 @@ bool 是控制字符(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) |
     战力变化提示->set_h_grow_direction(GrowDirection::BOTH);
     战力变化提示->set_offset(SIDE_TOP, 96);
     战力变化提示->set_mouse_filter(MouseFilter::IGNORE);
-    提示文字 = 文字(战力变化提示, "提示文字", "", 28, kGain);
+    提示文字 = 启动页面外观::文字(战力变化提示, "提示文字", "", 28, kGain);
     提示文字->set_outline(2, Color(0, 0, 0, 0.8f));
     战力变化提示->set_visible(false);
     自动隐藏计时 = 战力变化提示->add_child(new Timer("自动隐藏计时"));

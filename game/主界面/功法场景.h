@@ -4,6 +4,8 @@
 //   --scene skills-panel     the skills panel: unlocked, locked and unlockable skills; three
 //                            filled slots and an empty one
 //   --scene skill-detail     the skill detail of the sample's level-4 fireball over the panel
+//   --scene skill-modify     the fireball's modify popup with two gems socketed
+//   --scene skill-modify-picker  the same with the gem picker open for the second socket
 void 注册功法场景();
 
 // The sample state the previews show: a level-45 hero who learned five skills, three of them

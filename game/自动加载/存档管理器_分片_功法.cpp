@@ -29,14 +29,19 @@ Variant 取值(const Dictionary& d, std::string_view key, const Variant& def) {
     return v == nullptr ? def : *v;
 }
 
-// A remembered gem as the memory keeps it: only what the sockets need to show and apply it.
+// A remembered gem as the memory keeps it: only what the sockets need to show and apply it,
+// plus the bag link ("id") and the level growth ("升级") where the gem has them, so a socket
+// restored after a reload still belongs to its bag gem and keeps its effect at its level.
 Dictionary 记忆宝石(const Dictionary& gem) {
     if (gem.empty()) return Dictionary();
-    return Dictionary{
+    Dictionary kept{
         {"编号", 取值(gem, "编号", "")}, {"名称", 取值(gem, "名称", "")},
         {"类型", 取值(gem, "类型", "")}, {"适用技能", 取值(gem, "适用技能", "")},
         {"效果", 取值(gem, "效果", Dictionary())}, {"等级", 取值(gem, "等级", 1)},
     };
+    if (const Variant* id = gem.find("id")) kept.set("id", *id);
+    if (const Variant* growth = gem.find("升级")) kept.set("升级", growth->duplicate(true));
+    return kept;
 }
 
 const Dictionary* 查找功法(const Array& table, std::string_view id) {

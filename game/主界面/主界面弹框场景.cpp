@@ -3,7 +3,12 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Control.h"
+#include "game/主界面/称号条目布局.h"
+#include "game/主界面/称号列表.h"
 #include "game/主界面/装备洗练弹框.h"
+#include "game/主界面/转生一览表.h"
+#include "game/主界面/转生弹框.h"
+#include "game/主界面/转生数据条目.h"
 #include "game/主界面/铁匠弹框.h"
 #include "game/自动加载/全局数据.h"
 #include "game/装备生成器.h"
@@ -34,11 +39,35 @@ void 示例装备() {
     return popup;
 }
 
+// A level that supports two rebirths, and some talent points earned.
+void 示例转生() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return;
+    gd->玩家.设置等级(250);
+    gd->玩家天赋数据.set("已获取人物天赋点", 3);
+    gd->玩家天赋数据.set("已获取地图天赋点", 1);
+}
+
+// Level 49: an owned special title worn, the first level title worn, the rest partly locked.
+void 示例称号() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return;
+    gd->玩家.设置等级(49);
+    gd->已拥有特殊称号 = engine::Array{"开山元老"};
+    gd->当前佩戴特殊称号 = "title_special_01";
+    gd->当前佩戴称号 = "title_realm_01";
+}
+
 }  // namespace
 
 void 注册主界面弹框场景() {
     铁匠弹框::注册场景();
     装备洗练弹框::注册场景();
+    转生弹框::注册场景();
+    转生一览表::注册场景();
+    转生数据条目::注册场景();
+    称号列表::注册场景();
+    称号条目布局::注册场景();
 
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
     scenes.add("blacksmith", [] {
@@ -61,6 +90,23 @@ void 注册主界面弹框场景() {
     scenes.add("reforge-pick", [] {
         Control* screen = 预览背景("洗练预览");
         洗练预览(screen)->_打开装备选择弹框();
+        return screen;
+    });
+    scenes.add("rebirth", [] {
+        示例转生();
+        Control* screen = 预览背景("转生预览");
+        screen->add_child(new 转生弹框());
+        return screen;
+    });
+    scenes.add("rebirth-overview", [] {
+        Control* screen = 预览背景("转生一览预览");
+        screen->add_child(new 转生一览表());
+        return screen;
+    });
+    scenes.add("titles", [] {
+        示例称号();
+        Control* screen = 预览背景("称号预览");
+        screen->add_child(new 称号列表());
         return screen;
     });
 }

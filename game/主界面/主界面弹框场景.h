@@ -1,9 +1,13 @@
 #pragma once
 // Registers the popups of 场景/主界面 that the hub's NPCs open, and previews of them over a
 // stand-in backdrop with sample items worn (for headless screenshots; use a throwaway
-// --user-dir, as a roll in a preview saves like the real screen):
+// --user-dir, as an action in a preview saves like the real screen):
 //   --scene blacksmith       the blacksmith's menu
 //   --scene reforge          the reforge popup showing a worn red weapon and its affixes
 //   --scene reforge-roll     the same after one paid roll: a preview waits under the old affix
 //   --scene reforge-pick     the reforge popup's list of worn pieces
+//   --scene rebirth          the rebirth popup at level 250 with no rebirth yet
+//   --scene rebirth-overview the table of the bonus at every rebirth tier
+//   --scene titles           the title list at level 49: an owned special title, worn and locked
+//                            level titles
 void 注册主界面弹框场景();

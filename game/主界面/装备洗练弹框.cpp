@@ -43,18 +43,8 @@ constexpr std::array<std::string_view, 6> kSlots = {"武器", "衣服", "鞋子"
 constexpr Color kRowColour = Color::rgba8(0x1E, 0x21, 0x2B);
 constexpr Color kPreviewColour = Color::rgba8(0x26, 0x2A, 0x1E);
 
-void 清空(engine::Node* list) {
-    for (engine::Node* old : std::vector<engine::Node*>(list->children())) {
-        list->remove_child(old);
-        old->queue_free();
-    }
-}
-
 Label* 标签(engine::Node* parent, std::string_view name, std::string_view text, int size, Color colour) {
-    auto* l = parent->add_child(new Label(name, text));
-    l->set_font_size(size);
-    l->set_font_color(colour);
-    return l;
+    return 弹框外观::标签(parent, name, text, size, colour);
 }
 
 engine::StyleBoxRef 框(Color bg, Color border, double width) {
@@ -282,7 +272,7 @@ void 装备洗练弹框::_刷新持有() {
 // ---- Choosing a piece
 
 void 装备洗练弹框::_打开装备选择弹框() {
-    清空(选择容器);
+    弹框外观::清空子节点(选择容器);
     GlobalData* gd = 数据();
     int shown = 0;
     for (std::string_view slot : kSlots) {
@@ -338,8 +328,8 @@ void 装备洗练弹框::_选择装备(std::string_view 槽位) {
 // ---- The item view
 
 void 装备洗练弹框::_显示装备详情() {
-    清空(词缀容器);
-    清空(装备基础属性);
+    弹框外观::清空子节点(词缀容器);
+    弹框外观::清空子节点(装备基础属性);
     _显示索引映射.clear();
     _刷新持有();
     const bool chosen = !_选中槽位.empty() && !_选中装备.empty();

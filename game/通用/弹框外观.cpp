@@ -1,6 +1,10 @@
 #include "game/通用/弹框外观.h"
 
+#include <vector>
+
+#include "engine/core/Strings.h"
 #include "engine/input/InputEvent.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CenterContainer.h"
 #include "engine/ui/DefaultTheme.h"
@@ -47,4 +51,34 @@ void 弹框外观::旁侧按下(Control* 遮罩, Control* 面板, std::function<
         const Rect2 r = p->screen_rect();
         if (e.global_position.x < r.position.x || e.global_position.x > r.end().x) 处理();
     });
+}
+
+Label* 弹框外观::标签(Node* 父, std::string_view 名称, std::string_view 文字, int 字号, Color 颜色) {
+    auto* l = 父->add_child(new Label(名称, 文字));
+    l->set_font_size(字号);
+    l->set_font_color(颜色);
+    return l;
+}
+
+void 弹框外观::清空子节点(Node* 父) {
+    for (Node* old : std::vector<Node*>(父->children())) {
+        父->remove_child(old);
+        old->queue_free();
+    }
+}
+
+std::string 弹框外观::分段换行(std::string_view 文本, double 宽度, int 字号, std::string_view 分隔) {
+    Font& font = Font::shared();
+    std::string out;
+    std::string line;
+    for (const std::string& part : str::split(文本, 分隔)) {
+        const std::string joined = line.empty() ? part : line + std::string(分隔) + part;
+        if (line.empty() || font.measure(joined, 字号).x <= 宽度) {
+            line = joined;
+            continue;
+        }
+        out += line + "\n";
+        line = part;
+    }
+    return out + line;
 }

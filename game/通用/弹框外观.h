@@ -2,13 +2,16 @@
 // The shared frame of the game's popups: a panel centred on the screen in the dialog look, a
 // title bar with a close cross, and the backdrop press beside the panel that hub popups close on.
 #include <functional>
+#include <string>
 #include <string_view>
 
+#include "engine/render/Color.h"
 #include "engine/render/Vec2.h"
 
 namespace engine {
 class Button;
 class Control;
+class Label;
 class Node;
 class PanelContainer;
 }  // namespace engine
@@ -24,4 +27,14 @@ public:
     // A left press on the backdrop left or right of the panel's horizontal extent runs the
     // handler (a press above or below the panel does nothing).
     static void 旁侧按下(engine::Control* 遮罩, engine::Control* 面板, std::function<void()> 处理);
+    // Detaches every child and frees it at the end of the frame (safe from a child's own
+    // signal, as when a list rebuilds on a press of one of its rows).
+    static void 清空子节点(engine::Node* 父);
+    // The segments of a text (split at 分隔) rejoined so that a line of that width and font
+    // size breaks only between segments: lines of whole segments, a segment that is too wide
+    // alone on its line.
+    static std::string 分段换行(std::string_view 文本, double 宽度, int 字号, std::string_view 分隔 = "  ");
+    // A label of that size and colour added under the parent.
+    static engine::Label* 标签(engine::Node* 父, std::string_view 名称, std::string_view 文字, int 字号,
+                               engine::Color 颜色);
 };

@@ -1,10 +1,15 @@
 # make run   - build optimised and start the game (ARGS="--headless --frames 60" to pass options)
 # make test  - build with sanitizers and run every test
 # make bench - build optimised and run the benchmarks
+# make fuzz  - build the fuzz targets with clang + libFuzzer and run each for FUZZ_SECONDS
+#              (FUZZ_TARGETS="json config_file" picks some, FUZZ_JOBS runs that many at once)
 JOBS ?= $(shell nproc)
 ARGS ?=
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 
-.PHONY: run test bench deps build-release build-test clean
+.PHONY: run test bench fuzz deps build-release build-test build-fuzz clean
 
 deps:
 	@bash tools/install-deps
@@ -22,6 +27,15 @@ build-test: deps
 
 test: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+build-fuzz:
+	@bash tools/install-deps --fuzz
+	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+		-DZELVORAN_FUZZ=ON -DZELVORAN_TESTS=OFF -DZELVORAN_BENCH=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target $(if $(FUZZ_TARGETS),$(addprefix fuzz_,$(FUZZ_TARGETS)),all)
+
+fuzz: build-fuzz
+	@bash tools/fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 bench: build-release
 	./build/release/zelvoran_bench $(ARGS)

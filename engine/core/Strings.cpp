@@ -68,6 +68,33 @@ std::vector<char32_t> utf8_decode(std::string_view s) {
     return out;
 }
 
+bool utf8_valid(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t n;
+        unsigned char lo = 0x80, hi = 0xBF;  // the allowed range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) n = 2;
+        else if (c == 0xE0) n = 3, lo = 0xA0;
+        else if (c == 0xED) n = 3, hi = 0x9F;
+        else if (c >= 0xE1 && c <= 0xEF) n = 3;
+        else if (c == 0xF0) n = 4, lo = 0x90;
+        else if (c == 0xF4) n = 4, hi = 0x8F;
+        else if (c >= 0xF1 && c <= 0xF3) n = 4;
+        else return false;
+        if (i + n > s.size()) return false;
+        const unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+        if (c1 < lo || c1 > hi) return false;
+        for (size_t k = 2; k < n; ++k)
+            if (!is_cont(static_cast<unsigned char>(s[i + k]))) return false;
+        i += n;
+    }
+    return true;
+}
+
 std::string utf8_encode(char32_t cp) {
     std::string out;
     if (cp < 0x80) {

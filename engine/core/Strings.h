@@ -18,6 +18,9 @@ std::string utf8_truncate(std::string_view s, size_t max_chars);
 std::vector<char32_t> utf8_decode(std::string_view s);
 std::string utf8_encode(char32_t cp);
 std::string utf8_encode(const std::vector<char32_t>& cps);
+// Well-formed UTF-8 as JSON readers demand it: no overlong forms, surrogates or values past
+// U+10FFFF. Text that fails this would make the file holding it unreadable.
+bool utf8_valid(std::string_view s);
 
 std::string trim(std::string_view s);
 std::string to_upper_ascii(std::string_view s);

@@ -350,6 +350,8 @@ void 修炼面板::_on_战力变化(const Dictionary& 数据) {
 
 std::string 修炼面板::校验昵称(std::string_view 输入) {
     const std::string name = engine::str::trim(输入);
+    // Ill-formed bytes would be written into the player shard and make it unreadable.
+    if (!engine::str::utf8_valid(name)) return {};
     const size_t n = engine::str::utf8_length(name);
     if (n < 2 || n > 7) return {};
     for (char32_t c : engine::str::utf8_decode(name)) {

@@ -108,6 +108,28 @@ TEST(Numbers, Coercions) {
     }
 }
 
+TEST(Strings, Utf8ValidTakesWhatJsonReadersTake) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", true},
+        {"abc", true},
+        {"筑基期", true},
+        {"\xF0\x9F\x98\x80", true},        // U+1F600
+        {"\xF4\x8F\xBF\xBF", true},        // U+10FFFF
+        {"\xEF\xBF\xBD", true},            // U+FFFD itself
+        {"\xff", false},
+        {"\x80", false},                    // a lone continuation byte
+        {"\xC0\x80", false},                // overlong NUL
+        {"\xE0\x81\x81", false},            // overlong 'A'
+        {"\xF0\x8F\xBF\xBF", false},        // overlong U+FFFF
+        {"\xED\xA0\x80", false},            // surrogate U+D800
+        {"\xF4\x90\x80\x80", false},        // past U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xE4\xBF", false},                // cut short
+        {"\xE4\xBFx", false},
+    };
+    for (const auto& [text, ok] : cases) EXPECT_EQ(str::utf8_valid(text), ok) << text;
+}
+
 TEST(Strings, Utf8Helpers) {
     EXPECT_EQ(str::utf8_length("灵石x"), 3u);
     EXPECT_EQ(str::utf8_substr("筑基期修士", 1, 2), "基期");

@@ -338,7 +338,7 @@ TEST_F(修炼面板Test, NicknameRulesCountCharactersAndRefuseControlCharacters)
         {"甲\n乙", ""},                           {"ab", "ab"},        {"甲\t乙", ""},
         {"   ", ""},                              {"修\xff士", ""},     {"剑仙", "剑仙"},
         // Ill-formed UTF-8 that still counts 2 to 7 characters: the shard would not read back.
-        {"\xE0\x81\x81\xE0\x81\x81", ""}, {"\xED\xA0\x80\xED\xA0\x80", ""}, {"\xF5\x80\x80\x80ab", ""},
+        {"\xE0\x81\x81\xE0\x81\x81", ""}, {"\xED\xA0\x80\xED\xA0\x80", ""}, {"\xF5\x80\x80\x80" "ab", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(修炼面板::校验昵称(c.in), c.out) << c.in;
 }

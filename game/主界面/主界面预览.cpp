@@ -4,6 +4,7 @@
 #include "game/主界面/人物属性弹框.h"
 #include "game/主界面/人物属性表.h"
 #include "game/主界面/修炼面板.h"
+#include "game/主界面/装备详情.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Array;
@@ -41,6 +42,51 @@ void 穿戴样例(GlobalData& g) {
     g.当前灵宠 = g.已拥有灵宠[1].as_dict();
 }
 
+Dictionary 词条(std::string_view id, std::string_view tier, Dictionary stats) {
+    return Dictionary{{"id", id}, {"T级", tier}, {"final_stats", std::move(stats)}};
+}
+
+// A worn orange sword and a red 太古 candidate at +4 from the bag, both with affixes.
+void 对比样例(GlobalData& g) {
+    穿戴样例(g);
+    g.设置等级(120);
+    g.已装备栏.set("武器", Dictionary{{"name", "青锋剑"},
+                                      {"quality", "橙色"},
+                                      {"等级", 90},
+                                      {"slot", "武器"},
+                                      {"攻击类型", "近战"},
+                                      {"base_stats", Dictionary{{"攻击力", 860}, {"暴击率", 4.5}}},
+                                      {"词条", Array{词条("w_01", "T5", Dictionary{{"攻击力_固定", 120}}),
+                                                     词条("w_03", "T5", Dictionary{{"暴击伤害_百分比", 18}})}}});
+    const Dictionary red{{"name", "太古·玄铁重剑"},
+                         {"quality", "红色"},
+                         {"special_quality", "太古"},
+                         {"等级", 120},
+                         {"强化等级", 4},
+                         {"slot", "武器"},
+                         {"攻击类型", "近战"},
+                         {"base_stats", Dictionary{{"攻击力", 1480}, {"攻击速度", 1.2}}},
+                         {"词条", Array{词条("w_02", "T3", Dictionary{{"攻击力_百分比", 24}}),
+                                        词条("w_04", "T3", Dictionary{{"暴击率_百分比", 8}}),
+                                        词条("w_06", "T2", Dictionary{{"生命偷取_百分比", 3}}),
+                                        词条("sw_03", "T2", Dictionary{{"旋风斩伤害", 30}})}}};
+    g.添加物品("equip_preview", "太古·玄铁重剑", 1, "装备", red);
+    g.添加物品("enhance_stone", "强化石", 30, "装备材料");
+}
+
+Dictionary 候选(GlobalData& g) {
+    for (size_t i = g.背包物品.size(); i-- > 0;) {
+        const Dictionary entry = g.背包物品[i].as_dict();
+        if (entry.get_string("type") != "装备") continue;
+        Dictionary record = entry.get_dict("equip_data");
+        record.set("锁定", entry.get_bool("锁定"));
+        record.set("_背包条目_id", entry.get_string("_背包条目_id"));
+        record.set("id", entry.get_string("id"));
+        return record;
+    }
+    return Dictionary();
+}
+
 }  // namespace
 
 void 注册主界面预览() {
@@ -63,6 +109,24 @@ void 注册主界面预览() {
             sheet.set("经验加成明细", 人物属性表::_构建经验加成明细(10, 5, 20, 15, -5, 150));
             popup->刷新属性(sheet);
             popup->打开();
+        }
+        return panel;
+    });
+    scenes.add("equipment-detail", [] {
+        auto* panel = new 修炼面板();
+        if (GlobalData* g = GlobalData::instance()) {
+            对比样例(*g);
+            auto* popup = panel->add_child(new 装备详情());
+            popup->显示装备详情("武器", g->已装备栏.get_dict("武器"), 候选(*g));
+        }
+        return panel;
+    });
+    scenes.add("equipment-detail-worn", [] {
+        auto* panel = new 修炼面板();
+        if (GlobalData* g = GlobalData::instance()) {
+            穿戴样例(*g);
+            auto* popup = panel->add_child(new 装备详情());
+            popup->显示装备详情("武器", g->已装备栏.get_dict("武器"), Dictionary());
         }
         return panel;
     });

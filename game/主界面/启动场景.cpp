@@ -9,6 +9,7 @@
 #include "game/主界面/人物属性弹框.h"
 #include "game/主界面/修炼面板.h"
 #include "game/主界面/装备槽条目.h"
+#include "game/主界面/装备详情.h"
 #include "game/主界面/新手引导弹框.h"
 #include "game/主界面/登录页面.h"
 #include "game/主界面/选择大区页面.h"
@@ -24,6 +25,7 @@ void 启动场景::注册(engine::SceneRegistry& registry) {
     registry.add(主场景::场景路径, [] { return new 主场景(); });
     registry.add(修炼面板::场景路径, [] { return new 修炼面板(); });
     registry.add(装备槽条目::场景路径, [] { return new 装备槽条目(); });
+    registry.add(装备详情::场景路径, [] { return new 装备详情(); });
     registry.add(新手引导弹框::场景路径, [] { return new 新手引导弹框(); });
     registry.add(人物属性弹框::场景路径, [] { return new 人物属性弹框(); });
     cloud::LocalCloudSave::register_scenes(registry);

@@ -81,6 +81,15 @@ void 宝石规则::补全(Dictionary& 宝石, const Dictionary& 定义) {
     if (空(top) || (top->is_number() && top->as_float() == 0)) 宝石.set("最大等级", 定义.get_int("最大等级", 10));
 }
 
+void 宝石规则::解析消耗引用(Dictionary& 升级, const Dictionary& 通用消耗) {
+    const std::string ref = 升级.get_string("消耗引用");
+    if (ref.empty()) return;
+    const Variant* list = 通用消耗.find(ref);
+    if (list == nullptr || !list->is_array()) return;
+    升级.set("消耗", list->duplicate(true));
+    升级.erase("消耗引用");
+}
+
 Dictionary 宝石规则::实际效果(const Dictionary& 宝石) {
     const int64_t level = 等级(宝石);
     Dictionary out;

@@ -33,6 +33,10 @@ public:
     // "升级" (deep copies) and "最大等级" (also when 0; 10) from the definition, in place.
     static void 补全(engine::Dictionary& 宝石, const engine::Dictionary& 定义);
 
+    // A non-empty "消耗引用" that names a list of 通用消耗 becomes "消耗" (a deep copy) and is
+    // removed; a name the table lacks leaves both as they are.
+    static void 解析消耗引用(engine::Dictionary& 升级, const engine::Dictionary& 通用消耗);
+
     // The gem's own "效果" and "升级" at its level: 效果 + 每级 × (L − 1) (a 每级 key 效果 lacks
     // starts at 0) + every milestone keyed 2..L. Keys in order of first appearance; reals.
     static engine::Dictionary 实际效果(const engine::Dictionary& 宝石);

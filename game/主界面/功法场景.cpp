@@ -6,6 +6,7 @@
 #include "engine/ui/Control.h"
 #include "game/主界面/功法修改弹框.h"
 #include "game/主界面/功法详情.h"
+#include "game/主界面/辅助宝石详情.h"
 #include "game/主界面/功法面板.h"
 #include "game/自动加载/全局数据.h"
 
@@ -74,6 +75,7 @@ void 注册功法场景() {
     功法面板::注册场景();
     功法详情::注册场景();
     功法修改弹框::注册场景();
+    辅助宝石详情::注册场景();
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
     scenes.add("skills-panel", [] {
         功法预览状态();
@@ -93,6 +95,20 @@ void 注册功法场景() {
         功法预览状态();
         auto* panel = new 功法面板();
         修改预览(panel);
+        return panel;
+    });
+    // The detail of a bag gem (the starter 增伤宝石), socketed into the fireball.
+    scenes.add("gem-detail", [] {
+        功法预览状态();
+        auto* panel = new 功法面板();
+        修改预览(panel)->queue_free();
+        auto* detail = panel->add_child(new 辅助宝石详情());
+        if (GlobalData* gd = GlobalData::instance())
+            for (size_t i = 0; i < gd->背包物品.size(); ++i)
+                if (gd->背包物品[i].dict_ref().get_string("编号") == "gem_damage_1") {
+                    detail->展示宝石(gd->背包物品[i].dict_ref().duplicate(false), static_cast<int64_t>(i));
+                    break;
+                }
         return panel;
     });
     scenes.add("skill-modify-picker", [] {

@@ -6,6 +6,7 @@
 //   --scene skill-detail     the skill detail of the sample's level-4 fireball over the panel
 //   --scene skill-modify     the fireball's modify popup with two gems socketed
 //   --scene skill-modify-picker  the same with the gem picker open for the second socket
+//   --scene gem-detail       the support-gem detail of the socketed 增伤宝石
 void 注册功法场景();
 
 // The sample state the previews show: a level-45 hero who learned five skills, three of them

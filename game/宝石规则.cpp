@@ -15,13 +15,7 @@ using engine::format;
 
 namespace {
 
-bool 空(const Variant* v) {
-    if (v == nullptr || v->is_nil()) return true;
-    if (v->is_string()) return v->as_string().empty();
-    if (v->is_dict()) return v->dict_ref().empty();
-    if (v->is_array()) return v->array_ref().empty();
-    return false;
-}
+bool 空(const Variant* v) { return 宝石规则::缺失或空(v); }
 
 double 数(const Variant& v) { return v.is_number() ? v.as_float() : v.is_bool() ? (v.as_bool() ? 1.0 : 0.0) : 0.0; }
 
@@ -36,6 +30,14 @@ int64_t 里程碑等级(std::string_view key) {
 }
 
 }  // namespace
+
+bool 宝石规则::缺失或空(const Variant* v) {
+    if (v == nullptr || v->is_nil()) return true;
+    if (v->is_string()) return v->as_string().empty();
+    if (v->is_dict()) return v->dict_ref().empty();
+    if (v->is_array()) return v->array_ref().empty();
+    return false;
+}
 
 Dictionary 宝石规则::读取宝石表() {
     const engine::JsonReadResult r = engine::Resources::read_json(宝石表路径);

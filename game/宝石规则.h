@@ -29,6 +29,8 @@ public:
     // "name", else "名称", else "?".
     static std::string 名称(const engine::Dictionary& 宝石);
 
+    // A field that is absent, null, or an empty text, list or object.
+    static bool 缺失或空(const engine::Variant* 值);
     // Fills, where missing or empty, "name" (from "名称"), "类型", "适用类型" ("all"), "效果" and
     // "升级" (deep copies) and "最大等级" (also when 0; 10) from the definition, in place.
     static void 补全(engine::Dictionary& 宝石, const engine::Dictionary& 定义);

@@ -42,12 +42,7 @@ namespace {
 
 constexpr Color kMuted(0.604, 0.549, 0.478);
 
-Label* 文字(engine::Node* parent, std::string_view name, std::string_view text, int size, Color color) {
-    auto* l = parent->add_child(new Label(name, text));
-    l->set_font_size(size);
-    l->set_font_color(color);
-    return l;
-}
+constexpr auto* 文字 = &功法外观::文字;
 
 engine::StyleBoxFlatRef 插槽样式(bool 已镶嵌) {
     auto s = 已镶嵌 ? engine::StyleBoxFlat::make_rounded(Color(0.1, 0.17, 0.28), 10, 2, Color(0.788, 0.655, 0.361, 0.8))
@@ -81,24 +76,11 @@ void 功法修改弹框::注册场景() {
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     set_mouse_filter(MouseFilter::IGNORE);
 
-    auto* dim = add_child(new DimOverlay("遮罩"));
-    dim->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    dim->add_gui_input_handler(this, [this](const InputEvent& e) {
-        if (e.is_mouse_button() && e.pressed) {
-            accept_event();
-            _关闭();
-        }
-    });
-    PanelContainer* panel = 弹框外观::居中面板(this, {640, 0});
+    const 功法外观::框架 frame = 功法外观::弹框框架(this, {640, 0}, [this] { _关闭(); });
+    PanelContainer* panel = frame.面板;
     auto* body = panel->add_child(new VBoxContainer("内容"));
     body->set_separation(14);
-    关闭按钮 = panel->add_child(new Button("关闭按钮", "✕"));
-    关闭按钮->set_flat(true);
-    关闭按钮->set_font_size(28);
-    关闭按钮->set_font_color(C::TEXT_DIM);
-    关闭按钮->set_custom_minimum_size({56, 56});
-    关闭按钮->set_h_size_flags(SIZE_SHRINK_END);
-    关闭按钮->set_v_size_flags(SIZE_SHRINK_BEGIN);
+    关闭按钮 = frame.关闭按钮;
 
     auto* head = body->add_child(new HBoxContainer("功法行"));
     head->set_separation(18);
@@ -161,14 +143,7 @@ void 功法修改弹框::注册场景() {
     picker_ = add_child(new Control("宝石选择"));
     picker_->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     picker_->set_mouse_filter(MouseFilter::IGNORE);
-    auto* pick_dim = picker_->add_child(new DimOverlay("选择遮罩"));
-    pick_dim->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    pick_dim->add_gui_input_handler(this, [this](const InputEvent& e) {
-        if (e.is_mouse_button() && e.pressed) {
-            accept_event();
-            _关闭宝石选择();
-        }
-    });
+    功法外观::遮罩(picker_, "选择遮罩", [this] { _关闭宝石选择(); });
     PanelContainer* pick_panel = 弹框外观::居中面板(picker_, {600, 0});
     auto* pick_body = pick_panel->add_child(new VBoxContainer("内容"));
     pick_body->set_separation(12);
@@ -182,10 +157,10 @@ void 功法修改弹框::注册场景() {
     picker_list_->set_separation(10);
     picker_->hide();
 
-    关闭按钮->pressed.connect(Callable(this, "_关闭", [this] { _关闭(); }));
+    // The cross stays above the content added after it.
+    panel->move_child(关闭按钮, -1);
     保存按钮->pressed.connect(Callable(this, "_保存修改", [this] { _保存修改(); }));
     卸下按钮->pressed.connect(Callable(this, "_卸下功法", [this] { _卸下功法(); }));
-    Popups::close_on_escape(this, [this] { _关闭(); });
 }
 
 void 功法修改弹框::_enter_tree() { _读取宝石表(); }

@@ -43,12 +43,7 @@ namespace {
 constexpr std::string_view kGreen = "#5cb874";
 constexpr std::string_view kGold = "#FFD700";
 
-Label* 文字(engine::Node* parent, std::string_view name, std::string_view text, int size, Color color) {
-    auto* l = parent->add_child(new Label(name, text));
-    l->set_font_size(size);
-    l->set_font_color(color);
-    return l;
-}
+constexpr auto* 文字 = &功法外观::文字;
 
 // "标题：" and a value label named 值 in one row.
 Label* 行(engine::Node* parent, std::string_view name, std::string_view caption, engine::Control** row_out = nullptr) {
@@ -95,27 +90,13 @@ void 功法详情::注册场景() {
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     set_mouse_filter(MouseFilter::IGNORE);
 
-    auto* dim = add_child(new DimOverlay("遮罩"));
-    dim->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    // Any mouse button pressed on the backdrop closes.
-    dim->add_gui_input_handler(this, [this](const InputEvent& e) {
-        if (e.is_mouse_button() && e.pressed) {
-            accept_event();
-            _关闭();
-        }
-    });
-    PanelContainer* panel = 弹框外观::居中面板(this, {640, 0});
+    const 功法外观::框架 frame = 功法外观::弹框框架(this, {640, 0}, [this] { _关闭(); });
+    PanelContainer* panel = frame.面板;
 
     卡片 = panel->add_child(new VBoxContainer("卡片"));
     卡片->set_separation(12);
     // The close cross sits over the card's top right corner.
-    关闭按钮 = panel->add_child(new Button("关闭按钮", "✕"));
-    关闭按钮->set_flat(true);
-    关闭按钮->set_font_size(28);
-    关闭按钮->set_font_color(C::TEXT_DIM);
-    关闭按钮->set_custom_minimum_size({56, 56});
-    关闭按钮->set_h_size_flags(SIZE_SHRINK_END);
-    关闭按钮->set_v_size_flags(SIZE_SHRINK_BEGIN);
+    关闭按钮 = frame.关闭按钮;
 
     _名字 = 文字(卡片, "名字", "", 34, C::GOLD);
     _名字->set_horizontal_alignment(HAlign::CENTER);
@@ -176,12 +157,12 @@ void 功法详情::注册场景() {
     _重置按钮 = button("重置按钮", "重置");
     _解锁按钮->set_font_color(C::GOLD);
 
+    // The cross stays above the content added after it.
+    panel->move_child(关闭按钮, -1);
     _升级按钮->pressed.connect(Callable(this, "_升级", [this] { _升级(); }));
     _装备按钮->pressed.connect(Callable(this, "_装备", [this] { _装备(); }));
     _解锁按钮->pressed.connect(Callable(this, "_解锁", [this] { _解锁(); }));
     _重置按钮->pressed.connect(Callable(this, "_重置", [this] { _重置(); }));
-    关闭按钮->pressed.connect(Callable(this, "_关闭", [this] { _关闭(); }));
-    Popups::close_on_escape(this, [this] { _关闭(); });
 }
 
 bool 功法详情::_已解锁() const { return gd() != nullptr && gd()->检查功法解锁(_功法.get_string("id")); }

@@ -65,12 +65,7 @@ engine::StyleBoxFlatRef 槽样式(int64_t 序号, bool 已装备) {
     return s;
 }
 
-engine::Label* 文字(engine::Control* parent, std::string_view name, std::string_view text, int size, Color color) {
-    auto* l = parent->add_child(new engine::Label(name, text));
-    l->set_font_size(size);
-    l->set_font_color(color);
-    return l;
-}
+constexpr auto* 文字 = &功法外观::文字;
 
 }  // namespace
 

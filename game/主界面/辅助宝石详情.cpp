@@ -17,6 +17,7 @@
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/Popups.h"
 #include "engine/ui/VBoxContainer.h"
+#include "game/主界面/功法外观.h"
 #include "game/宝石规则.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -39,20 +40,9 @@ using C = engine::UiColors;
 
 namespace {
 
-Label* 文字(engine::Node* parent, std::string_view name, std::string_view text, int size, Color color) {
-    auto* l = parent->add_child(new Label(name, text));
-    l->set_font_size(size);
-    l->set_font_color(color);
-    return l;
-}
+constexpr auto* 文字 = &功法外观::文字;
 
-bool 空(const Variant* v) {
-    if (v == nullptr || v->is_nil()) return true;
-    if (v->is_string()) return v->as_string().empty();
-    if (v->is_dict()) return v->dict_ref().empty();
-    if (v->is_array()) return v->array_ref().empty();
-    return false;
-}
+bool 空(const Variant* v) { return 宝石规则::缺失或空(v); }
 
 bool 为零或缺(const Dictionary& d, std::string_view key) {
     const Variant* v = d.find(key);
@@ -98,24 +88,11 @@ void 辅助宝石详情::注册场景() {
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     set_mouse_filter(MouseFilter::IGNORE);
 
-    auto* dim = add_child(new DimOverlay("遮罩"));
-    dim->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    dim->add_gui_input_handler(this, [this](const InputEvent& e) {
-        if (e.is_mouse_button() && e.pressed) {
-            accept_event();
-            _关闭();
-        }
-    });
-    PanelContainer* panel = 弹框外观::居中面板(this, {620, 0});
+    const 功法外观::框架 frame = 功法外观::弹框框架(this, {620, 0}, [this] { _关闭(); });
+    PanelContainer* panel = frame.面板;
     auto* body = panel->add_child(new VBoxContainer("内容"));
     body->set_separation(14);
-    关闭按钮 = panel->add_child(new Button("关闭按钮", "✕"));
-    关闭按钮->set_flat(true);
-    关闭按钮->set_font_size(28);
-    关闭按钮->set_font_color(C::TEXT_DIM);
-    关闭按钮->set_custom_minimum_size({56, 56});
-    关闭按钮->set_h_size_flags(SIZE_SHRINK_END);
-    关闭按钮->set_v_size_flags(SIZE_SHRINK_BEGIN);
+    关闭按钮 = frame.关闭按钮;
 
     标题 = 文字(body, "标题", "辅助宝石", 24, 标题金);
     标题->set_horizontal_alignment(HAlign::CENTER);
@@ -165,12 +142,12 @@ void 辅助宝石详情::注册场景() {
     锁定按钮->set_toggle_mode(true);
     升级按钮->set_font_color(C::GOLD);
 
+    // The cross stays above the content added after it.
+    panel->move_child(关闭按钮, -1);
     升级按钮->pressed.connect(Callable(this, "_升级", [this] { _升级(); }));
     分解按钮->pressed.connect(Callable(this, "_分解", [this] { _分解(); }));
     丢弃按钮->pressed.connect(Callable(this, "_丢弃", [this] { _丢弃(); }));
     锁定按钮->toggled.connect(Callable(this, "_锁定状态变化", [this](bool on) { _锁定状态变化(on); }));
-    关闭按钮->pressed.connect(Callable(this, "_关闭", [this] { _关闭(); }));
-    Popups::close_on_escape(this, [this] { _关闭(); });
 }
 
 std::string 辅助宝石详情::_名称() const {

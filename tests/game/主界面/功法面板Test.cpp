@@ -13,6 +13,8 @@
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/功法外观.h"
 #include "game/主界面/功法弹框入口.h"
+#include "game/主界面/主场景.h"
+#include "game/主界面/启动路线Fixture.h"
 #include "game/主界面/功法网格项.h"
 #include "game/主界面/功法面板.h"
 #include "game/通用/替身图.h"
@@ -486,6 +488,36 @@ TEST_F(功法分片保留Test, MissingSkillTableKeepsTheLearnedSkillsOfTheShard)
     EXPECT_EQ(gd().已学习功法[2].dict_ref().get_int("level"), 3);
     ASSERT_NE(gd().槽位功法(1), nullptr);
     EXPECT_EQ(gd().槽位功法(1)->get_string("id"), "active_mag_001");
+}
+
+}  // namespace
+
+// ---- Through the main screen ---------------------------------------------------------------
+
+namespace {
+
+class 功法面板主场景Test : public test::启动路线Fixture {};
+
+TEST_F(功法面板主场景Test, TabZeroShowsTheSkillsPanelFromTheRegistry) {
+    gd()._已初始化 = true;
+    gd()._加载功法数据();
+    save().创建新档(0, "青木");
+    registry_.add(功法面板::场景路径, [] { return new 功法面板(); });
+    打开(主场景::场景路径);
+    frame();
+    auto* main = 场景<主场景>();
+    ASSERT_NE(main, nullptr);
+    main->切换标签(0);
+    frame();
+    engine::Node* panel = main->面板(0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name(), "功法面板");
+    EXPECT_EQ(panel->parent(), main->get_node("内容容器"));
+    auto* skills = dynamic_cast<功法面板*>(panel);
+    ASSERT_NE(skills, nullptr);
+    EXPECT_TRUE(skills->is_visible_in_tree());
+    EXPECT_FALSE(skills->分组网格("主动技能")->children().empty());
+    截图("主场景_功法");
 }
 
 }  // namespace

@@ -52,4 +52,8 @@ struct Color {
     static constexpr Color transparent() { return {0, 0, 0, 0}; }
 };
 
+// Interpolation for tweens (found by argument-dependent lookup from engine/scene/Tweener.h):
+// every channel, alpha included, moves linearly.
+constexpr Color tween_lerp(const Color& a, const Color& b, double t) { return a.lerp(b, t); }
+
 }  // namespace engine

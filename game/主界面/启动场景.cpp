@@ -14,6 +14,7 @@
 #include "game/主界面/登录页面.h"
 #include "game/主界面/选择大区页面.h"
 #include "game/主界面/隐私政策.h"
+#include "game/战斗/战斗场景注册.h"
 #include "game/自动加载/全局数据.h"
 #include "platform/CloudSave.h"
 #include "platform/LocalCloudSave.h"
@@ -28,6 +29,7 @@ void 启动场景::注册(engine::SceneRegistry& registry) {
     registry.add(装备详情::场景路径, [] { return new 装备详情(); });
     registry.add(新手引导弹框::场景路径, [] { return new 新手引导弹框(); });
     registry.add(人物属性弹框::场景路径, [] { return new 人物属性弹框(); });
+    注册战斗场景(registry);
     cloud::LocalCloudSave::register_scenes(registry);
 }
 

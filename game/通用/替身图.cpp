@@ -1,5 +1,7 @@
 #include "game/通用/替身图.h"
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include "engine/core/Strings.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextureCache.h"
@@ -45,6 +47,24 @@ void 替身图::绘制(engine::CanvasItem& 画布, const Rect2& 区域, Color �
     Color text = label_colour(颜色);
     Color outline = text.r > 0.5f ? rim : Color(1, 1, 1, 0.4f);
     画布.draw_string(Vec2(区域.center().x - w * 0.5, baseline), 标签, size, text, side > 40 ? 2.0 : 1.0, outline);
+}
+
+Color 替身图::名称配色(std::string_view 名称) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char ch : 名称) h = (h ^ ch) * 16777619u;
+    const double hue = (h % 360u) / 60.0;
+    const double s = 0.55, v = 0.72;
+    const double c = v * s, x = c * (1.0 - std::abs(std::fmod(hue, 2.0) - 1.0)), m = v - c;
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(hue)) {
+        case 0: r = c, g = x; break;
+        case 1: r = x, g = c; break;
+        case 2: g = c, b = x; break;
+        case 3: g = x, b = c; break;
+        case 4: r = x, b = c; break;
+        default: r = c, b = x; break;
+    }
+    return Color(r + m, g + m, b + m, 1.0);
 }
 
 std::string 替身图::缩写(std::string_view 名称) {

@@ -18,6 +18,9 @@ public:
                      std::string_view 标签, 形状 形 = 形状::方块);
     // The label a name gets: its first ideograph, or its first two characters otherwise.
     static std::string 缩写(std::string_view 名称);
+    // A steady colour for a name (same name, same colour): a hue from the name's hash, at a
+    // saturation and value that read well under a white or dark label.
+    static engine::Color 名称配色(std::string_view 名称);
 };
 
 // A control showing the packaged picture at a path when that file exists, and the stand-in

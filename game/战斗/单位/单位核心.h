@@ -1,11 +1,116 @@
 #pragma once
-// The typed core every unit shares (hero, monsters, bosses, the pet, NPCs). The grid and the
-// fight's hot paths read these fields instead of looking names up on the node.
+// The typed core every unit shares (hero, monsters, bosses, the pet, NPCs): the members the
+// fight reads by name, kind flags for the groups the hot paths test, the tags the frame reads
+// mirrored in typed fields, the signal 死亡, placing on the grid and the free movement that
+// monsters and bosses use (wall test, 5 x 5 occupancy scan, overlap test).
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
 
-class 单位核心 {
+#include "engine/core/Signal.h"
+#include "engine/core/Variant.h"
+#include "engine/render/Node2D.h"
+
+class GridData;
+
+class 单位核心 : public engine::Node2D {
 public:
-    virtual ~单位核心() = default;
-    // 0: the hero's side (the hero and his pet); 1: monsters and bosses; -1: none.
+    // Kind flags; the groups of the same names are joined on entering the scene.
+    enum 种类 : uint8_t {
+        单位 = 1 << 0,   // "unit"
+        敌人 = 1 << 1,   // "enemy"
+        首领 = 1 << 2,   // "boss"
+        灵宠 = 1 << 3,   // "pet"
+        玩家 = 1 << 4,   // "player"
+        NPC = 1 << 5,    // "npc"
+    };
+    // The tags read every frame, mirrored from the node metadata of the same names.
+    struct 标记 {
+        bool is_boss = false;
+        bool portal_spawned = false;
+        bool dead = false;
+        bool is_wooden_dummy = false;
+        bool is_chest_monster = false;
+        bool is_gem_monster = false;
+        bool is_portal_monster = false;
+        bool is_world_boss = false;
+    };
+    static constexpr int 格子大小 = 68;
+    static constexpr double 墙壁碰撞半尺寸默认 = 18.0;
+    static constexpr int 附近单位上限 = 25;  // a 5 x 5 window holds at most one unit a cell
+
+    单位核心(std::string_view name, uint8_t 种类标志, int 阵营);
+    ~单位核心() override;
+
+    // Emitted with the unit itself when its life reaches 0 (once for monsters and bosses).
+    engine::Signal 死亡{this, "死亡"};
+
+    // ---- Members read and written by name
+    int64_t 当前生命 = 0;
+    int64_t 最大生命 = 0;
+    int64_t 防御力 = 0;
+    engine::Vec2i 当前格子;
+    std::string 单位名称;
     int 阵营 = -1;
+    std::shared_ptr<GridData> 网格数据;
+
+    uint8_t 种类标志() const { return kinds_; }
+    bool 是(种类 k) const { return (kinds_ & k) != 0; }
+    // Units with life members (not the pet's fixed 9999 nor NPCs, which have none).
+    bool 有生命() const { return has_life_; }
+    bool 存活() const { return has_life_ && 当前生命 > 0; }
+    // Whether hits reach it (the hero, monsters and bosses; not the pet or NPCs).
+    bool 可受伤() const { return can_be_hit_; }
+
+    // ---- Tags: node metadata, and the typed mirror of the hot ones, written together.
+    void 设置标记(std::string_view 键, const engine::Variant& 值);
+    engine::Variant 获取标记(std::string_view 键, const engine::Variant& 默认 = engine::Variant()) const {
+        return get_meta(键, 默认);
+    }
+    const 标记& 标记值() const { return tags_; }
+
+    // ---- Operations of the unit contract
+    // The one way damage reaches a unit, with both kinds' fourth arguments: 攻击类型 for the
+    // hero ("近战"/"远程"), 显示飘字 for monsters and bosses. Each kind keeps its own
+    // 受到伤害 with the Part's arguments and forwards here.
+    virtual void 受到攻击(int64_t 伤害值, bool 是否暴击, std::string_view 伤害类型, std::string_view 攻击类型,
+                          bool 显示飘字);
+    // The defence hits on this unit work against, read at the moment of the hit.
+    virtual int64_t 获取实际防御力() const { return 防御力; }
+    // Centres the unit on the cell and records it there (the old cell is not cleared).
+    virtual void 设置到格子(engine::Vec2i 坐标);
+    double 获取碰撞半径() const { return _缓存碰撞半径; }
+    static int _格子距离(engine::Vec2i a, engine::Vec2i b);
+
+    // Damage of an attack against a defence: reduction D / (D + 88000) up to 85 %, at least 1,
+    // rounded halves away from zero.
+    static int64_t 计算伤害(int64_t 攻击, int64_t 防御);
+
+    // ---- Free movement (monsters and bosses)
+    double _墙壁碰撞半尺寸 = 墙壁碰撞半尺寸默认;
+    // Whether the four corners of the square of half-size _墙壁碰撞半尺寸 lie on walkable cells.
+    bool _可通行位置(engine::Vec2 p) const;
+    // Units recorded in the (2r+1)^2 cells around p, in scan order, each once: not this unit,
+    // visible, not an NPC, alive. Writes up to 附近单位上限 (r <= 2) and answers the count.
+    int _获取附近单位(engine::Vec2 p, 单位核心* out[], int r = 2) const;
+    // X then Y, one test per axis, sliding along what blocks; keeps the occupancy in step.
+    void _处理自由移动(engine::Vec2 方向, double 时间);
+    // Cells per second.
+    double 移动速度 = 2.0;
+
+protected:
+    // A candidate position of the free movement (the common monster: the wall test alone).
+    virtual bool 位置空闲(engine::Vec2 p) const { return _可通行位置(p); }
+    void notify_enter_tree() override;
+    void set_has_life(bool on) { has_life_ = on; }
+    void set_can_be_hit(bool on) { can_be_hit_ = on; }
+
+    double _缓存碰撞半径 = 0.0;
+
+private:
+    uint8_t kinds_;
+    标记 tags_;
+    bool has_life_ = true;
+    bool can_be_hit_ = false;
 };

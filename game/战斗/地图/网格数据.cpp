@@ -155,11 +155,20 @@ void GridData::设置占用(Vec2i c, const engine::Node* 单位) {
     cell.occupant = 单位 ? 单位->id() : engine::ObjectId{};
     const auto* core = dynamic_cast<const 单位核心*>(单位);
     cell.faction = static_cast<int8_t>(core ? core->阵营 : -1);
+    cell.unit = core != nullptr;
+}
+
+单位核心* GridData::获取单位(Vec2i c) const {
+    if (!是否在范围内(c)) return nullptr;
+    const Cell& cell = cells_[index(c)];
+    if (!cell.unit || !cell.occupant.valid()) return nullptr;
+    // Recorded as a unit when set; a live object under that id is that same unit.
+    return static_cast<单位核心*>(engine::Object::from_id(cell.occupant));
 }
 
 void GridData::清除占用(Vec2i c) {
     if (!是否在范围内(c)) return;
-    cells_[index(c)] = Cell{cells_[index(c)].type, -1, {}};
+    cells_[index(c)] = Cell{cells_[index(c)].type, -1, false, {}};
 }
 
 engine::Node* GridData::获取占用者(Vec2i c) const {

@@ -18,6 +18,7 @@
 namespace engine {
 class Node;
 }
+class 单位核心;
 
 enum class 格子类型 : uint8_t { 可通行 = 0, 障碍 = 1 };
 
@@ -62,6 +63,8 @@ public:
     // The live occupant, or nullptr (outside the grid, free, or its unit is gone).
     engine::Node* 获取占用者(engine::Vec2i c) const;
     bool 是否被主角占用(engine::Vec2i c) const;
+    // The live occupant when it is a unit (the typed form the fight's scans use), else nullptr.
+    单位核心* 获取单位(engine::Vec2i c) const;
     // Orthogonal cells (above, below, left, right) inside the grid; then, with 含对角, the
     // diagonals (upper left, upper right, lower left, lower right) whose two side cells are
     // walkable. Writes up to 8 cells into out and answers the count (no allocation).
@@ -86,6 +89,7 @@ private:
     struct Cell {
         格子类型 type = 格子类型::可通行;
         int8_t faction = -1;          // the occupant's 阵营 when it was set
+        bool unit = false;            // the occupant is a 单位核心
         engine::ObjectId occupant;    // empty: free
     };
     int index(engine::Vec2i c) const { return c.x * 网格高度 + c.y; }

@@ -13,9 +13,9 @@ using engine::Vec2i;
 
 namespace {
 
-class Unit : public engine::Node2D, public 单位核心 {
+class Unit : public 单位核心 {
 public:
-    explicit Unit(int faction) { 阵营 = faction; }
+    explicit Unit(int faction) : 单位核心("单位", 单位核心::单位, faction) {}
 };
 
 // Walkable cells reached from the first walkable one through orthogonal steps.
@@ -144,6 +144,7 @@ TEST(GridData, OccupancyReplacesClearsAndForgetsFreedUnits) {
     EXPECT_FALSE(g.是否被主角占用({2, 2}));
     g.设置占用({2, 2}, &hero);
     EXPECT_EQ(g.获取占用者({2, 2}), &hero);
+    EXPECT_EQ(g.获取单位({2, 2}), &hero);
     EXPECT_TRUE(g.是否被主角占用({2, 2}));
     engine::Variant rec = g.获取格子({2, 2});
     EXPECT_EQ(rec.as_dict().get("类型").as_int(), 0);
@@ -155,6 +156,8 @@ TEST(GridData, OccupancyReplacesClearsAndForgetsFreedUnits) {
     // An occupant without a faction is not the hero's.
     g.设置占用({3, 3}, &plain);
     EXPECT_FALSE(g.是否被主角占用({3, 3}));
+    EXPECT_EQ(g.获取单位({3, 3}), nullptr);
+    EXPECT_EQ(g.获取占用者({3, 3}), &plain);
     {
         auto* gone = new Unit(0);
         g.设置占用({4, 4}, gone);
@@ -162,6 +165,7 @@ TEST(GridData, OccupancyReplacesClearsAndForgetsFreedUnits) {
     }
     EXPECT_FALSE(g.是否被占用({4, 4}));
     EXPECT_EQ(g.获取占用者({4, 4}), nullptr);
+    EXPECT_EQ(g.获取单位({4, 4}), nullptr);
     EXPECT_FALSE(g.是否被主角占用({4, 4}));
     // Regenerating frees every cell.
     g.设置占用({5, 5}, &hero);

@@ -1,0 +1,94 @@
+#include "game/战斗/单位/单位核心.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/战斗/地图/网格数据.h"
+#include "game/自动加载/全局数据.h"
+
+using engine::Vec2;
+using engine::Vec2i;
+
+单位核心::单位核心(std::string_view name, uint8_t 种类标志, int 阵营_) : Node2D(name), 阵营(阵营_), kinds_(种类标志) {}
+
+单位核心::~单位核心() = default;
+
+void 单位核心::notify_enter_tree() {
+    Node2D::notify_enter_tree();
+    static constexpr std::pair<种类, const char*> kGroups[] = {
+        {单位, "unit"}, {敌人, "enemy"}, {首领, "boss"}, {灵宠, "pet"}, {玩家, "player"}, {NPC, "npc"}};
+    for (const auto& [k, g] : kGroups)
+        if (是(k) && !is_in_group(g)) add_to_group(g);
+}
+
+void 单位核心::设置标记(std::string_view 键, const engine::Variant& 值) {
+    set_meta(键, 值);
+    const bool on = 值.as_bool(false);
+    if (键 == "is_boss") tags_.is_boss = on;
+    else if (键 == "portal_spawned") tags_.portal_spawned = on;
+    else if (键 == "dead") tags_.dead = on;
+    else if (键 == "is_wooden_dummy") tags_.is_wooden_dummy = on;
+    else if (键 == "is_chest_monster") tags_.is_chest_monster = on;
+    else if (键 == "is_gem_monster") tags_.is_gem_monster = on;
+    else if (键 == "is_portal_monster") tags_.is_portal_monster = on;
+    else if (键 == "is_world_boss") tags_.is_world_boss = on;
+}
+
+void 单位核心::受到攻击(int64_t, bool, std::string_view, std::string_view, bool) {}
+
+void 单位核心::设置到格子(Vec2i 坐标) {
+    当前格子 = 坐标;
+    set_position(GridData::格子转世界(坐标));
+    if (网格数据) 网格数据->设置占用(坐标, this);
+}
+
+int 单位核心::_格子距离(Vec2i a, Vec2i b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }
+
+int64_t 单位核心::计算伤害(int64_t 攻击, int64_t 防御) {
+    const double d = double(防御);
+    double r = d / (d + double(GlobalData::减伤系数));
+    r = std::clamp(r, 0.0, 0.85);
+    return std::max<int64_t>(1, std::llround(double(攻击) * (1.0 - r)));
+}
+
+bool 单位核心::_可通行位置(Vec2 p) const {
+    if (!网格数据) return true;
+    const double h = _墙壁碰撞半尺寸;
+    const Vec2 corners[4] = {{p.x - h, p.y - h}, {p.x + h, p.y - h}, {p.x - h, p.y + h}, {p.x + h, p.y + h}};
+    for (const Vec2& c : corners)
+        if (!网格数据->是否可通行(GridData::世界转格子(c))) return false;
+    return true;
+}
+
+int 单位核心::_获取附近单位(Vec2 p, 单位核心* out[], int r) const {
+    if (!网格数据) return 0;
+    r = std::clamp(r, 0, 2);
+    const Vec2i c = GridData::世界转格子(p);
+    int n = 0;
+    for (int dx = -r; dx <= r; ++dx)
+        for (int dy = -r; dy <= r; ++dy) {
+            单位核心* u = 网格数据->获取单位({c.x + dx, c.y + dy});
+            if (!u || u == this || !u->是(单位) || !u->is_visible() || u->阵营 == 2 || !u->存活()) continue;
+            if (std::find(out, out + n, u) != out + n) continue;
+            out[n++] = u;
+        }
+    return n;
+}
+
+void 单位核心::_处理自由移动(Vec2 方向, double 时间) {
+    if (方向.length_squared() < 0.01) return;
+    const Vec2 step = 方向 * (移动速度 * 格子大小 * 时间);
+    Vec2 p = position();
+    if (位置空闲({p.x + step.x, p.y})) p.x += step.x;
+    if (位置空闲({p.x, p.y + step.y})) p.y += step.y;
+    set_position(p);
+    const Vec2i cell = GridData::世界转格子(p);
+    if (cell != 当前格子) {
+        if (网格数据) {
+            网格数据->清除占用(当前格子);
+            网格数据->设置占用(cell, this);
+        }
+        当前格子 = cell;
+    }
+}

@@ -14,6 +14,7 @@
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
 #include "game/演示/命令行场景.h"
+#include "game/演示/单位展示.h"
 #include "game/演示/地图展示.h"
 #include "game/通用/通用场景.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     启动流程::运行(tree);
     LoadingDemo::register_scene();
     地图展示::register_scene();
+    单位展示::register_scene();
     启动场景::注册(SceneRegistry::global());
     注册通用场景();
     注册主界面预览();

@@ -92,7 +92,18 @@ public:
     }
     uint64_t version = 0;
     SDL_Surface* surf = nullptr;
+    bool opaque = false;  // every pixel has full alpha: plain copies need no blending
 };
+
+namespace {
+bool all_opaque(const Image& img) {
+    const uint8_t* p = img.data();
+    const size_t n = img.byte_size();
+    for (size_t i = 3; i < n; i += 4)
+        if (p[i] != 255) return false;
+    return n > 0;
+}
+}  // namespace
 
 uint64_t SdlRasterizer::generation() { return g_generation; }
 
@@ -114,6 +125,7 @@ SDL_Surface* SdlRasterizer::surface_for(const Texture& t) {
     if (!t.is_render_target()) {
         SDL_ConvertPixels(t.width(), t.height(), SDL_PIXELFORMAT_RGBA32, t.image().data(), t.width() * 4,
                           SDL_PIXELFORMAT_ARGB8888, fresh->surf->pixels, fresh->surf->pitch);
+        fresh->opaque = all_opaque(t.image());
         ++stats_.uploads;
     }
     SDL_SetSurfaceBlendMode(fresh->surf, SDL_BLENDMODE_BLEND);
@@ -405,7 +417,12 @@ void SdlRasterizer::textured_quad(const Texture& t, const Transform2D& xf, const
             if (dst.w <= 0 || dst.h <= 0) return;
             SDL_SetSurfaceColorMod(surf, col.r, col.g, col.b);
             SDL_SetSurfaceAlphaMod(surf, col.a);
-            SDL_SetSurfaceBlendMode(surf, sdl_blend(blend));
+            // An opaque picture drawn untinted covers what is below: a plain copy (and, when
+            // scaled, SDL's fast stretch instead of its per-pixel blending blitter).
+            const auto* soft = static_cast<const SoftGpuTexture*>(t.gpu());
+            const bool plain_copy = blend == BlendMode::MIX && soft && soft->opaque && col.r == 255 && col.g == 255 &&
+                                    col.b == 255 && col.a == 255;
+            SDL_SetSurfaceBlendMode(surf, plain_copy ? SDL_BLENDMODE_NONE : sdl_blend(blend));
             if (dst.w == src.w && dst.h == src.h) {
                 SDL_BlitSurface(surf, &src, target_, &dst);
             } else {

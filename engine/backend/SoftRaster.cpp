@@ -92,12 +92,13 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
     // Edge i runs from v[i] to v[i+1]; inside is where every edge function is >= 0.
     // Each edge's crossing is computed from its upper endpoint whichever triangle asks, so
     // two triangles sharing an edge get the very same bound and no pixel is lost between them.
-    float ex[3], ey[3], ox[3], oy[3];
+    float ex[3], ey[3], ox[3], oy[3], slope[3];
     for (int i = 0; i < 3; ++i) {
         const SDL_Vertex* p = v[i];
         const SDL_Vertex* q = v[(i + 1) % 3];
         ex[i] = q->position.x - p->position.x;
         ey[i] = q->position.y - p->position.y;
+        slope[i] = ey[i] != 0 ? ex[i] / ey[i] : 0.0f;  // once per edge, not once per row
         bool swap = p->position.y > q->position.y || (p->position.y == q->position.y && p->position.x > q->position.x);
         const SDL_Vertex* o = swap ? q : p;
         ox[i] = o->position.x;
@@ -117,7 +118,7 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
                 if (ex[i] * (py - oy[i]) < 0) empty = true;
                 continue;
             }
-            float x = ox[i] + (py - oy[i]) * (ex[i] / ey[i]);
+            float x = ox[i] + (py - oy[i]) * slope[i];
             if (ey[i] < 0) {
                 lo = std::max(lo, x);  // -ey > 0: x >= bound
             } else {

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include "engine/core/Strings.h"
 #include "engine/render/Font.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include <unordered_map>
 
 namespace {
 using engine::Color;
@@ -67,6 +70,78 @@ Color 替身图::名称配色(std::string_view 名称) {
     return Color(r + m, g + m, b + m, 1.0);
 }
 
+namespace {
+// Source-over of c with coverage k onto one pixel of img.
+void blend_px(engine::Image& img, int x, int y, Color c, double k) {
+    if (k <= 0.0 || !img.in_bounds(x, y)) return;
+    img.blend_pixel(x, y, c.with_alpha(c.a * std::min(k, 1.0)));
+}
+// An anti-aliased disc (coverage from the distance of each pixel centre).
+void bake_disc(engine::Image& img, Vec2 c, double r, Color col) {
+    for (int y = int(c.y - r - 1); y <= int(c.y + r + 1); ++y)
+        for (int x = int(c.x - r - 1); x <= int(c.x + r + 1); ++x) {
+            const double d = std::hypot(x + 0.5 - c.x, y + 0.5 - c.y);
+            blend_px(img, x, y, col, r - d + 0.5);
+        }
+}
+// An anti-aliased rounded rectangle.
+void bake_rounded(engine::Image& img, const Rect2& r, double radius, Color col) {
+    for (int y = int(r.position.y); y < int(r.end().y); ++y)
+        for (int x = int(r.position.x); x < int(r.end().x); ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double cx = std::clamp(px, r.position.x + radius, r.end().x - radius);
+            const double cy = std::clamp(py, r.position.y + radius, r.end().y - radius);
+            const double d = std::hypot(px - cx, py - cy);
+            const double edge = std::min({px - r.position.x, r.end().x - px, py - r.position.y, r.end().y - py});
+            blend_px(img, x, y, col, (d > 0 ? radius - d : edge) + 0.5);
+        }
+}
+}  // namespace
+
+engine::TextureRef 替身图::贴图(Color 颜色, std::string_view 标签, 形状 形, int 边长) {
+    static std::unordered_map<std::string, engine::TextureRef> cache;
+    const int side = std::clamp(边长, 8, 256);
+    std::string key = std::to_string(颜色.to_rgba32()) + '|' + std::to_string(int(形)) + '|' +
+                      std::to_string(side) + '|' + std::string(标签);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 512) cache.clear();  // names come and go between fights
+    engine::Image img(side, side);
+    const Color rim = 颜色.darkened(0.45);
+    Color shine = 颜色.lightened(0.35);
+    shine.a = 0.55f;
+    const double rim_w = std::max(1.0, side * 0.06);
+    const Vec2 c(side * 0.5, side * 0.5);
+    if (形 == 形状::圆形) {
+        const double r = side * 0.5;
+        bake_disc(img, c, r, rim);
+        bake_disc(img, c, r - rim_w, 颜色);
+        bake_disc(img, c + Vec2(-r * 0.22, -r * 0.28), r * 0.38, shine);
+    } else {
+        const double radius = side * 0.18;
+        const Rect2 all(0, 0, side, side);
+        bake_rounded(img, all, radius, rim);
+        bake_rounded(img, all.grow(-rim_w), std::max(radius - rim_w, 0.0), 颜色);
+        bake_rounded(img, Rect2(rim_w * 1.5, rim_w * 1.5, side - rim_w * 3, side * 0.38), radius * 0.7, shine);
+    }
+    if (!标签.empty()) {
+        const int size = std::max(8, static_cast<int>(side * (engine::str::utf8_length(标签) > 1 ? 0.36 : 0.5)));
+        auto& font = engine::Font::shared();
+        const Color text = label_colour(颜色);
+        const Color outline = text.r > 0.5f ? rim : Color(1, 1, 1, 0.4f);
+        const engine::TextSprite& sp = engine::TextCache::get(标签, size, text, side > 40 ? 2 : 1, outline);
+        if (sp.texture) {
+            const double baseline = c.y + (font.ascent(size) - font.descent(size)) * 0.5;
+            const int x0 = int(std::lround(c.x - sp.width * 0.5)) - sp.origin_x;
+            const int y0 = int(std::lround(baseline)) - sp.baseline;
+            const engine::Image& glyphs = sp.texture->image();
+            img.blend_from(glyphs, 0, 0, glyphs.width(), glyphs.height(), x0, y0);
+        }
+    }
+    engine::TextureRef tex = engine::Texture::from_image(std::move(img));
+    cache.emplace(std::move(key), tex);
+    return tex;
+}
+
 std::string 替身图::缩写(std::string_view 名称) {
     auto cps = engine::str::utf8_decode(engine::str::trim(名称));
     if (cps.empty()) return "?";
@@ -83,6 +158,13 @@ void 替身图标::设置(std::string_view 图片路径, Color 颜色, std::stri
     color_ = 颜色;
     label_ = std::string(标签);
     shape_ = 形;
+    baked_ = prerender_ && !texture_ ? 替身图::贴图(颜色, 标签, 形) : nullptr;
+    queue_redraw();
+}
+
+void 替身图标::设置预渲染(bool on) {
+    prerender_ = on;
+    baked_ = prerender_ && !texture_ ? 替身图::贴图(color_, label_, shape_) : nullptr;
     queue_redraw();
 }
 
@@ -90,6 +172,10 @@ void 替身图标::_draw() {
     Rect2 area(Vec2(0, 0), size());
     if (texture_) {
         draw_texture_rect(texture_, area);
+        return;
+    }
+    if (baked_) {
+        draw_texture_rect(baked_, area);
         return;
     }
     替身图::绘制(*this, area, color_, label_, shape_);

@@ -21,6 +21,9 @@ public:
     // A steady colour for a name (same name, same colour): a hue from the name's hash, at a
     // saturation and value that read well under a white or dark label.
     static engine::Color 名称配色(std::string_view 名称);
+    // The same picture baked once into a texture of 边长 pixels (round or square), cached per
+    // colour, label, shape and size: a crowd of units then costs one textured quad each.
+    static engine::TextureRef 贴图(engine::Color 颜色, std::string_view 标签, 形状 形 = 形状::圆形, int 边长 = 64);
 };
 
 // A control showing the packaged picture at a path when that file exists, and the stand-in
@@ -32,6 +35,9 @@ public:
     // path may be empty; label is shown only on the stand-in.
     void 设置(std::string_view 图片路径, engine::Color 颜色, std::string_view 标签,
               替身图::形状 形 = 替身图::形状::方块);
+    // Draws the stand-in from its baked texture (替身图::贴图) instead of shapes: for units,
+    // drawn by the hundred every frame. Off by default.
+    void 设置预渲染(bool on);
     // Whether the packaged picture is shown (false: the stand-in).
     bool 有图片() const { return static_cast<bool>(texture_); }
     const std::string& 标签() const { return label_; }
@@ -41,6 +47,8 @@ protected:
 
 private:
     engine::TextureRef texture_;
+    engine::TextureRef baked_;
+    bool prerender_ = false;
     engine::Color color_ = engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
     std::string label_;
     替身图::形状 shape_ = 替身图::形状::方块;

@@ -47,6 +47,7 @@ constexpr double kTurns[6] = {0.5, -0.5, 0.8, -0.8, 1.0, -1.0};
     picture->set_h_size_flags(engine::SIZE_SHRINK_CENTER);
     picture->set_v_size_flags(engine::SIZE_SHRINK_CENTER);
     picture->set_pivot_offset({图片边长 / 2, 图片边长 / 2});
+    picture->设置预渲染(true);  // a crowd of badges: one textured quad each
     picture_ = picture;
     auto* name = card->add_child(new engine::Label("名字标签", 单位名称));
     name->set_v_size_flags(engine::SIZE_SHRINK_BEGIN);

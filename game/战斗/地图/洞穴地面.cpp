@@ -29,7 +29,7 @@ double 洞穴地面::噪声(double x, double y) {
     return top + (bottom - top) * ty;
 }
 
-void 洞穴地面::应用(const engine::Image& src, engine::Image& out, const 参数& p) {
+void 洞穴地面::应用(const engine::Image& src, engine::Image& out, const 参数& p, const engine::Color* 底色) {
     const int W = src.width(), H = src.height();
     if (out.width() != W || out.height() != H) out = engine::Image(W, H);
     if (src.empty()) return;
@@ -40,6 +40,7 @@ void 洞穴地面::应用(const engine::Image& src, engine::Image& out, const �
     const float ts = std::clamp(float(p.tint_strength), 0.0f, 1.0f);
     const float tint[3] = {p.tint_color.r * ts, p.tint_color.g * ts, p.tint_color.b * ts};
     const float keep = 1.0f - ts;
+    const float back[3] = {底色 ? 底色->r : 0.0f, 底色 ? 底色->g : 0.0f, 底色 ? 底色->b : 0.0f};
 
     // Per column: the noise lattice cell and its smoothed fraction; the horizontal part of the
     // vignette distance. Per row the same, so the inner loop is a few multiplies.
@@ -73,18 +74,24 @@ void 洞穴地面::应用(const engine::Image& src, engine::Image& out, const �
             }
             const size_t i = row + static_cast<size_t>(x) * 4;
             const uint8_t alpha = in[i + 3];
-            o[i + 3] = alpha;
-            if (alpha == 0) {
-                o[i] = o[i + 1] = o[i + 2] = 0;
-                continue;
+            if (底色) {
+                o[i + 3] = 255;
+            } else {
+                o[i + 3] = alpha;
+                if (alpha == 0) {
+                    o[i] = o[i + 1] = o[i + 2] = 0;
+                    continue;
+                }
             }
             const float top = a + (b - a) * tx[x], bottom = c + (d - c) * tx[x];
             const float n = (top + (bottom - top) * ty - 0.5f) * ns;
             // Darkens toward the corners: nothing within 0.2 of the centre, full at 0.7.
             const float t = std::clamp((dx2[x] + dy2 - 0.04f) * (1.0f / 0.45f), 0.0f, 1.0f);
             const float vig = 1.0f - vs * t * t;
+            const float a = alpha * (1.0f / 255.0f);
             for (int k = 0; k < 3; ++k) {
-                const float ch = (in[i + k] * (1.0f / 255.0f) + n) * vig * keep + tint[k];
+                float ch = (in[i + k] * (1.0f / 255.0f) + n) * vig * keep + tint[k];
+                if (底色) ch = std::clamp(ch, 0.0f, 1.0f) * a + back[k] * (1.0f - a);
                 o[i + k] = engine::Color::to8(ch);
             }
         }

@@ -16,8 +16,10 @@ public:
         bool operator==(const 参数&) const = default;
     };
 
-    // out becomes src with the effect applied (alpha kept); out's storage is reused.
-    static void 应用(const engine::Image& src, engine::Image& out, const 参数& p);
+    // out becomes src with the effect applied (alpha kept); out's storage is reused. With a
+    // backdrop, out is the result laid over that colour: opaque, as it shows on that ground.
+    static void 应用(const engine::Image& src, engine::Image& out, const 参数& p,
+                     const engine::Color* 底色 = nullptr);
     // The noise value in [0, 1) at a point given in noise cells (exposed for tests).
     static double 噪声(double x, double y);
 };

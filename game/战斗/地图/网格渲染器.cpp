@@ -307,7 +307,8 @@ void 网格渲染器::设置网格数据(std::shared_ptr<GridData> 网格) {
 
 void 网格渲染器::show() {
     Image out;
-    洞穴地面::应用(bake_, out, 着色器参数);
+    // Laid over the dark ground the fight draws on, the layer is opaque and copies plainly.
+    洞穴地面::应用(bake_, out, 着色器参数, &底色);
     if (texture_) {
         texture_->update(std::move(out));
     } else {

@@ -29,6 +29,8 @@ public:
     };
     static constexpr std::string_view 默认地形 = "地穴";
     static constexpr std::string_view 地形层名 = "地形层";
+    // What shows through the bake's translucent strips: the shown image is laid over it.
+    static constexpr engine::Color 底色{0.05, 0.05, 0.06, 1.0};
     // The palette of a terrain name; the "地穴" one for a name the table lacks.
     static const 配色& 查找配色(std::string_view 名称);
     // The terrain names, in table order.

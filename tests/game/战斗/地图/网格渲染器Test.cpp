@@ -50,6 +50,10 @@ TEST_F(GridRendererTest, ImageSizeFollowsTheGrid) {
     EXPECT_EQ(renderer->显示图().width(), 10 * 68);
     EXPECT_EQ(renderer->显示图().height(), 16 * 68);
     EXPECT_EQ(renderer->地形层()->texture()->height(), 16 * 68);
+    // Shown laid over the dark ground: opaque everywhere, the shadow strips included.
+    const Image& shown = renderer->显示图();
+    for (int y = 0; y < shown.height(); y += 7)
+        for (int x = 0; x < shown.width(); x += 5) ASSERT_EQ(shown.get_pixel(x, y).a8(), 255) << x << "," << y;
 }
 
 TEST_F(GridRendererTest, TheSameGridBakesToTheSamePixels) {

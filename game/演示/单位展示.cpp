@@ -1,0 +1,103 @@
+#include "game/演示/单位展示.h"
+
+#include <memory>
+
+#include "engine/scene/SceneRegistry.h"
+#include "game/战斗/单位/单位核心.h"
+#include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/地图/网格数据.h"
+#include "game/战斗/地图/网格渲染器.h"
+#include "game/战斗/战斗相机.h"
+#include "game/通用/替身图.h"
+
+using engine::Color;
+using engine::Vec2i;
+
+namespace {
+
+// The hero until his own look lands: a gold disc that takes hits without falling.
+class 展示主角 : public 单位核心 {
+public:
+    展示主角() : 单位核心("主角", 单位核心::单位 | 单位核心::玩家, 0) {
+        单位名称 = "主角";
+        当前生命 = 最大生命 = 1000;
+        _缓存碰撞半径 = 24;
+        set_can_be_hit(true);
+    }
+    void 受到攻击(int64_t, bool, std::string_view, std::string_view, bool) override {}
+
+protected:
+    void _draw() override {
+        替身图::绘制(*this, engine::Rect2(-26, -26, 52, 52), Color(0.95, 0.75, 0.25), "主", 替身图::形状::圆形);
+    }
+};
+
+怪物通用脚本* make_monster(engine::Node* layer, const std::shared_ptr<GridData>& grid, const char* name,
+                          const char* shortname, const char* quality, int level, Vec2i cell) {
+    auto* m = new 怪物通用脚本();
+    m->单位名称 = name;
+    m->设置标记("short_name", shortname);
+    m->设置标记("quality", quality);
+    m->设置标记("level", int64_t(level));
+    m->网格数据 = grid;
+    layer->add_child(m);
+    m->设置到格子(cell);
+    return m;
+}
+
+}  // namespace
+
+单位展示::单位展示() : Node2D("单位展示") {
+    auto grid = std::make_shared<GridData>();
+    grid->生成圆形网格(地图尺寸, 地图尺寸);
+    auto* renderer = add_child(new 网格渲染器());
+    renderer->设置地形("草地");
+    renderer->设置网格数据(grid);
+    auto* layer = add_child(new engine::Node2D("角色层"));
+
+    auto* hero = new 展示主角();
+    hero->网格数据 = grid;
+    layer->add_child(hero);
+    hero->设置到格子({10, 10});
+    hero_ = hero;
+
+    chaser_ = make_monster(layer, grid, "普通狼妖", "普狼", "白色", 12, {5, 11});
+    auto* struck = make_monster(layer, grid, "精英石魔", "精石", "蓝色", 15, {12, 7});
+    struck->当前生命 = struck->最大生命 = 1000;
+    struck_ = struck;
+    auto* shooter = make_monster(layer, grid, "稀有火灵", "稀火", "黄色", 18, {13, 12});
+    shooter->攻击类型 = "远程";
+    shooter->攻击范围 = 5;
+    shooter->攻击冷却时间 = 0.8;
+    shooter_ = shooter;
+
+    camera_ = add_child(new 战斗相机());
+    set_process(true);
+}
+
+void 单位展示::_ready() {
+    // The camera zooms far out on entering; fit it now, as the battle manager does.
+    if (战斗相机* camera = camera_.get()) {
+        camera->适配网格(地图尺寸, 地图尺寸);
+        camera->设置跟随目标(hero_.get());
+        camera->make_current();
+    }
+}
+
+void 单位展示::register_scene() {
+    engine::SceneRegistry::global().add(kSceneName, [] { return new 单位展示(); });
+}
+
+void 单位展示::_process(double delta) {
+    单位核心* hero = hero_.get();
+    if (!hero) return;
+    ++frames_;
+    // The AI as the battle manager's batches would call it.
+    if (怪物通用脚本* m = chaser_.get()) m->更新AI(hero, nullptr, delta);
+    if (怪物通用脚本* m = shooter_.get()) m->更新AI(hero, nullptr, delta);
+    // Struck often enough that its flash shows most of the time; refilled before it falls.
+    if (怪物通用脚本* m = struck_.get(); m && frames_ % 10 == 9) {
+        if (m->当前生命 < m->最大生命 / 3) m->当前生命 = m->最大生命;
+        m->受到伤害(37);
+    }
+}

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/SceneTree.h"
+#include "game/战斗/单位/怪物通用脚本.h"
+#include "game/演示/单位展示.h"
+
+namespace {
+
+TEST(UnitGallery, OneChasesOneIsStruckOneShoots) {
+    单位展示::register_scene();
+    engine::SceneTree tree;
+    ASSERT_TRUE(tree.change_scene(单位展示::kSceneName));
+    tree.step_frames(30);
+    engine::Node* gallery = tree.current_scene();
+    ASSERT_NE(gallery, nullptr);
+    int chasing = 0, hurt = 0, ranged = 0;
+    tree.for_each_in_group("enemy", [&](engine::Node* n) {
+        auto* m = static_cast<怪物通用脚本*>(n);
+        chasing += m->当前AI状态 == 怪物通用脚本::AI状态::追击;
+        hurt += m->当前生命 < m->最大生命;
+        ranged += m->攻击类型 == "远程" && m->当前AI状态 == 怪物通用脚本::AI状态::攻击;
+    });
+    EXPECT_EQ(chasing, 1);
+    EXPECT_EQ(hurt, 1);
+    EXPECT_EQ(ranged, 1);
+    EXPECT_NE(gallery->get_node("敌人投射物"), nullptr);
+}
+
+}  // namespace

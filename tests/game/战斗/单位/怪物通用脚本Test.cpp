@@ -5,6 +5,8 @@
 #include "engine/io/Resources.h"
 #include "engine/physics/Area.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/SceneRegistry.h"
+#include "game/战斗/战斗场景注册.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
@@ -38,6 +40,13 @@ TEST(UnitDamage, AttackAgainstDefence) {
                           Case{1000, 100000000, 150}, Case{3, 88000, 2}, Case{5, 88000, 3}, Case{0, 0, 1}})
         EXPECT_EQ(单位核心::计算伤害(c.attack, c.defence), c.expected) << c.attack << " vs " << c.defence;
     EXPECT_EQ(单位核心::_格子距离({1, 1}, {4, -1}), 3);
+}
+
+TEST(MonsterScene, IsRegisteredUnderItsScenePath) {
+    engine::SceneRegistry registry;
+    注册战斗场景(registry);
+    std::unique_ptr<engine::Node> made(registry.instantiate("场景/战斗/怪物通用场景1"));
+    EXPECT_NE(dynamic_cast<怪物通用脚本*>(made.get()), nullptr);
 }
 
 TEST_F(MonsterTest, EntersTheSceneWithItsCardGroupsAndRadius) {

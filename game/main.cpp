@@ -16,6 +16,7 @@
 #include "game/演示/命令行场景.h"
 #include "game/演示/单位展示.h"
 #include "game/演示/地图展示.h"
+#include "game/演示/天赋树演示.h"
 #include "game/通用/通用场景.h"
 
 using namespace engine;
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     注册主界面预览();
     注册主界面弹框场景();
     注册功法场景();
+    注册天赋树场景();
     启动场景::准备运行模式(tree);
     命令行场景::打开(tree, options.scene);
     MainLoop loop(tree);

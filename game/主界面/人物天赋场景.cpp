@@ -269,25 +269,16 @@ void 人物天赋场景::_重置缩放() {
 
 void 人物天赋场景::_尝试升级(const std::string& id) {
     const Dictionary* node = 查找技能(id);
-    if (node == nullptr) return;
-    const std::string state = 节点状态(*node);
-    if (state == "maxed") {
-        _反馈("已达到最大等级");
-        return;
-    }
-    if (state == "locked") {
-        _反馈("需要先升级前置技能");
-        return;
-    }
+    if (node == nullptr || !_可升级(*node)) return;
     if (gd() == nullptr || !gd()->升级天赋(id)) {
-        _反馈("升级失败，天赋点不足");
+        _反馈("升级失败，天赋点不足", 反馈类型::拒绝);
         return;
     }
     _设置节点外观(id);
     _刷新连线();
     _更新天赋点();
     if (!_悬停技能id.empty()) _显示提示(_悬停技能id);
-    _反馈("升级成功！");
+    _反馈("升级成功！", 反馈类型::成功);
 }
 
 void 人物天赋场景::_重置天赋() {
@@ -295,7 +286,7 @@ void 人物天赋场景::_重置天赋() {
     for (const auto& [id, w] : 技能按钮字典) _设置节点外观(id);
     _刷新连线();
     _更新天赋点();
-    _反馈("天赋已重置");
+    _反馈("天赋已重置", 反馈类型::成功);
 }
 
 void 人物天赋场景::_显示提示(const std::string& id) {

@@ -15,7 +15,7 @@
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/画布.h"
 #include "game/主界面/连线层.h"
-#include "game/自动加载/事件总线.h"
+#include "game/通用/浮动提示.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Array;
@@ -176,16 +176,7 @@ const Dictionary* 天赋树界面::查找技能(std::string_view id) const {
 
 void 天赋树界面::_on_节点按下(const std::string& id) {
     const Dictionary* node = 查找技能(id);
-    if (node == nullptr) return;
-    const std::string state = 节点状态(*node);
-    if (state == "maxed") {
-        _反馈("已达到最大等级");
-        return;
-    }
-    if (state == "locked") {
-        _反馈("需要先升级前置技能");
-        return;
-    }
+    if (node == nullptr || !_可升级(*node)) return;
     // Whole milliseconds, so that exactly 0.4 s still counts.
     const int64_t now = engine::Clock::ticks_msec();
     const int64_t window = static_cast<int64_t>(std::llround(双击确认间隔 * 1000));
@@ -202,9 +193,22 @@ void 天赋树界面::_on_节点按下(const std::string& id) {
     _反馈("再次点击确认升级");
 }
 
-void 天赋树界面::_反馈(std::string_view 文本) {
+bool 天赋树界面::_可升级(const Dictionary& 节点) {
+    const std::string state = 节点状态(节点);
+    if (state == "maxed") _反馈("已达到最大等级", 反馈类型::拒绝);
+    else if (state == "locked") _反馈("需要先升级前置技能", 反馈类型::拒绝);
+    return state == "unlocked";
+}
+
+void 天赋树界面::_反馈(std::string_view 文本, 反馈类型 类型) {
     engine::Log::print(engine::format("[%s] %s", _日志前缀(), 文本));
-    if (EventBus* bus = EventBus::instance()) bus->emit("提示信息", Dictionary{{"text", 文本}});
+    // One message at a time: quick presses replace it rather than stack.
+    if (engine::Node* old = _反馈提示.get()) old->queue_free();
+    浮动提示::选项 o;
+    o.颜色 = 类型 == 反馈类型::拒绝 ? Color(1.0, 0.5, 0.42, 1)
+             : 类型 == 反馈类型::成功 ? Color(0.45, 1.0, 0.5, 1)
+                                      : Color(1.0, 0.88, 0.45, 1);
+    _反馈提示 = 浮动提示::显示(卡片, 文本, o);
 }
 
 // ---- Zoom ----

@@ -94,8 +94,11 @@ protected:
     virtual bool _显示连线(size_t 序号) const { return 序号 < 所有技能列表.size(); }
     virtual void _显示提示(const std::string& id) = 0;
 
-    // Logs "[前缀] 文本" and shows it to the player.
-    void _反馈(std::string_view 文本);
+    enum class 反馈类型 { 提示, 成功, 拒绝 };
+    // Whether a node's state lets it go up; a maxed or locked one says why.
+    bool _可升级(const engine::Dictionary& 节点);
+    // Logs "[前缀] 文本" and shows it on the card as the floating message.
+    void _反馈(std::string_view 文本, 反馈类型 类型 = 反馈类型::提示);
     void _显示缩放();
     engine::Vec2 _视口中心() const;
     // Press, hover and wheel of a node widget.
@@ -121,4 +124,5 @@ private:
     int64_t _待确认毫秒 = -1;
     double _提示左侧 = 0;
     engine::Weak<engine::Control> 技能提示面板;
+    engine::Weak<engine::Node> _反馈提示;
 };

@@ -12,6 +12,7 @@
 #include "game/主界面/天赋树Fixture.h"
 #include "game/主界面/画布.h"
 #include "game/主界面/连线层.h"
+#include "game/通用/浮动提示.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -94,9 +95,11 @@ TEST_F(人物天赋场景Test, TwoQuickPressesRaiseOneLevel) {
     press(s, "A");
     EXPECT_EQ(gd().获取天赋等级("A"), 1);
     EXPECT_EQ(said("再次点击确认升级"), 3u);
-    // The player sees it too.
-    ASSERT_FALSE(events("提示信息").empty());
-    EXPECT_EQ(events("提示信息").back().as_dict().get_string("text"), "再次点击确认升级");
+    // The player sees it on the card, one message at a time.
+    frame();
+    const std::vector<engine::Node*> shown = s->卡片->find_children("浮动提示*", false);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(static_cast<浮动提示*>(shown[0])->文字()->text(), "再次点击确认升级");
 }
 
 TEST_F(人物天赋场景Test, AnotherNodeInBetweenArmsThatNodeButARefusedOneDoesNot) {

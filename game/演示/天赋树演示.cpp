@@ -8,6 +8,7 @@
 #include "engine/scene/SceneRegistry.h"
 #include "game/主界面/人物天赋场景.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/通用场景.h"
 
 using engine::Dictionary;
 
@@ -33,7 +34,8 @@ const std::vector<std::pair<const char*, int>> kCharacterLevels = {
 
 engine::Node* 人物预览(bool mage) {
     设置等级(kCharacterLevels, 7);
-    auto* screen = new 人物天赋场景();
+    engine::Control* backdrop = 预览背景("人物天赋预览");
+    auto* screen = backdrop->add_child(new 人物天赋场景());
     // After the opening frame: the tab, then the pointer on a node so its tooltip shows.
     screen->call_deferred([screen, mage] {
         screen->call_deferred([screen, mage] {
@@ -43,7 +45,7 @@ engine::Node* 人物预览(bool mage) {
             if (it != screen->技能按钮字典.end()) it->second->mouse_entered.emit();
         });
     });
-    return screen;
+    return backdrop;
 }
 
 }  // namespace

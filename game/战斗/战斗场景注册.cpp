@@ -1,8 +1,10 @@
 #include "game/战斗/战斗场景注册.h"
 
 #include "engine/scene/SceneRegistry.h"
+#include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(怪物通用脚本::场景路径, [] { return new 怪物通用脚本(); });
+    registry.add(主角::场景路径, [] { return new 主角(); });
 }

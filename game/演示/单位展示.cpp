@@ -1,36 +1,19 @@
 #include "game/演示/单位展示.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/scene/SceneRegistry.h"
+#include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗相机.h"
-#include "game/通用/替身图.h"
 
-using engine::Color;
 using engine::Vec2i;
 
 namespace {
-
-// The hero until his own look lands: a gold disc that takes hits without falling.
-class 展示主角 : public 单位核心 {
-public:
-    展示主角() : 单位核心("主角", 单位核心::单位 | 单位核心::玩家, 0) {
-        单位名称 = "主角";
-        当前生命 = 最大生命 = 1000;
-        _缓存碰撞半径 = 24;
-        set_can_be_hit(true);
-    }
-    void 受到攻击(int64_t, bool, std::string_view, std::string_view, bool) override {}
-
-protected:
-    void _draw() override {
-        替身图::绘制(*this, engine::Rect2(-26, -26, 52, 52), Color(0.95, 0.75, 0.25), "主", 替身图::形状::圆形);
-    }
-};
 
 怪物通用脚本* make_monster(engine::Node* layer, const std::shared_ptr<GridData>& grid, const char* name,
                           const char* shortname, const char* quality, int level, Vec2i cell) {
@@ -55,7 +38,7 @@ protected:
     renderer->设置网格数据(grid);
     auto* layer = add_child(new engine::Node2D("角色层"));
 
-    auto* hero = new 展示主角();
+    auto* hero = new 主角();
     hero->网格数据 = grid;
     layer->add_child(hero);
     hero->设置到格子({10, 10});
@@ -76,6 +59,8 @@ protected:
 }
 
 void 单位展示::_ready() {
+    // Shown, not fought: he outlasts every hit of the demo.
+    if (单位核心* hero = hero_.get()) hero->当前生命 = hero->最大生命 = std::max<int64_t>(hero->最大生命, 100000000);
     // The camera zooms far out on entering; fit it now, as the battle manager does.
     if (战斗相机* camera = camera_.get()) {
         camera->适配网格(地图尺寸, 地图尺寸);

@@ -77,7 +77,7 @@ public:
     virtual void 受到攻击(int64_t 伤害值, bool 是否暴击, std::string_view 伤害类型, std::string_view 攻击类型,
                           bool 显示飘字);
     // The defence hits on this unit work against, read at the moment of the hit.
-    virtual int64_t 获取实际防御力() const { return 防御力; }
+    virtual int64_t 获取实际防御力() { return 防御力; }
     // Centres the unit on the cell and records it there (the old cell is not cleared).
     virtual void 设置到格子(engine::Vec2i 坐标);
     double 获取碰撞半径() const { return _缓存碰撞半径; }

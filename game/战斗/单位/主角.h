@@ -1,0 +1,142 @@
+#pragma once
+// The hero: a thin live view over the player record. Entering the scene he copies a few stats
+// from GlobalData; every derived value (attack roll, speed, cooldown, crit, dodge, block,
+// reductions) comes from one PlayerData snapshot a frame plus the buff multipliers and the
+// technique bonuses the fight pushes into him. He regenerates, takes hits with dodge, block
+// and reductions, dies without being freed, and moves on the grid in sub-steps with his own
+// wall box, overlap test, separation and rescue.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/Variant.h"
+#include "engine/render/Texture.h"
+#include "game/玩家数据.h"
+#include "game/战斗/单位/单位核心.h"
+
+namespace engine {
+class Area;
+class PhysicsBody;
+class Sprite;
+}  // namespace engine
+
+class 主角 : public 单位核心 {
+public:
+    static constexpr std::string_view 场景路径 = "场景/战斗/主角";
+    static constexpr double 生命回复速度 = 5.0;
+    static constexpr double 灵力回复速度 = 1.0;
+    static constexpr double 墙壁半尺寸 = 24.0;
+    static constexpr double 子步长 = 墙壁半尺寸 * 0.8;  // 19.2 px
+    static constexpr int 碰撞迭代次数 = 5;
+    static constexpr double 默认碰撞半径 = 24.0;
+    static constexpr int 附近窗口 = 2;  // scanned as (2r+3)^2 = 7 x 7 cells
+    static constexpr int 附近上限 = 49;
+
+    // The technique bonuses: a fixed table, written only through 设置功法效果.
+    struct 功法加成 {
+        double atk_固定 = 0, def_固定 = 0, atk_pct_boost = 0, def_pct_boost = 0, speed_百分比 = 0;
+        double attack_range_固定 = 0, attack_target_固定 = 0;
+        double hp_regen = 0, mp_regen = 0, mp_regen_per_second = 0;
+        double hp_regen_interval = 5.0, mp_regen_interval = 5.0;
+        double damage_reduction = 0, double_damage_chance = 0, crit_chance = 0, crit_damage = 100;
+        double hp_pct_boost = 0, dodge_pct_boost = 0;
+    };
+
+    主角();
+    ~主角() override;
+    std::string_view class_name() const override { return "主角"; }
+
+    // ---- Members (placeholders until entering the scene copies the player's)
+    int64_t 攻击力 = 10;
+    int64_t 攻击范围 = 1;
+    int64_t 攻击目标数 = 2;
+    bool 是否正在移动 = false;
+    bool 手动控制中 = false;
+    engine::Vec2 手动移动方向;
+    engine::Vec2 _移动方向;
+    double 攻击冷却计时 = 0.0;
+    engine::Vec2i _上一个占用格{-1, -1};
+    engine::Vec2 _上次可通行位置;
+    // Fed by each step, read by the hero's look.
+    double 移动倒计时 = 0.0;
+    double 倾斜输入 = 0.0;
+
+    // ---- Getters (Algorithms 1 to 9)
+    int64_t 获取实际攻击力();
+    double 获取实际移动速度();
+    int64_t 获取实际防御力() override;
+    int64_t 获取实际攻击范围();
+    int64_t 获取实际攻击目标数() const;
+    double 获取攻击冷却();
+    double 获取暴击率();
+    double 获取暴击伤害倍率();
+    bool 是否触发双倍伤害();
+    engine::Dictionary 获取buff加成() const { return buff_.duplicate(false); }
+    static double 计算减伤率(int64_t 防御值);
+    static int64_t 计算最终伤害(int64_t 攻击力, int64_t 目标防御, double 破甲百分比 = 0.0);
+
+    // ---- Setters and updates
+    // Holds the dictionary itself (later changes to it are seen).
+    void 更新buff加成(const engine::Dictionary& 加成);
+    void 设置功法效果(const engine::Dictionary& 效果);
+    const 功法加成& 功法() const { return tech_; }
+    void 功法恢复更新(double delta);
+
+    // ---- Damage and death
+    void 受到伤害(int64_t 伤害值, bool 是否暴击 = false, std::string_view 伤害类型 = "普通",
+                  std::string_view 攻击类型 = "近战");
+    void 受到攻击(int64_t 伤害值, bool 是否暴击, std::string_view 伤害类型, std::string_view 攻击类型,
+                  bool 显示飘字) override;
+
+    // ---- Movement (Part of the hero's own rules)
+    void 设置到格子(engine::Vec2i 坐标) override;
+    void 自由移动(engine::Vec2 方向, double delta);
+    void 设置移动方向(engine::Vec2 方向);
+    void _停止移动();
+    bool _可通行位置(engine::Vec2 p) const;
+    bool _检测单位碰撞(engine::Vec2 p) const;
+    // Units in the 7 x 7 cells round p: not the hero, visible, NPCs or alive; each once.
+    int _获取附近单位(engine::Vec2 p, 单位核心* out[]) const;
+    void _解决单位碰撞();
+    void _脱困();
+
+    // The player's values for this frame (taken at the first use in a frame, dropped when the
+    // player record may have changed).
+    const PlayerData::全部属性& 属性();
+    void 丢弃属性快照() {
+        snapshot_frame_ = UINT64_MAX;
+        pinned_ = false;
+    }
+    // Tests: these values stand until the snapshot is dropped.
+    void _固定属性(const PlayerData::全部属性& 值) {
+        snapshot_ = 值;
+        pinned_ = true;
+    }
+    // Sub-steps of the last 自由移动 (tests).
+    int _上次子步数 = 0;
+
+    engine::Area* 碰撞体() const;
+    // The body picture: a cultivator in robes, made once.
+    static engine::TextureRef 立绘贴图();
+
+    void _ready() override;
+    void _process(double delta) override;
+
+protected:
+    void notify_exit_tree() override;
+
+private:
+    double buff(std::string_view key, double def) const;
+    void regen_tick();
+    void die();
+    void mark_cell(engine::Vec2i c);
+
+    engine::Dictionary buff_;
+    功法加成 tech_;
+    double regen_acc_ = 0.0, hp_timer_ = 0.0, mp_timer_ = 0.0;
+    PlayerData::全部属性 snapshot_;
+    uint64_t snapshot_frame_ = UINT64_MAX;
+    bool subscribed_ = false;
+    bool pinned_ = false;
+    engine::Weak<engine::Area> area_;
+};

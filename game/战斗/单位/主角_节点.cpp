@@ -118,14 +118,7 @@ engine::TextureRef 主角::立绘贴图() {
     set_can_be_hit(true);
     buff_ = engine::Dictionary{{"atk", 1.0}, {"speed", 1.0}, {"def", 1.0}, {"atk_speed", 1.0}, {"crit_chance", 0.0}};
 
-    // Detected by drops and portals; it monitors nothing itself.
-    auto* area = add_child(new engine::Area("碰撞体"));
-    area->set_collision_layer(1);
-    area->set_collision_mask(1);
-    area->set_monitoring(false);
-    area->set_monitorable(true);
-    area->add_shape(engine::Shape::circle(默认碰撞半径));
-    area_ = area;
+    area_ = 添加碰撞体(默认碰撞半径);
     auto* body = add_child(new engine::PhysicsBody("主体"));
     body->set_collision_layer(1);
     body->set_collision_mask(1);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/physics/Area.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/自动加载/全局数据.h"
 
@@ -33,6 +34,16 @@ void 单位核心::设置标记(std::string_view 键, const engine::Variant& 值
     else if (键 == "is_gem_monster") tags_.is_gem_monster = on;
     else if (键 == "is_portal_monster") tags_.is_portal_monster = on;
     else if (键 == "is_world_boss") tags_.is_world_boss = on;
+}
+
+engine::Area* 单位核心::添加碰撞体(double 半径) {
+    auto* area = add_child(new engine::Area("碰撞体"));
+    area->set_collision_layer(1);
+    area->set_collision_mask(1);
+    area->set_monitoring(false);
+    area->set_monitorable(true);
+    area->add_shape(engine::Shape::circle(半径));
+    return area;
 }
 
 void 单位核心::受到攻击(int64_t, bool, std::string_view, std::string_view, bool) {}

@@ -13,6 +13,9 @@
 #include "engine/render/Node2D.h"
 
 class GridData;
+namespace engine {
+class Area;
+}
 
 class 单位核心 : public engine::Node2D {
 public:
@@ -100,6 +103,10 @@ public:
     double 移动速度 = 2.0;
 
 protected:
+    // The child "碰撞体": an area on layer 1 and mask 1 with the circle 碰撞形状, detected by the
+    // monitoring side (orbs, drops, portals) and monitoring nothing itself, which a crowd of
+    // unit areas could not afford at every fixed step.
+    engine::Area* 添加碰撞体(double 半径);
     // A candidate position of the free movement (the common monster: the wall test alone).
     virtual bool 位置空闲(engine::Vec2 p) const { return _可通行位置(p); }
     void notify_enter_tree() override;

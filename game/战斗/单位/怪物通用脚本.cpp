@@ -79,14 +79,7 @@ constexpr double kTurns[6] = {0.5, -0.5, 0.8, -0.8, 1.0, -1.0};
                                static_cast<engine::Control*>(level)})
         c->set_mouse_filter(engine::MouseFilter::IGNORE);
 
-    // Detected by the monitoring side (orbs, drops, portals); it monitors nothing itself.
-    auto* area = add_child(new engine::Area("碰撞体"));
-    area->set_collision_layer(1);
-    area->set_collision_mask(1);
-    area->set_monitoring(false);
-    area->set_monitorable(true);
-    area->add_shape(engine::Shape::circle(默认碰撞半径));
-    area_ = area;
+    area_ = 添加碰撞体(默认碰撞半径);
 }
 
 怪物通用脚本::~怪物通用脚本() = default;

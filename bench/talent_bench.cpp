@@ -1,5 +1,5 @@
 // The talent-tree screens on the shipped data set.
-//   Build: the character tree opened (file read, every node widget, the first layout, the
+//   Build: the character (map) tree opened (file read, every node widget, the first layout, the
 //          deferred link refresh and the first draw recording) and freed again.
 //   Idle:  a frame of the open screen with nothing changing: the tree step, layout and
 //          draw recording.
@@ -11,6 +11,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/UiLayout.h"
 #include "game/主界面/人物天赋场景.h"
+#include "game/主界面/地图天赋场景.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 
@@ -61,3 +62,5 @@ void BM_Idle(benchmark::State& s) {
 
 BENCHMARK(BM_Build<人物天赋场景>)->Name("BM_人物天赋_打开")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Idle<人物天赋场景>)->Name("BM_人物天赋_空闲帧")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Build<地图天赋场景>)->Name("BM_地图天赋_打开")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Idle<地图天赋场景>)->Name("BM_地图天赋_空闲帧")->Unit(benchmark::kMicrosecond);

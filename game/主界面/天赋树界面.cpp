@@ -83,8 +83,9 @@ engine::Button* 按钮(Control* parent, std::string_view name, std::string_view 
     信息栏->set_custom_minimum_size({0, 56});
     天赋点值 = _添加数值("天赋点值", "可用天赋点", C::GOLD);
 
+    // Round the canvas (panned or zoomed out) the viewport shows the canvas's own background.
     auto* frame = body->add_child(new PanelContainer("视口框"));
-    auto frame_style = StyleBoxFlat::make_rounded(Color(0.02, 0.03, 0.06, 1), 6, 2, C::GOLD_MUTED.with_alpha(0.6));
+    auto frame_style = StyleBoxFlat::make_rounded(画布::默认底色, 6, 2, C::GOLD_MUTED.with_alpha(0.6));
     frame_style->set_content_margin_all(2);
     frame->set_style(frame_style);
     frame->set_v_size_flags(SIZE_EXPAND_FILL);

@@ -14,7 +14,8 @@ public:
     int grid_width = 150;
     int grid_height = 150;
     engine::Color grid_color{0.25, 0.3, 0.4, 0.35};
-    engine::Color bg_color{0.04, 0.06, 0.12, 1};
+    static constexpr engine::Color 默认底色{0.04, 0.06, 0.12, 1};
+    engine::Color bg_color = 默认底色;
 
 protected:
     void _draw() override;

@@ -47,3 +47,19 @@ std::string 数字格式::大数字(double 数) {
     std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::trunc(数)));
     return buf;
 }
+
+std::string 数字格式::灵石简写(int64_t 数) {
+    char buf[48];
+    constexpr int64_t yi = 100000000;
+    constexpr int64_t wan = 10000;
+    if (数 >= yi) {
+        if (数 % yi == 0) std::snprintf(buf, sizeof buf, "%lld亿", static_cast<long long>(数 / yi));
+        else std::snprintf(buf, sizeof buf, "%.1f亿", static_cast<double>(数) / yi);
+    } else if (数 >= wan) {
+        if (数 % wan == 0) std::snprintf(buf, sizeof buf, "%lld万", static_cast<long long>(数 / wan));
+        else std::snprintf(buf, sizeof buf, "%.1f万", static_cast<double>(数) / wan);
+    } else {
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(数));
+    }
+    return buf;
+}

@@ -40,4 +40,17 @@ TEST(数字格式, BigNumbersInChineseUnits) {
     EXPECT_EQ(数字格式::大数字(std::nan("")), "0");
 }
 
+TEST(数字格式, SpiritStonesInWanAndYi) {
+    const struct {
+        int64_t n;
+        const char* shown;
+    } cases[] = {
+        {20000, "2万"},          {45000, "4.5万"},          {99999, "10.0万"},        {100000000, "1亿"},
+        {150000000, "1.5亿"},    {9999, "9999"},            {0, "0"},                 {10000, "1万"},
+        {10050, "1.0万"},        {99999999, "10000.0万"},   {250000000000, "2500亿"}, {123456789, "1.2亿"},
+        {-20000, "-20000"},      {INT64_MAX, "92233720368.5亿"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(数字格式::灵石简写(c.n), c.shown) << c.n;
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 #include "engine/core/Callable.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/io/Resources.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "game/主界面/人物天赋节点.h"
@@ -94,19 +93,8 @@ void 人物天赋场景::_ready() {
 // ---- Loading and building ----
 
 void 人物天赋场景::_加载技能树() {
-    const engine::JsonReadResult r = engine::Resources::read_json(数据文件);
-    if (r.status == engine::ReadStatus::MISSING) {
-        engine::Log::warning("[人物天赋] 配置文件不存在");
-        return;
-    }
-    if (r.status == engine::ReadStatus::INVALID) {
-        engine::Log::warning("[人物天赋] JSON 解析失败");
-        return;
-    }
-    if (!r.ok() || !r.value.is_dict()) return;
-    const Variant* tree = r.value.dict_ref().find("人物天赋树");
-    if (tree == nullptr || !tree->is_dict() || tree->dict_ref().empty()) return;
-    const Dictionary& t = tree->dict_ref();
+    const Dictionary t = _读取树(数据文件, "人物天赋树");
+    if (t.empty()) return;
     画布宽度 = t.get_int("画布宽度", 1600);
     画布高度 = t.get_int("画布高度", 1200);
     节点大小 = t.get_int("节点大小", 60);

@@ -5,7 +5,6 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/io/Resources.h"
 #include "engine/ui/DefaultTheme.h"
 #include "game/主界面/地图天赋节点.h"
 #include "game/主界面/画布.h"
@@ -81,19 +80,8 @@ void 地图天赋场景::_ready() {
 // ---- Loading and building ----
 
 void 地图天赋场景::_加载网格() {
-    const engine::JsonReadResult r = engine::Resources::read_json(数据文件);
-    if (r.status == engine::ReadStatus::MISSING) {
-        engine::Log::warning("[地图天赋] 配置文件不存在");
-        return;
-    }
-    if (r.status == engine::ReadStatus::INVALID) {
-        engine::Log::warning("[地图天赋] JSON 解析失败");
-        return;
-    }
-    if (!r.ok() || !r.value.is_dict()) return;
-    const Variant* tree = r.value.dict_ref().find("地图天赋树");
-    if (tree == nullptr || !tree->is_dict() || tree->dict_ref().empty()) return;
-    const Dictionary& t = tree->dict_ref();
+    const Dictionary t = _读取树(数据文件, "地图天赋树");
+    if (t.empty()) return;
     // A cell narrower than its margins would leave no button.
     格子宽度 = std::max<int64_t>(t.get_int("格子宽度", 200), 2 * 格子边距 + 1);
     格子高度 = std::max<int64_t>(t.get_int("格子高度", 200), 2 * 格子边距 + 1);

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/DimOverlay.h"
 #include "engine/ui/MarginContainer.h"
@@ -192,6 +193,21 @@ void 天赋树界面::_on_节点按下(const std::string& id) {
     _待确认毫秒 = now;
     _待确认时间 = static_cast<double>(now) / 1000.0;
     _反馈("再次点击确认升级");
+}
+
+Dictionary 天赋树界面::_读取树(std::string_view 文件, std::string_view 键) const {
+    const engine::JsonReadResult r = engine::Resources::read_json(文件);
+    if (r.status == engine::ReadStatus::MISSING) {
+        engine::Log::warning(engine::format("[%s] 配置文件不存在", _日志前缀()));
+        return {};
+    }
+    if (r.status == engine::ReadStatus::INVALID) {
+        engine::Log::warning(engine::format("[%s] JSON 解析失败", _日志前缀()));
+        return {};
+    }
+    if (!r.ok() || !r.value.is_dict()) return {};
+    const Variant* tree = r.value.dict_ref().find(键);
+    return tree != nullptr && tree->is_dict() ? tree->dict_ref() : Dictionary();
 }
 
 bool 天赋树界面::_可升级(const Dictionary& 节点) {

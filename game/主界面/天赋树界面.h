@@ -97,6 +97,9 @@ protected:
     enum class 反馈类型 { 提示, 成功, 拒绝 };
     // Whether a node's state lets it go up; a maxed or locked one says why.
     bool _可升级(const engine::Dictionary& 节点);
+    // The non-empty object under 键 in a packaged tree file, else empty. A missing file and
+    // invalid JSON are warned about.
+    engine::Dictionary _读取树(std::string_view 文件, std::string_view 键) const;
     // Logs "[前缀] 文本" and shows it on the card as the floating message.
     void _反馈(std::string_view 文本, 反馈类型 类型 = 反馈类型::提示);
     void _显示缩放();

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Control.h"
 #include "game/主界面/称号条目布局.h"
+#include "game/主界面/药剂详情.h"
+#include "game/主界面/遗物详情.h"
 #include "game/主界面/称号列表.h"
 #include "game/主界面/装备洗练弹框.h"
 #include "game/主界面/转生一览表.h"
@@ -12,9 +14,12 @@
 #include "game/主界面/铁匠弹框.h"
 #include "game/自动加载/全局数据.h"
 #include "game/装备生成器.h"
+#include "game/遗物生成器.h"
 #include "game/通用/通用场景.h"
 
+using engine::Array;
 using engine::Control;
+using engine::Dictionary;
 
 namespace {
 
@@ -58,6 +63,28 @@ void 示例称号() {
     gd->当前佩戴称号 = "title_realm_01";
 }
 
+// A yellow potion with two extra effects, in the bag.
+Dictionary 示例药剂() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return {};
+    const Array affixes{Dictionary{{"name", "回春"}, {"final_stats", Dictionary{{"生命恢复_百分比", 3}}}},
+                        Dictionary{{"name", "凝神"}, {"final_stats", Dictionary{{"灵力值_固定", 40}}}}};
+    gd->添加物品("pot_demo", "上品回春丹", 1, "药剂", Dictionary(), affixes, "heal_hp", 35, "", "黄色", "百分比", 35,
+                 "生命值");
+    return gd->背包物品.back().as_dict();
+}
+
+// An orange relic with all five affixes, in the bag.
+Dictionary 示例遗物() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return {};
+    engine::Random::seed(11);
+    Dictionary relic;
+    for (int i = 0; i < 50 && relic.get_array("词条").size() < 5; ++i) relic = 遗物生成器::生成遗物(300, "橙色遗物", {}, 1.0);
+    gd->添加物品(relic.get_string("id"), relic.get_string("name"), 1, "遗物", relic);
+    return gd->背包物品.back().as_dict();
+}
+
 }  // namespace
 
 void 注册主界面弹框场景() {
@@ -68,6 +95,8 @@ void 注册主界面弹框场景() {
     转生数据条目::注册场景();
     称号列表::注册场景();
     称号条目布局::注册场景();
+    药剂详情::注册场景();
+    遗物详情::注册场景();
 
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
     scenes.add("blacksmith", [] {
@@ -107,6 +136,25 @@ void 注册主界面弹框场景() {
         示例称号();
         Control* screen = 预览背景("称号预览");
         screen->add_child(new 称号列表());
+        return screen;
+    });
+    scenes.add("potion-detail", [] {
+        Control* screen = 预览背景("药剂预览");
+        auto* popup = screen->add_child(new 药剂详情());
+        popup->显示(示例药剂());
+        return screen;
+    });
+    scenes.add("relic-detail", [] {
+        Control* screen = 预览背景("遗物预览");
+        auto* popup = screen->add_child(new 遗物详情());
+        popup->显示(示例遗物());
+        return screen;
+    });
+    scenes.add("relic-salvage", [] {
+        Control* screen = 预览背景("遗物预览");
+        auto* popup = screen->add_child(new 遗物详情());
+        popup->显示(示例遗物());
+        screen->call_deferred([popup] { popup->_on_分解按下(); });
         return screen;
     });
 }

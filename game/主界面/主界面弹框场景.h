@@ -10,4 +10,7 @@
 //   --scene rebirth-overview the table of the bonus at every rebirth tier
 //   --scene titles           the title list at level 49: an owned special title, worn and locked
 //                            level titles
+//   --scene potion-detail    a yellow potion with two extra effects, seen from the bag
+//   --scene relic-detail     an orange relic with five affixes, seen from the bag
+//   --scene relic-salvage    the same relic's salvage confirmation
 void 注册主界面弹框场景();

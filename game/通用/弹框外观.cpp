@@ -7,12 +7,35 @@
 #include "engine/render/Font.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CenterContainer.h"
+#include "engine/ui/ColorRect.h"
+#include "engine/ui/StyleBoxEmpty.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
 
 using namespace engine;
+
+弹框外观::遮罩面板 弹框外观::遮罩主面板(Control* 弹框, Vec2 最小尺寸) {
+    auto* dim = 弹框->add_child(new ColorRect("遮罩", UiColors::DIM));
+    dim->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    dim->set_mouse_filter(MouseFilter::STOP);
+    auto* close = dim->add_child(new Button("关闭区域"));
+    close->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    close->set_all_styles(std::make_shared<StyleBoxEmpty>());
+    close->set_flat(true);
+    // No press flash over the whole screen.
+    close->add_theme_color_override("press_overlay_color", Color(0, 0, 0, 0));
+    close->set_focus_mode(FocusMode::NONE);
+    auto* panel = dim->add_child(new PanelContainer("主面板"));
+    panel->set_style(弹框->get_theme_stylebox("panel", "AcceptDialog"));
+    panel->set_custom_minimum_size(最小尺寸);
+    panel->set_mouse_filter(MouseFilter::STOP);
+    panel->set_anchors_and_offsets_preset(LayoutPreset::CENTER);
+    panel->set_h_grow_direction(GrowDirection::BOTH);
+    panel->set_v_grow_direction(GrowDirection::BOTH);
+    return {dim, close, panel};
+}
 
 PanelContainer* 弹框外观::居中面板(Control* 弹框, Vec2 最小尺寸) {
     auto* center = 弹框->add_child(new CenterContainer("居中"));

@@ -18,6 +18,15 @@ class PanelContainer;
 
 class 弹框外观 {
 public:
+    // The detail popups' frame: "遮罩" (the dim, taking every press), "遮罩/关闭区域" (an invisible
+    // button over the whole dim, so a press beside the panel closes) and "遮罩/主面板" (the panel
+    // in the dialog look, centred on the screen, growing both ways with its content).
+    struct 遮罩面板 {
+        engine::Control* 遮罩;
+        engine::Button* 关闭区域;
+        engine::PanelContainer* 主面板;
+    };
+    static 遮罩面板 遮罩主面板(engine::Control* 弹框, engine::Vec2 最小尺寸);
     // "居中/面板" under the popup: a full-screen centring layer that lets presses through, and
     // the panel in the dialog look (presses on it stop there).
     static engine::PanelContainer* 居中面板(engine::Control* 弹框, engine::Vec2 最小尺寸);

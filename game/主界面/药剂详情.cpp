@@ -99,33 +99,16 @@ int64_t 药剂详情::_获取药剂默认效果值() {
     body->set_separation(16);
     关闭按钮 = 弹框外观::标题栏(body, "药剂详情");
 
-    auto* head = body->add_child(new HBoxContainer("头部"));
-    head->set_separation(18);
-    图标 = head->add_child(new 替身图标("图标"));
-    图标->set_custom_minimum_size({104, 104});
-    auto* titles = head->add_child(new VBoxContainer("文字"));
-    titles->set_alignment(BoxAlign::CENTER);
-    titles->set_h_size_flags(SIZE_EXPAND_FILL);
-    名称标签 = 弹框外观::标签(titles, "名称标签", "", 30, C::TEXT);
-    品质等级 = 弹框外观::标签(titles, "品质等级", "", 21, C::TEXT);
+    图标 = 弹框外观::详情头部(body, 名称标签, 品质等级);
     body->add_child(new HSeparator("分隔线"));
     描述标签 = 弹框外观::标签(body, "描述标签", "", 21, C::TEXT);
     描述标签->set_autowrap(true);
     描述标签->set_custom_minimum_size({0, 160});
 
-    auto* buttons = body->add_child(new HBoxContainer("按钮区域"));
-    buttons->set_alignment(BoxAlign::CENTER);
-    buttons->set_separation(18);
-    装备按钮 = buttons->add_child(new Button("装备按钮", "装备"));
-    卸下按钮 = buttons->add_child(new Button("卸下按钮", "卸下"));
-    分解药剂 = buttons->add_child(new Button("分解药剂", "分解"));
-    for (Button* b : {装备按钮, 卸下按钮, 分解药剂}) {
-        b->set_custom_minimum_size({170, 68});
-        b->set_font_size(24);
-    }
-    装备按钮->set_font_color(C::GOLD);
-    卸下按钮->set_font_color(C::GOLD);
-    分解药剂->set_font_color(Color::rgba8(0xE0, 0x6C, 0x5A));
+    HBoxContainer* buttons = 弹框外观::按钮区域(body);
+    装备按钮 = 弹框外观::操作按钮(buttons, "装备按钮", "装备", C::GOLD);
+    卸下按钮 = 弹框外观::操作按钮(buttons, "卸下按钮", "卸下", C::GOLD);
+    分解药剂 = 弹框外观::操作按钮(buttons, "分解药剂", "分解", Color::rgba8(0xE0, 0x6C, 0x5A));
     hide();
 }
 

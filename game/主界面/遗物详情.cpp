@@ -130,33 +130,17 @@ std::string 遗物详情::_生成词条详细描述(const Dictionary& 词条) {
     标题栏->set_horizontal_alignment(HAlign::CENTER);
     标题栏->set_vertical_alignment(VAlign::TOP);
 
-    auto* head = body->add_child(new HBoxContainer("头部"));
-    head->set_separation(18);
-    图标 = head->add_child(new 替身图标("图标"));
-    图标->set_custom_minimum_size({104, 104});
-    auto* titles = head->add_child(new VBoxContainer("文字"));
-    titles->set_alignment(BoxAlign::CENTER);
-    titles->set_h_size_flags(SIZE_EXPAND_FILL);
-    名称标签 = 弹框外观::标签(titles, "名称标签", "", 30, C::TEXT);
-    品质等级 = 弹框外观::标签(titles, "品质等级", "", 22, C::TEXT);
+    图标 = 弹框外观::详情头部(body, 名称标签, 品质等级);
     body->add_child(new HSeparator("分隔线"));
     描述标签 = body->add_child(new RichTextLabel("描述标签"));
     描述标签->set_fit_content(true);
     描述标签->set_custom_minimum_size({0, 200});
     描述标签->add_theme_font_size_override("normal_font_size", 21);
 
-    auto* buttons = body->add_child(new HBoxContainer("按钮区域"));
-    buttons->set_alignment(BoxAlign::CENTER);
-    buttons->set_separation(18);
-    装备按钮 = buttons->add_child(new Button("装备按钮", "装备"));
-    上锁按钮 = buttons->add_child(new Button("上锁按钮", "上锁"));
-    分解按钮 = buttons->add_child(new Button("分解按钮", "分解"));
-    for (Button* b : {装备按钮, 上锁按钮, 分解按钮}) {
-        b->set_custom_minimum_size({170, 68});
-        b->set_font_size(24);
-    }
-    装备按钮->set_font_color(C::GOLD);
-    分解按钮->set_font_color(Color::rgba8(0xE0, 0x6C, 0x5A));
+    HBoxContainer* buttons = 弹框外观::按钮区域(body);
+    装备按钮 = 弹框外观::操作按钮(buttons, "装备按钮", "装备", C::GOLD);
+    上锁按钮 = 弹框外观::操作按钮(buttons, "上锁按钮", "上锁", C::TEXT);
+    分解按钮 = 弹框外观::操作按钮(buttons, "分解按钮", "分解", Color::rgba8(0xE0, 0x6C, 0x5A));
     hide();
 }
 
@@ -331,16 +315,8 @@ void 遗物详情::_确认分解(int64_t 灵石) {
     }
     if (_已装备模式) {
         g->已装备栏.set("遗物", Variant(Dictionary()));
-    } else {
-        const int64_t at = _当前条目位置();
-        if (at < 0) {
-            // Already gone (the automatic salvage may have taken it): nothing to pay for.
-            提示("该遗物已不在背包中");
-            _关闭();
-            return;
-        }
-        const size_t pos = static_cast<size_t>(at);
-        g->移除背包条目(std::span<const size_t>(&pos, 1));
+    } else if (!_移出背包()) {
+        return;  // already gone (the automatic salvage may have taken it): nothing to pay for
     }
     g->增加灵石(灵石);
     g->_保存背包分片();
@@ -359,18 +335,23 @@ void 遗物详情::_on_丢弃按下() {
         return;
     }
     GlobalData* g = GlobalData::instance();
-    if (g == nullptr) return;
-    const int64_t at = _当前条目位置();
-    if (at < 0) {
-        提示("该遗物已不在背包中");
-        _关闭();
-        return;
-    }
-    const size_t pos = static_cast<size_t>(at);
-    g->移除背包条目(std::span<const size_t>(&pos, 1));
+    if (g == nullptr || !_移出背包()) return;
     g->_保存背包分片();
     emit("物品更新", Dictionary());
     _关闭();
+}
+
+bool 遗物详情::_移出背包() {
+    GlobalData* g = GlobalData::instance();
+    const int64_t at = _当前条目位置();
+    if (g == nullptr || at < 0) {
+        提示("该遗物已不在背包中");
+        _关闭();
+        return false;
+    }
+    const size_t pos = static_cast<size_t>(at);
+    g->移除背包条目(std::span<const size_t>(&pos, 1));
+    return true;
 }
 
 void 遗物详情::_关闭() { queue_free(); }

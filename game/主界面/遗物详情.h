@@ -73,5 +73,7 @@ private:
     // the last entry with its "id"; -1 when it is gone.
     int64_t _当前条目位置() const;
     void _确认分解(int64_t 灵石);
+    // Removes the shown relic's bag entry; when it is gone, says so, closes and answers false.
+    bool _移出背包();
     engine::Array _词条列表() const;
 };

@@ -9,6 +9,8 @@
 #include "engine/ui/CenterContainer.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/StyleBoxEmpty.h"
+#include "engine/ui/VBoxContainer.h"
+#include "game/通用/替身图.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/Label.h"
@@ -104,4 +106,32 @@ std::string 弹框外观::分段换行(std::string_view 文本, double 宽度, i
         line = part;
     }
     return out + line;
+}
+
+替身图标* 弹框外观::详情头部(Node* 容器, Label*& 名称, Label*& 品质) {
+    auto* head = 容器->add_child(new HBoxContainer("头部"));
+    head->set_separation(18);
+    auto* icon = head->add_child(new 替身图标("图标"));
+    icon->set_custom_minimum_size({104, 104});
+    auto* titles = head->add_child(new VBoxContainer("文字"));
+    titles->set_alignment(BoxAlign::CENTER);
+    titles->set_h_size_flags(SIZE_EXPAND_FILL);
+    名称 = 标签(titles, "名称标签", "", 30, UiColors::TEXT);
+    品质 = 标签(titles, "品质等级", "", 22, UiColors::TEXT);
+    return icon;
+}
+
+HBoxContainer* 弹框外观::按钮区域(Node* 容器) {
+    auto* row = 容器->add_child(new HBoxContainer("按钮区域"));
+    row->set_alignment(BoxAlign::CENTER);
+    row->set_separation(18);
+    return row;
+}
+
+Button* 弹框外观::操作按钮(Node* 行, std::string_view 名称, std::string_view 文字, Color 颜色) {
+    auto* b = 行->add_child(new Button(名称, 文字));
+    b->set_custom_minimum_size({170, 68});
+    b->set_font_size(24);
+    b->set_font_color(颜色);
+    return b;
 }

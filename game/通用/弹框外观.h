@@ -11,10 +11,13 @@
 namespace engine {
 class Button;
 class Control;
+class HBoxContainer;
 class Label;
 class Node;
 class PanelContainer;
 }  // namespace engine
+
+class 替身图标;
 
 class 弹框外观 {
 public:
@@ -36,6 +39,11 @@ public:
     // A left press on the backdrop left or right of the panel's horizontal extent runs the
     // handler (a press above or below the panel does nothing).
     static void 旁侧按下(engine::Control* 遮罩, engine::Control* 面板, std::function<void()> 处理);
+    // "头部": the item's icon ("图标") beside its name ("名称标签") and quality line ("品质等级").
+    static 替身图标* 详情头部(engine::Node* 容器, engine::Label*& 名称, engine::Label*& 品质);
+    // "按钮区域": a centred row for the action buttons, and one action button in it.
+    static engine::HBoxContainer* 按钮区域(engine::Node* 容器);
+    static engine::Button* 操作按钮(engine::Node* 行, std::string_view 名称, std::string_view 文字, engine::Color 颜色);
     // Detaches every child and frees it at the end of the frame (safe from a child's own
     // signal, as when a list rebuilds on a press of one of its rows).
     static void 清空子节点(engine::Node* 父);

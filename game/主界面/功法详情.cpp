@@ -451,11 +451,11 @@ void 功法详情::_升级() {
         if (!g->消耗灵石(cost.灵石)) {
             if (count > 0) g->添加物品(cost.材料, 材料显示名(cost.材料), count, type);
             Log::print(format("[功法] 灵石扣除失败，已退回材料: 需要%d 持有%d", cost.灵石, g->获取灵石()));
-            保存分片(SaveManager::分片_背包);
+            g->_保存背包分片();
             return;
         }
         Log::print(format("[功法] 消耗 %s×%d + 灵石%d", cost.材料, count, cost.灵石));
-        保存分片(SaveManager::分片_背包);
+        g->_保存背包分片();
     }
 
     const int64_t next = level + 1;
@@ -527,7 +527,7 @@ void 功法详情::_重置() {
 
     _写入等级(1);
     保存分片(SaveManager::分片_功法);
-    保存分片(SaveManager::分片_背包);
+    g->_保存背包分片();
     _显示浮动提示("重置成功！已返还材料", 提示绿);
     if (EventBus* bus = EventBus::instance()) bus->emit("功法已升级", _功法);
     展示功法(_功法);

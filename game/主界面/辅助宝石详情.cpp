@@ -396,7 +396,7 @@ void 辅助宝石详情::_升级() {
     for (const auto& [key, sockets] : gd->槽位宝石记忆)
         if (sockets.is_array()) raise(sockets.array_ref());
 
-    保存(SaveManager::分片_背包);
+    gd->_保存背包分片();
     保存(SaveManager::分片_角色);
     保存(SaveManager::分片_功法);
     _刷新界面();
@@ -432,7 +432,7 @@ void 辅助宝石详情::_分解() {
     const size_t positions[] = {static_cast<size_t>(at)};
     gd->移除背包条目(positions);
     gd->添加物品("gem_essence", "宝石精华", 分解精华数, "宝石材料");
-    保存(SaveManager::分片_背包);
+    gd->_保存背包分片();
     if (EventBus* bus = EventBus::instance()) bus->emit("物品更新", Dictionary());
     Log::print(format("[宝石详情] 分解宝石: %s (索引%d) → 获得 %d 宝石精华", name, at, 分解精华数));
     // The message outlives the popup.
@@ -453,7 +453,7 @@ void 辅助宝石详情::_丢弃() {
     if (at < 0) return;
     const size_t positions[] = {static_cast<size_t>(at)};
     gd->移除背包条目(positions);
-    保存(SaveManager::分片_背包);
+    gd->_保存背包分片();
     if (EventBus* bus = EventBus::instance()) bus->emit("物品更新", Dictionary());
     Log::print(format("[宝石详情] 丢弃宝石: %s", name));
     _关闭();
@@ -470,7 +470,7 @@ void 辅助宝石详情::_锁定状态变化(bool 锁定) {
     锁定按钮->set_text(锁定 ? "已锁定" : "未锁");
     _宝石数据.set("锁定", 锁定);
     gd->背包物品[static_cast<size_t>(at)].dict_ref().set("锁定", 锁定);
-    保存(SaveManager::分片_背包);
+    gd->_保存背包分片();
     call_deferred([] {
         if (EventBus* bus = EventBus::instance()) bus->emit("物品更新", Dictionary());
     });

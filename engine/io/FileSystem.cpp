@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/Json.h"
+#include "engine/io/WriterThread.h"
 
 namespace engine {
 
@@ -291,6 +292,10 @@ std::vector<std::string> FileSystem::list_temp_files(const std::string& abs) {
     return out;
 }
 
-void FileSystem::set_rename_hook(RenameHook hook) { rename_hook() = std::move(hook); }
+void FileSystem::set_rename_hook(RenameHook hook) {
+    // The writer thread calls the hook: it must not change (nor its owner go) under a write.
+    WriterThread::wait_idle();
+    rename_hook() = std::move(hook);
+}
 
 }  // namespace engine

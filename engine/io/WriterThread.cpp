@@ -143,6 +143,31 @@ public:
         return enqueue(std::move(job));
     }
 
+    void tell(Ticket t, Done done) {
+        if (!done) return;
+        bool known_ok = false;
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (t == 0 || t >= next_ticket_) {
+                known_ok = false;
+            } else if (Job* j = find_job(t)) {
+                j->done.push_back(std::move(done));
+                return;
+            } else {
+                for (Finished& f : finished_) {
+                    if (f.ticket != t) continue;
+                    f.done.push_back(std::move(done));
+                    return;
+                }
+                known_ok = outcome_of(t);
+            }
+        }
+        Outcome o;
+        o.ok = known_ok;
+        if (!known_ok) o.error = "no such write";
+        done(o);
+    }
+
     bool wait(Ticket t) {
         if (t == 0) return false;
         std::vector<Finished> done;
@@ -173,6 +198,11 @@ public:
         if (idle()) return;
         std::unique_lock<std::mutex> lock(m_);
         done_cv_.wait(lock, [&] { return !busy_under(path); });
+    }
+
+    void wait_idle() {
+        std::unique_lock<std::mutex> lock(m_);
+        done_cv_.wait(lock, [&] { return busy_.empty(); });
     }
 
     void poll() {
@@ -208,6 +238,15 @@ private:
             work_cv_.notify_one();
         }
         return raw->ticket;
+    }
+
+    // Under the lock: the queued or running job of the ticket.
+    Job* find_job(Ticket t) {
+        if (running_ && running_->ticket == t) return running_;
+        for (auto& j : queue_) {
+            if (j->ticket == t) return j.get();
+        }
+        return nullptr;
     }
 
     // Under the lock.
@@ -254,6 +293,7 @@ private:
             queue_.pop_front();
             auto w = waiting_.find(job->path);
             if (w != waiting_.end() && w->second == job.get()) waiting_.erase(w);
+            running_ = job.get();
             lock.unlock();
 
             Finished f;
@@ -264,10 +304,12 @@ private:
                 f.outcome = write_lines(*job, f.report);
             }
             std::string path = std::move(job->path);
-            f.done = std::move(job->done);
-            job.reset();  // the bytes go on this thread, not under the lock
+            job->data = std::string();  // the bytes go on this thread, not under the lock
 
             lock.lock();
+            f.done = std::move(job->done);
+            running_ = nullptr;
+            job.reset();
             auto b = busy_.find(path);
             if (b != busy_.end() && --b->second <= 0) busy_.erase(b);
             completed_ = f.ticket;
@@ -335,6 +377,7 @@ private:
     Ticket completed_ = 0;  // every job up to this ticket has finished
     bool stopping_ = false;
     std::unique_ptr<std::thread> thread_;
+    Job* running_ = nullptr;
     std::atomic<size_t> outstanding_{0};
     std::unordered_map<std::string, KeptFile> kept_;  // the writer thread's own
 };
@@ -354,9 +397,11 @@ Ticket WriterThread::append(std::string path, std::string_view line, Cut cut) {
     return state().append(std::move(path), line, cut);
 }
 
+void WriterThread::tell(Ticket ticket, Done done) { state().tell(ticket, std::move(done)); }
 bool WriterThread::wait(Ticket ticket) { return state().wait(ticket); }
 void WriterThread::flush() { state().flush(); }
 void WriterThread::wait_path(std::string_view path) { state().wait_path(path); }
+void WriterThread::wait_idle() { state().wait_idle(); }
 void WriterThread::poll() { state().poll(); }
 bool WriterThread::idle() { return state().idle(); }
 void WriterThread::stop() { state().stop(); }

@@ -45,6 +45,10 @@ public:
     // poll(), not for every line; the lines of a failed append are lost.
     static Ticket append(std::string path, std::string_view line, Cut cut = {});
 
+    // One more callback for a job handed over before: it runs after the job's own, when its
+    // outcome comes back (at once, on this thread, when that has already happened).
+    static void tell(Ticket ticket, Done done);
+
     // Blocks until the job has finished, runs the callbacks of every finished job and answers
     // the job's outcome (false for ticket 0).
     static bool wait(Ticket ticket);
@@ -52,6 +56,9 @@ public:
     static void flush();
     // Blocks until no job for this path, or for a path inside this folder, is pending.
     static void wait_path(std::string_view path);
+    // Blocks until nothing is pending, without running any callback (for hooks that the
+    // thread calls, before they change).
+    static void wait_idle();
     // Runs the callbacks of the jobs that have finished (main thread).
     static void poll();
     // True when nothing is pending (cheap: one atomic read).

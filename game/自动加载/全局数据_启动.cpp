@@ -115,8 +115,10 @@ void GlobalData::_检测新手开局() {
     // before the first auto-save, while the marker keeps the grant from running again.
     if (SaveManager* save = SaveManager::instance()) save->保存分片(slot, SaveManager::分片_角色);
 
-    // Without the marker the grant would repeat at every start-up: say so loudly.
-    if (!UserDir::make_dir(SaveManager::槽位目录(slot)) || !UserDir::write_atomic(marker, "1")) {
+    // Without the marker the grant would repeat at every start-up: say so loudly. Queued behind
+    // the grant's shards and waited for, so it never lands before them.
+    if (!UserDir::make_dir(SaveManager::槽位目录(slot)) ||
+        !engine::WriterThread::wait(UserDir::write_atomic_queued(marker, "1"))) {
         Log::error("[新手开局] 无法写入标记文件，下次启动将再次发放：" + UserDir::absolute_path(marker));
     }
     Log::print("[新手开局] 初始物资发放完毕");

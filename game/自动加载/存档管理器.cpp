@@ -2,6 +2,8 @@
 #include "game/自动加载/存档管理器.h"
 
 #include <array>
+#include <memory>
+#include <utility>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
@@ -24,7 +26,7 @@ namespace {
 // The five slot shards, in their save and load order.
 struct 槽位分片 {
     std::string_view 名称;
-    bool (SaveManager::*保存)(int64_t);
+    SaveManager::写入票 (SaveManager::*保存)(int64_t);
     void (SaveManager::*加载)(int64_t);
 };
 
@@ -87,15 +89,24 @@ Dictionary SaveManager::_读取JSON(std::string_view 路径) {
     return r.value.dict_ref();
 }
 
-bool SaveManager::_写入JSON(std::string_view 路径, const Dictionary& 数据) {
-    // One buffer for every write: a late-game bag shard runs to a megabyte or more, and a kept
-    // buffer spares it the growth and the fresh pages each time.
-    static std::string 缓冲;
-    engine::Json::write_indented_into(Variant(数据), 缓冲);
-    if (UserDir::write_atomic(路径, 缓冲)) return true;
-    Log::error("[SaveManager] 无法写入文件: " + UserDir::absolute_path(路径));
-    return false;
+SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径, const Dictionary& 数据) {
+    std::string text;
+    engine::Json::write_indented_into(Variant(数据), text);
+    std::string abs = UserDir::absolute_path(路径);
+    return UserDir::write_atomic_queued(路径, std::move(text), [abs](const engine::WriterThread::Outcome& o) {
+        if (!o.ok) Log::error("[SaveManager] 无法写入文件: " + abs);
+    });
 }
+
+bool SaveManager::_等待(std::initializer_list<写入票> 票) {
+    bool ok = true;
+    for (写入票 t : 票) {
+        if (!engine::WriterThread::wait(t)) ok = false;
+    }
+    return ok;
+}
+
+void SaveManager::等待写入() { engine::WriterThread::flush(); }
 
 bool SaveManager::_确保槽位目录(int64_t 槽位) { return UserDir::make_dir(槽位目录(槽位)); }
 
@@ -106,21 +117,32 @@ void SaveManager::_槽位已变(int64_t 槽位) {
 // ---------------------------------------------------------------------------------------------
 // Meta shard
 
-bool SaveManager::_更新元信息时间戳(int64_t 槽位) {
-    _槽位已变(槽位);
-    const std::string path = 分片路径(槽位, 分片_元信息);
-    Dictionary meta = _读取JSON(path);
-    meta.set("updated_at", 当前Unix秒());
-    return _写入JSON(path, meta);
+Dictionary SaveManager::_当前元信息(int64_t 槽位) {
+    auto it = _元信息缓存.find(槽位);
+    if (it != _元信息缓存.end()) return it->second.duplicate(true);
+    return _读取JSON(分片路径(槽位, 分片_元信息));
 }
 
-bool SaveManager::_保存_元信息(int64_t 槽位, bool 保留创建时间) {
-    _槽位已变(槽位);
-    const std::string path = 分片路径(槽位, 分片_元信息);
+void SaveManager::_写入元信息(int64_t 槽位, Dictionary meta, 写入票& 票) {
+    票 = _写入JSON(分片路径(槽位, 分片_元信息), meta);
+    _元信息缓存[槽位] = std::move(meta);
+    // Known without looking: a look would wait for this very write.
+    if (票 != 0 && 槽位 == 当前槽位) _当前槽位存在 = 已知::是;
+}
+
+SaveManager::写入票 SaveManager::_更新元信息时间戳(int64_t 槽位) {
+    Dictionary meta = _当前元信息(槽位);
+    meta.set("updated_at", 当前Unix秒());
+    写入票 t = 0;
+    _写入元信息(槽位, std::move(meta), t);
+    return t;
+}
+
+SaveManager::写入票 SaveManager::_保存_元信息(int64_t 槽位, bool 保留创建时间) {
     const int64_t now = 当前Unix秒();
     int64_t created = now;
     if (保留创建时间) {
-        Dictionary old = _读取JSON(path);
+        Dictionary old = _当前元信息(槽位);
         if (const Variant* c = old.find("created_at"); c && c->is_number()) created = c->as_int();
     }
     Dictionary meta{
@@ -131,7 +153,9 @@ bool SaveManager::_保存_元信息(int64_t 槽位, bool 保留创建时间) {
         {"game_version", GlobalData::游戏版本号},
         {"game_version_code", GlobalData::游戏版本代码},
     };
-    return _写入JSON(path, meta);
+    写入票 t = 0;
+    _写入元信息(槽位, std::move(meta), t);
+    return t;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -139,17 +163,17 @@ bool SaveManager::_保存_元信息(int64_t 槽位, bool 保留创建时间) {
 
 namespace {
 
-bool 写入槽位分片(int64_t 槽位, std::string_view 名称, const Dictionary& 内容) {
+SaveManager::写入票 写入槽位分片(int64_t 槽位, std::string_view 名称, const Dictionary& 内容) {
     return SaveManager::_写入JSON(SaveManager::分片路径(槽位, 名称), 内容);
 }
 
 }  // namespace
 
-bool SaveManager::_保存_角色(int64_t 槽位) { return 写入槽位分片(槽位, 分片_角色, _收集_角色()); }
-bool SaveManager::_保存_背包(int64_t 槽位) { return 写入槽位分片(槽位, 分片_背包, _收集_背包()); }
-bool SaveManager::_保存_功法(int64_t 槽位) { return 写入槽位分片(槽位, 分片_功法, _收集_功法()); }
-bool SaveManager::_保存_进度(int64_t 槽位) { return 写入槽位分片(槽位, 分片_进度, _收集_进度()); }
-bool SaveManager::_保存_设置(int64_t 槽位) { return 写入槽位分片(槽位, 分片_设置, _收集_设置()); }
+SaveManager::写入票 SaveManager::_保存_角色(int64_t 槽位) { return 写入槽位分片(槽位, 分片_角色, _收集_角色()); }
+SaveManager::写入票 SaveManager::_保存_背包(int64_t 槽位) { return 写入槽位分片(槽位, 分片_背包, _收集_背包()); }
+SaveManager::写入票 SaveManager::_保存_功法(int64_t 槽位) { return 写入槽位分片(槽位, 分片_功法, _收集_功法()); }
+SaveManager::写入票 SaveManager::_保存_进度(int64_t 槽位) { return 写入槽位分片(槽位, 分片_进度, _收集_进度()); }
+SaveManager::写入票 SaveManager::_保存_设置(int64_t 槽位) { return 写入槽位分片(槽位, 分片_设置, _收集_设置()); }
 
 #define ZELVORAN_分片读取(后缀, 常量)                                    \
     void SaveManager::_加载_##后缀(int64_t 槽位) {                         \
@@ -168,47 +192,96 @@ ZELVORAN_分片读取(设置, 分片_设置)
 // ---------------------------------------------------------------------------------------------
 // Save and load sequences
 
-bool SaveManager::保存分片(int64_t 槽位, std::string_view 分片名) {
+bool SaveManager::保存分片(int64_t 槽位, std::string_view 分片名, 写入 方式) {
     _确保槽位目录(槽位);
-    bool ok;
+    写入票 t = 0;
+    bool known = true;
     if (分片名 == 分片_元信息) {
-        ok = _保存_元信息(槽位);
+        t = _保存_元信息(槽位);
     } else if (分片名 == 分片_账号) {
-        ok = _保存_账号(槽位);
+        if (GlobalData::instance() == nullptr) {
+            // No account in memory: nothing to write, and nothing failed.
+            const 写入票 stamp = _更新元信息时间戳(槽位);
+            return 方式 == 写入::等待 ? _等待({stamp}) : stamp != 0;
+        }
+        t = _提交_账号();
     } else if (const 槽位分片* s = 查找槽位分片(分片名)) {
-        ok = (this->*s->保存)(槽位);
+        t = (this->*s->保存)(槽位);
     } else {
         Log::error("[SaveManager] 未知分片名: " + std::string(分片名));
-        ok = false;
+        known = false;
     }
     // Every call marks the slot as touched, an unknown name included.
-    const bool stamped = _更新元信息时间戳(槽位);
-    return ok && stamped;
+    const 写入票 stamp = _更新元信息时间戳(槽位);
+    if (!known) {
+        if (方式 == 写入::等待) _等待({stamp});
+        return false;
+    }
+    if (方式 == 写入::等待) return _等待({t, stamp});
+    return t != 0 && stamp != 0;
 }
 
-bool SaveManager::保存全部(int64_t 槽位) {
+namespace {
+
+// The shards of one 保存全部 still being written, and those that failed.
+struct 全部保存进度 {
+    int64_t 剩余 = 0;
+    std::string 失败;
+    bool 自动 = false;
+};
+
+}  // namespace
+
+bool SaveManager::保存全部(int64_t 槽位, 写入 方式) {
     _确保槽位目录(槽位);
     _执行数据合理性校验();
 
-    std::string failed;
-    auto note = [&failed](bool ok, std::string_view name) {
-        if (ok) return;
-        if (!failed.empty()) failed += ", ";
-        failed += name;
+    auto progress = std::make_shared<全部保存进度>();
+    progress->自动 = std::exchange(_下次为自动保存, false);
+    engine::Weak<SaveManager> self(this);
+    std::vector<写入票> tickets;
+    auto hand_over = [&](写入票 t, std::string_view name) {
+        ++progress->剩余;
+        tickets.push_back(t);
+        auto finish_one = [self, progress, 槽位, name = std::string(name)](bool ok) {
+            if (!ok) {
+                if (!progress->失败.empty()) progress->失败 += ", ";
+                progress->失败 += name;
+            }
+            if (--progress->剩余 > 0) return;
+            if (SaveManager* sm = self.get()) sm->_完成保存全部(槽位, progress->失败, progress->自动);
+        };
+        if (t == 0) {
+            finish_one(false);
+            return;
+        }
+        // Told after the write's own failure line.
+        engine::WriterThread::tell(t, [finish_one](const engine::WriterThread::Outcome& o) { finish_one(o.ok); });
     };
-    note(_保存_元信息(槽位), 分片_元信息);  // sets "updated_at" too
-    note(_保存_账号(槽位), 分片_账号);
-    for (const 槽位分片& s : 槽位分片表()) note((this->*s.保存)(槽位), s.名称);
+    hand_over(_保存_元信息(槽位), 分片_元信息);  // sets "updated_at" too
+    if (GlobalData::instance() != nullptr) hand_over(_提交_账号(), 分片_账号);
+    for (const 槽位分片& s : 槽位分片表()) hand_over((this->*s.保存)(槽位), s.名称);
 
-    GlobalData* gd = GlobalData::instance();
-    if (!failed.empty()) {
-        if (gd) gd->记录运行日志(format("完整存档失败：槽位%d（%s）", 槽位, failed));
-        Log::error(format("[SaveManager] 槽位 %d 保存失败，未写入的分片: %s", 槽位, failed));
-        return false;
+    if (方式 == 写入::后台) return true;
+    bool ok = true;
+    for (写入票 t : tickets) {
+        if (!engine::WriterThread::wait(t)) ok = false;
     }
-    if (gd) gd->记录运行日志(format("完整存档：槽位%d", 槽位));
-    Log::print(format("[SaveManager] 槽位 %d 全部保存完成", 槽位));
-    return true;
+    return ok;
+}
+
+void SaveManager::_完成保存全部(int64_t 槽位, const std::string& 失败分片, bool 自动) {
+    GlobalData* gd = GlobalData::instance();
+    const bool ok = 失败分片.empty();
+    if (!ok) {
+        if (gd) gd->记录运行日志(format("完整存档失败：槽位%d（%s）", 槽位, 失败分片));
+        Log::error(format("[SaveManager] 槽位 %d 保存失败，未写入的分片: %s", 槽位, 失败分片));
+    } else {
+        if (gd) gd->记录运行日志(format("完整存档：槽位%d", 槽位));
+        Log::print(format("[SaveManager] 槽位 %d 全部保存完成", 槽位));
+        if (自动) Log::print(format("[SaveManager] 自动保存完成（槽位%d）", 槽位));
+    }
+    全部保存完成.emit(槽位, ok);
 }
 
 void SaveManager::加载全部(int64_t 槽位) {
@@ -264,7 +337,7 @@ void SaveManager::创建新档(int64_t 槽位, std::string_view 角色名) {
         if (!failed.empty()) failed += ", ";
         failed += name;
     };
-    note(_保存_元信息(槽位, false), 分片_元信息);
+    note(_等待({_保存_元信息(槽位, false)}), 分片_元信息);
 
     if (GlobalData* gd = GlobalData::instance()) {
         PlayerData& p = gd->玩家;
@@ -288,7 +361,7 @@ void SaveManager::创建新档(int64_t 槽位, std::string_view 角色名) {
         }
     }
 
-    for (const 槽位分片& s : 槽位分片表()) note((this->*s.保存)(槽位), s.名称);
+    for (const 槽位分片& s : 槽位分片表()) note(_等待({(this->*s.保存)(槽位)}), s.名称);
     if (!failed.empty()) {
         Log::error(format("[SaveManager] 槽位 %d 新存档创建失败，未写入的分片: %s", 槽位, failed));
         return;
@@ -297,7 +370,9 @@ void SaveManager::创建新档(int64_t 槽位, std::string_view 角色名) {
 }
 
 void SaveManager::删除存档(int64_t 槽位) {
+    // UserDir waits for the slot's pending writes before it looks or removes.
     _槽位已变(槽位);
+    _元信息缓存.erase(槽位);
     const std::string dir = 槽位目录(槽位);
     if (UserDir::exists(dir) && !UserDir::remove_dir(dir)) {
         Log::error("[SaveManager] 无法打开目录: " + UserDir::absolute_path(dir));
@@ -313,8 +388,17 @@ Array SaveManager::获取所有分片名() {
 // ---------------------------------------------------------------------------------------------
 // Start-up and auto-save
 
+void SaveManager::_清理残留临时文件() {
+    int removed = UserDir::remove_stale_temp_files();
+    for (const std::string& dir : UserDir::list_dirs()) {
+        if (dir.rfind("save_", 0) == 0) removed += UserDir::remove_stale_temp_files(dir);
+    }
+    if (removed > 0) Log::print(format("[SaveManager] 已清理中断写入留下的临时文件 %d 个", removed));
+}
+
 void SaveManager::_ready() {
     Log::print("[启动流程] 6-SaveManager 开始：初始化存档系统");
+    _清理残留临时文件();
     _初始化UUID();
     _初始化账号信息();
     Log::print(format("[启动流程] 6-SaveManager 初始化完成：设备UUID=%s", 设备UUID));
@@ -331,5 +415,7 @@ void SaveManager::_process(double delta) {
     _自动保存计时器 += delta;
     if (_自动保存计时器 < 自动保存间隔) return;
     _自动保存计时器 = 0.0;
-    if (保存全部(当前槽位)) Log::print(format("[SaveManager] 自动保存完成（槽位%d）", 当前槽位));
+    // Not waited for: the writes run beside the frames; the line comes when they have landed.
+    _下次为自动保存 = true;
+    保存全部(当前槽位);
 }

@@ -5,7 +5,11 @@
 // auto-save on game time.
 //
 // Every file is written atomically (temp file, flush, rename), so a crash or a full disk
-// never leaves a truncated shard and the previous file stays. A file that exists but does not
+// never leaves a truncated shard and the previous file stays. The shards are serialised on the
+// main thread and written by the one writer thread (engine::WriterThread), so no frame waits
+// on the disk; reading, exporting or deleting a slot waits for its pending writes first. A
+// failed write is logged when its outcome comes back (the next frame, or the wait of a caller
+// that waits for its own write). A file that exists but does not
 // hold a JSON object is moved aside as "<name>.bad" with an error before anything can
 // overwrite it; the game then goes on with what it has in memory.
 //
@@ -22,10 +26,15 @@
 // The singleton exists with its defaults as soon as it is constructed, before its start-up
 // step runs: GlobalData's newbie start (an earlier step) already saves through it.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include <map>
+
+#include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
+#include "engine/io/WriterThread.h"
 #include "engine/scene/Node.h"
 
 class SaveManager : public engine::Node {
@@ -65,19 +74,33 @@ public:
     // The auto-save, on the scaled (game-time) step.
     void _process(double delta) override;
 
+    // One ticket per file handed to the writer thread; 0 when nothing was handed over.
+    using 写入票 = engine::WriterThread::Ticket;
+    // How a save reaches the disk. 后台: the bytes go to the writer thread and the caller goes
+    // on (the auto-save, the fight, the screens). 等待: the caller waits for this save's own
+    // writes and gets their answer (an import, a redeemed code, the newbie marker).
+    enum class 写入 { 后台, 等待 };
+
+    // (槽位 int, 成功 bool): a 保存全部 has finished writing, after its completion line.
+    engine::Signal 全部保存完成{this, "全部保存完成"};
+
     // Seconds of game time since the last auto-save.
     double _自动保存计时器 = 0.0;
     std::string 设备UUID;
 
     // ---- Save and load
-    // Sanity check, then meta, account, player, inventory, skills, progress, settings.
-    // False (with an error naming the shards) when any shard could not be written.
-    bool 保存全部(int64_t 槽位);
+    // Sanity check, then meta, account, player, inventory, skills, progress, settings. When the
+    // writes have finished: the run-log line and "[SaveManager] 槽位 %d 全部保存完成", or the
+    // failure lines naming the shards not written; then 全部保存完成. 后台 answers true once
+    // handed over; 等待 answers false when any shard could not be written.
+    bool 保存全部(int64_t 槽位, 写入 方式 = 写入::后台);
     // Player, inventory, skills, progress, settings; then the MP cap and the post-load check.
     void 加载全部(int64_t 槽位);
     // Writes one shard, then refreshes "updated_at" (also for an unknown name). False when
-    // the name is unknown or a write failed.
-    bool 保存分片(int64_t 槽位, std::string_view 分片名);
+    // the name is unknown, or (with 等待) when a write failed.
+    bool 保存分片(int64_t 槽位, std::string_view 分片名, 写入 方式 = 写入::后台);
+    // Waits for every write handed over so far; their outcomes are logged meanwhile.
+    void 等待写入();
     // One of the five slot shards, alone (no MP cap, no post-load check).
     void 加载分片(int64_t 槽位, std::string_view 分片名);
 
@@ -99,13 +122,14 @@ public:
     engine::Dictionary 导出存档(int64_t 槽位) const;
 
     // ---- Import, single shards and signature (存档管理器_导入.cpp, 存档管理器_签名.cpp)
-    // Writes each entry as a shard file of the slot folder, then refreshes "updated_at".
-    // Skips "_signature", names that are not plain file names and values that are not
-    // objects (with a warning naming the type). False when a file could not be written.
+    // Writes each entry as a shard file of the slot folder, then refreshes "updated_at", and
+    // waits for those writes. Skips "_signature", names that are not plain file names and
+    // values that are not objects (with a warning naming the type). False when a file could
+    // not be written.
     bool 导入存档(int64_t 槽位, const engine::Dictionary& 导出);
     // The file of that name in the slot folder ({} when missing, or for a refused name).
     engine::Dictionary 导出分片(int64_t 槽位, std::string_view 分片名) const;
-    // Writes one shard file and refreshes "updated_at"; a refused name writes nothing.
+    // Writes one shard file and refreshes "updated_at", and waits; a refused name writes nothing.
     bool 导入分片(int64_t 槽位, std::string_view 分片名, const engine::Dictionary& 内容);
     // Compact JSON of 导出分片 ("{}" for a missing file).
     std::string 导出分片JSON(int64_t 槽位, std::string_view 分片名) const;
@@ -135,22 +159,26 @@ public:
     // The object in the file; {} when it is missing, unreadable, empty or not an object.
     // A damaged file is moved aside as ".bad" with an error first.
     static engine::Dictionary _读取JSON(std::string_view 路径);
-    // Tab-indented, atomic. On failure: "[SaveManager] 无法写入文件: <path>" and false.
-    static bool _写入JSON(std::string_view 路径, const engine::Dictionary& 数据);
+    // Tab-indented text made now, written atomically by the writer thread. When a write
+    // fails: "[SaveManager] 无法写入文件: <path>" as its outcome comes back. 0 for a refused path.
+    static 写入票 _写入JSON(std::string_view 路径, const engine::Dictionary& 数据);
+    // Waits for every ticket; false when any is 0 or failed.
+    static bool _等待(std::initializer_list<写入票> 票);
     bool _确保槽位目录(int64_t 槽位);
 
-    // ---- Meta shard
-    bool _更新元信息时间戳(int64_t 槽位);
+    // ---- Meta shard. The meta last handed over is kept per slot, so a save never reads the
+    // meta file back (which would wait for its pending write).
+    写入票 _更新元信息时间戳(int64_t 槽位);
     // Writes all six fields, keeping an existing "created_at" when asked.
-    bool _保存_元信息(int64_t 槽位, bool 保留创建时间 = true);
+    写入票 _保存_元信息(int64_t 槽位, bool 保留创建时间 = true);
 
     // ---- Slot shards: each writer gathers its dictionary and writes it; each reader reads the
     // file and, unless it is empty, hands it to the applier. Neither refreshes "updated_at".
-    bool _保存_角色(int64_t 槽位);
-    bool _保存_背包(int64_t 槽位);
-    bool _保存_功法(int64_t 槽位);
-    bool _保存_进度(int64_t 槽位);
-    bool _保存_设置(int64_t 槽位);
+    写入票 _保存_角色(int64_t 槽位);
+    写入票 _保存_背包(int64_t 槽位);
+    写入票 _保存_功法(int64_t 槽位);
+    写入票 _保存_进度(int64_t 槽位);
+    写入票 _保存_设置(int64_t 槽位);
     void _加载_角色(int64_t 槽位);
     void _加载_背包(int64_t 槽位);
     void _加载_功法(int64_t 槽位);
@@ -188,10 +216,17 @@ public:
     void _初始化账号信息();
     // A non-empty object from the file replaces GlobalData's 账号数据 whole.
     void _加载_账号();
-    // A deep copy of 账号数据 with "last_login" set to now; the slot is ignored.
-    bool _保存_账号(int64_t 槽位 = 0);
+    // A deep copy of 账号数据 with "last_login" set to now; the slot is ignored. 后台 answers
+    // true once handed over.
+    bool _保存_账号(int64_t 槽位 = 0, 写入 方式 = 写入::后台);
+    // The account write alone; 0 without GlobalData (nothing to write).
+    写入票 _提交_账号();
     // The record of a new account.
     engine::Dictionary _新建账号数据() const;
+    // The first account of a device: the new record's identity and login keys over what
+    // 账号数据 already holds, so what was counted before (the newbie start's spirit stones)
+    // stays.
+    void _创建首个账号();
     // "<unix time as a real>_<random u32>".
     static std::string _生成设备UUID();
 
@@ -205,6 +240,14 @@ private:
     // would lose every learned skill, so it is written back unchanged until a table is there.
     engine::Dictionary _保留功法分片;
     bool _功法分片保留中 = false;
+    std::map<int64_t, engine::Dictionary> _元信息缓存;
+    engine::Dictionary _当前元信息(int64_t 槽位);
+    void _写入元信息(int64_t 槽位, engine::Dictionary meta, 写入票& 票);
+    // The end of a 保存全部: its lines and the signal.
+    void _完成保存全部(int64_t 槽位, const std::string& 失败分片, bool 自动);
+    bool _下次为自动保存 = false;
+    // Removes the temp files of writes cut short by a killed process.
+    void _清理残留临时文件();
 
     static SaveManager* instance_;
 };

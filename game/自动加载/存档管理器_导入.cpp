@@ -1,6 +1,8 @@
 // Writing a whole-save export back into a slot, and single shards in and out, as objects or
 // JSON text. Every name that comes with the data becomes a file name, so only plain file names
 // pass: an export from the cloud must never write outside its slot folder.
+#include <vector>
+
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -34,6 +36,7 @@ bool SaveManager::是合法分片名(std::string_view 分片名) {
 bool SaveManager::导入存档(int64_t 槽位, const Dictionary& 导出) {
     _确保槽位目录(槽位);
     bool ok = true;
+    std::vector<写入票> tickets;
     for (const auto& [name, value] : 导出) {
         if (name == "_signature") continue;
         if (!是合法分片名(name)) {
@@ -44,10 +47,16 @@ bool SaveManager::导入存档(int64_t 槽位, const Dictionary& 导出) {
             Log::warning(format("[SaveManager] 导入存档时跳过非字典分片：%s (实际类型=%s)", name, value.type_name()));
             continue;
         }
-        if (!_写入JSON(分片路径(槽位, name), value.dict_ref())) ok = false;
+        写入票 t = _写入JSON(分片路径(槽位, name), value.dict_ref());
+        if (name == 分片_元信息) _元信息缓存[槽位] = value.dict_ref().duplicate(true);
+        tickets.push_back(t);
     }
     // An imported meta keeps its "created_at" and gets a new "updated_at".
-    if (!_更新元信息时间戳(槽位)) ok = false;
+    tickets.push_back(_更新元信息时间戳(槽位));
+    // What comes next (a load, the main screen) needs the files: wait for every one.
+    for (写入票 t : tickets) {
+        if (!engine::WriterThread::wait(t)) ok = false;
+    }
     return ok;
 }
 
@@ -65,9 +74,10 @@ bool SaveManager::导入分片(int64_t 槽位, std::string_view 分片名, const
         return false;
     }
     _确保槽位目录(槽位);
-    const bool written = _写入JSON(分片路径(槽位, 分片名), 内容);
-    const bool stamped = _更新元信息时间戳(槽位);
-    return written && stamped;
+    const 写入票 written = _写入JSON(分片路径(槽位, 分片名), 内容);
+    if (分片名 == 分片_元信息) _元信息缓存[槽位] = 内容.duplicate(true);
+    const 写入票 stamped = _更新元信息时间戳(槽位);
+    return _等待({written, stamped});
 }
 
 std::string SaveManager::导出分片JSON(int64_t 槽位, std::string_view 分片名) const {

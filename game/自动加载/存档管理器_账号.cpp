@@ -81,12 +81,34 @@ void SaveManager::_加载_账号() {
     if (!d.empty()) gd->账号数据 = d;
 }
 
-bool SaveManager::_保存_账号(int64_t /*槽位*/) {
+SaveManager::写入票 SaveManager::_提交_账号() {
     GlobalData* gd = GlobalData::instance();
-    if (gd == nullptr) return true;  // no account in memory: nothing to write
+    if (gd == nullptr) return 0;
     Dictionary copy = gd->账号数据.duplicate(true);
     copy.set("last_login", engine::Clock::unix_time_int());
     return _写入JSON(账号文件路径, copy);
+}
+
+bool SaveManager::_保存_账号(int64_t /*槽位*/, 写入 方式) {
+    if (GlobalData::instance() == nullptr) return true;
+    const 写入票 t = _提交_账号();
+    return 方式 == 写入::等待 ? _等待({t}) : t != 0;
+}
+
+void SaveManager::_创建首个账号() {
+    GlobalData* gd = GlobalData::instance();
+    Dictionary merged = gd->账号数据.duplicate(true);
+    // Identity and login come from the new record; every counter keeps what it holds.
+    static constexpr std::string_view kNew[] = {"uuid",           "device_id",      "platform",
+                                                "last_login",     "login_days",     "consecutive_login_days",
+                                                "last_login_date", "create_time"};
+    const Dictionary fresh = _新建账号数据();
+    for (const auto& [key, value] : fresh) {
+        bool identity = false;
+        for (std::string_view k : kNew) identity = identity || key == k;
+        if (identity || !merged.has(key)) merged.set(key, value);
+    }
+    gd->账号数据 = merged;
 }
 
 void SaveManager::_初始化账号信息() {
@@ -94,7 +116,7 @@ void SaveManager::_初始化账号信息() {
     if (gd == nullptr) return;
 
     if (!UserDir::exists(账号文件路径)) {
-        gd->账号数据 = _新建账号数据();
+        _创建首个账号();
         _保存_账号();
         Log::print(format("[账号] 首次创建账号: uuid=%s", 设备UUID));
         return;

@@ -285,7 +285,7 @@ void 兑换码弹框::_本地兑换(std::string_view 兑换码) {
     used.push_back(Variant(code));
     gd->账号数据.set("redeem_codes_used", Variant(used));
     SaveManager* save = SaveManager::instance();
-    if (save != nullptr && !save->_保存_账号(SaveManager::当前槽位)) {
+    if (save != nullptr && !save->_保存_账号(SaveManager::当前槽位, SaveManager::写入::等待)) {
         gd->账号数据.set("redeem_codes_used", Variant(before));
         Log::warning(format("[兑换码] 账号文件无法写入，兑换码 %s 未使用", code));
         _显示结果("兑换失败，请稍后重试", 红色);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/core/Strings.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "game/GameFixture.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
@@ -50,14 +53,19 @@ public:
     explicit WriteSpy(std::string suffix = {}, bool fail = false) : suffix_(std::move(suffix)), fail_(fail) {
         FileSystem::set_rename_hook([this](const std::string&, const std::string& target) {
             if (!engine::str::ends_with(target, suffix_)) return true;
-            ++count;
+            ++count_;
             return !fail_;
         });
     }
     ~WriteSpy() { FileSystem::set_rename_hook({}); }
-    int count = 0;
+    // Counted on the writer thread: the writes handed over land first.
+    int count() const {
+        engine::WriterThread::flush();
+        return count_;
+    }
 
 private:
+    std::atomic<int> count_{0};
     std::string suffix_;
     bool fail_;
 };
@@ -72,7 +80,15 @@ protected:
 
 TEST_F(SaveManagerTest, SaveAllWritesEveryShardTabIndented) {
     gd().账号数据.set("total_kills", 12);
+    std::vector<std::string> done;
+    sm().全部保存完成.connect(engine::Callable(&sm(), "t", [&](int64_t slot, bool ok) {
+        done.push_back(std::to_string(slot) + (ok ? " ok" : " failed"));
+    }));
     ASSERT_TRUE(sm().保存全部(0));
+    EXPECT_FALSE(logs().contains("全部保存完成")) << "told once the writes have landed, not before";
+    EXPECT_TRUE(done.empty());
+    sm().等待写入();
+    EXPECT_EQ(done, (std::vector<std::string>{"0 ok"}));
 
     for (std::string_view name : {"meta", "player", "inventory", "skills", "progress", "settings"}) {
         const std::string path = SaveManager::分片路径(0, name);
@@ -242,13 +258,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveManagerDamagedTest,
                          });
 
 TEST_F(SaveManagerTest, FailedWriteKeepsTheOldFileAndSaveAllNamesTheShard) {
-    sm().保存全部(0);
+    sm().保存全部(0, SaveManager::写入::等待);
     write("save_0/inventory.json", "{\n\t\"old\": true\n}");
     logs().clear();
     {
         WriteSpy spy("inventory.json", /*fail=*/true);
-        EXPECT_FALSE(sm().保存全部(0));
-        EXPECT_EQ(spy.count, 1);
+        EXPECT_FALSE(sm().保存全部(0, SaveManager::写入::等待));
+        EXPECT_EQ(spy.count(), 1);
     }
     EXPECT_EQ(read_dict("save_0/inventory.json").get("old"), Variant(true)) << "the previous file stays";
     EXPECT_TRUE(logs().contains(LogChannel::ERROR, "[SaveManager] 无法写入文件: "));
@@ -377,9 +393,11 @@ TEST_F(SaveManagerTest, AutoSaveWaitsForTheSlotAndTheMainScreensLoad) {
     advance(59.5, 0.25);
     EXPECT_EQ(logs().count("自动保存完成"), 0u);
     advance(0.75, 0.25);
+    sm().等待写入();
     EXPECT_EQ(logs().count("[SaveManager] 自动保存完成（槽位0）"), 1u);
     EXPECT_EQ(sm().获取元信息(0).size(), 6u) << "a full save";
     advance(60.0, 0.25);
+    sm().等待写入();
     EXPECT_EQ(logs().count("自动保存完成"), 2u);
 }
 
@@ -390,20 +408,32 @@ TEST_F(SaveManagerTest, AutoSaveRunsOnGameTime) {
     advance(19.75, 0.25);
     EXPECT_EQ(logs().count("自动保存完成"), 0u);
     advance(0.25, 0.25);
+    sm().等待写入();
     EXPECT_EQ(logs().count("自动保存完成"), 1u) << "60 s of game time after 20 s on the wall";
     EXPECT_EQ(sm().获取存档修改时间(0), kStart + 20);
     advance(20.0, 0.25);
+    sm().等待写入();
     EXPECT_EQ(logs().count("自动保存完成"), 2u);
 }
 
 TEST_F(SaveManagerTest, FailedAutoSaveIsNotReportedAsDone) {
-    sm().保存全部(0);
+    sm().保存全部(0, SaveManager::写入::等待);
     gd()._已初始化 = true;
     WriteSpy spy("progress.json", /*fail=*/true);
+    std::vector<bool> done;
+    sm().全部保存完成.connect(engine::Callable(&sm(), "t", [&](int64_t, bool ok) { done.push_back(ok); }));
     advance(60.0, 0.25);
-    EXPECT_EQ(spy.count, 1);
+    // The frame that saved did not wait; the next frame hears how it went.
+    EXPECT_TRUE(done.empty());
+    EXPECT_FALSE(logs().contains(LogChannel::ERROR, "未写入的分片"));
+    engine::WriterThread::wait_idle();
+    step();
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(done, std::vector<bool>{false});
     EXPECT_EQ(logs().count("自动保存完成"), 0u);
+    EXPECT_TRUE(logs().contains(LogChannel::ERROR, "[SaveManager] 无法写入文件: " + UserDir::absolute_path("save_0/progress.json")));
     EXPECT_TRUE(logs().contains(LogChannel::ERROR, "未写入的分片: progress"));
+    EXPECT_NE(read("run_log.txt").find("完整存档失败：槽位0（progress）"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -436,9 +466,10 @@ TEST_F(SaveManagerTest, StartUpMakesADeviceIdAndANewAccount) {
     EXPECT_TRUE(acc.get("redeem_codes_used").is_array());
     EXPECT_TRUE(acc.get("level_records").is_dict());
     EXPECT_FALSE(acc.get_string("platform").empty());
-    EXPECT_EQ(acc.size(), 16u);
     EXPECT_EQ(gd().账号数据.get("uuid"), Variant(id));
-    EXPECT_FALSE(gd().账号数据.has("total_normal_kills")) << "the new record replaces the defaults";
+    // What the record held before it (the defaults here) stays beside the new keys.
+    EXPECT_EQ(acc.size(), GlobalData::默认账号数据().size() + 1) << "the defaults and last_login";
+    EXPECT_EQ(gd().账号数据.get("total_normal_kills"), Variant(0));
     EXPECT_TRUE(logs().contains(LogChannel::PRINT, "[账号] 首次创建账号: uuid=" + id));
     EXPECT_NE(read("account.json").find("\n\t\"uuid\": "), std::string::npos);
 }
@@ -464,20 +495,20 @@ TEST_F(SaveManagerTest, LoginDaysCountOncePerLocalDate) {
     // Same day, hours later: nothing written.
     engine::Clock::advance(20 * 3600);
     sm()._初始化账号信息();
-    EXPECT_EQ(spy.count, 0);
+    EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(gd().账号数据.get_int("login_days"), 1);
 
     // The next local day (also a later one, days skipped): one day more each time.
     engine::Clock::advance(5 * 3600);  // 2025-01-02 01:00
     sm()._初始化账号信息();
-    EXPECT_EQ(spy.count, 1);
+    EXPECT_EQ(spy.count(), 1);
     Dictionary acc = read_dict("account.json");
     EXPECT_EQ(acc.get_int("login_days"), 2);
     EXPECT_EQ(acc.get_int("consecutive_login_days"), 2);
     EXPECT_EQ(acc.get("last_login_date"), Variant("2025-01-02"));
 
     sm()._初始化账号信息();
-    EXPECT_EQ(spy.count, 1) << "a second start on that date writes nothing";
+    EXPECT_EQ(spy.count(), 1) << "a second start on that date writes nothing";
 
     engine::Clock::advance(9 * 86400);
     sm()._初始化账号信息();
@@ -485,7 +516,7 @@ TEST_F(SaveManagerTest, LoginDaysCountOncePerLocalDate) {
     EXPECT_EQ(acc.get_int("login_days"), 3);
     EXPECT_EQ(acc.get_int("consecutive_login_days"), 3);
     EXPECT_EQ(acc.get("last_login_date"), Variant("2025-01-11"));
-    EXPECT_EQ(spy.count, 2);
+    EXPECT_EQ(spy.count(), 2);
 }
 
 TEST_F(SaveManagerTest, LoginDayFollowsTheLocalCalendarNotUtc) {
@@ -506,7 +537,7 @@ TEST_F(SaveManagerTest, ClockSetBackDoesNotCountADayTwice) {
     engine::Clock::set_fake(kStartUnixTime + 86400 + 60, 0, 0);  // and forward to 2025-01-02 again
     sm()._初始化账号信息();
     EXPECT_EQ(gd().账号数据.get_int("login_days"), 2);
-    EXPECT_EQ(spy.count, 0);
+    EXPECT_EQ(spy.count(), 0);
     EXPECT_TRUE(logs().contains(LogChannel::WARNING, "早于上次登录日期"));
 }
 

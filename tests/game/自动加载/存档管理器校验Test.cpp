@@ -1,12 +1,15 @@
 // The sanity check and the repairs run while a slot is loaded.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/WriterThread.h"
 #include "engine/io/UserDir.h"
 #include "game/BagFixture.h"
 #include "game/自动加载/全局数据.h"
@@ -25,14 +28,19 @@ class ShardWrites {
 public:
     explicit ShardWrites(std::string name) : suffix_("save_0/" + std::move(name) + ".json") {
         engine::FileSystem::set_rename_hook([this](const std::string&, const std::string& target) {
-            if (engine::str::ends_with(target, suffix_)) ++count;
+            if (engine::str::ends_with(target, suffix_)) ++count_;
             return true;
         });
     }
     ~ShardWrites() { engine::FileSystem::set_rename_hook({}); }
-    int count = 0;
+    // Saves go through the writer thread: what has been handed over counts once it has landed.
+    int count() const {
+        engine::WriterThread::flush();
+        return count_;
+    }
 
 private:
+    std::atomic<int> count_{0};
     std::string suffix_;
 };
 
@@ -125,7 +133,7 @@ TEST_F(SaveRepairTest, StackMergeKeepsOtherEntriesInPlaceAndGroupsAtTheFirstEntr
 
     ShardWrites writes("inventory");
     sm()._兼容合并整理材料堆叠();
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ(stacks(), (Stacks{{"equip_1_inst_1_1", 1},
                                 {"mat_a", 10},  // limit 10
                                 {"mat_a", 5},
@@ -148,12 +156,12 @@ TEST_F(SaveRepairTest, ABagAlreadyInStacksIsNeitherReplacedNorSaved) {
     ShardWrites writes("inventory");
     sm()._兼容合并整理材料堆叠();
     EXPECT_TRUE(bag().same(before));
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
     EXPECT_FALSE(logs().contains("兼容合并整理材料堆叠完成"));
 
     bag()[1].dict_ref().set("name", "别名");  // a stack that differs from the group's first
     sm()._兼容合并整理材料堆叠();
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_EQ(bag()[1].dict_ref().get_string("name"), "revive_stone");
 }
 
@@ -162,7 +170,7 @@ TEST_F(SaveRepairTest, StackMergeWithoutAGroupSavesNothing) {
     bag().push_back(stack("mat_a", 0));
     ShardWrites writes("inventory");
     sm()._兼容合并整理材料堆叠();
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
     EXPECT_EQ(bag().size(), 2u);
     EXPECT_FALSE(logs().contains("兼容合并整理材料堆叠完成"));
 }
@@ -197,12 +205,12 @@ TEST_F(SaveRepairTest, DeletedItemsGoByIdOrName) {
     ShardWrites writes("inventory");
     sm()._兼容移除已删除物品();
     EXPECT_EQ(stacks(), (Stacks{{"mat_a", 2}}));
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_TRUE(logs().contains("[SaveManager] 移除已删除物品: skill_book_frag (id=skill_book_frag, count=4)"));
     EXPECT_TRUE(logs().contains("[SaveManager] 兼容清理已删除物品 2 个，背包已保存"));
 
     sm()._兼容移除已删除物品();  // nothing left to remove
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
 }
 
 TEST_F(SaveRepairTest, DisabledFragmentsTurnIntoSpiritStones) {
@@ -213,7 +221,7 @@ TEST_F(SaveRepairTest, DisabledFragmentsTurnIntoSpiritStones) {
     ShardWrites writes("inventory");
     sm()._兼容转化已禁用残卷();
     EXPECT_EQ(stacks(), (Stacks{{"stone_001", 150}, {"scroll_005", 1}}));
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_TRUE(logs().contains("[SaveManager] 转化禁用残卷: 中级残卷 (id=scroll_002, count=3 → 30 灵石)"));
     EXPECT_TRUE(logs().contains("[SaveManager] 兼容转化禁用残卷完成：5 个残卷 → 50 灵石，背包已保存"));
 }
@@ -226,7 +234,7 @@ TEST_F(SaveRepairTest, FragmentsStayWhileTheirStonesCannotBePlaced) {
     sm()._兼容转化已禁用残卷();
     EXPECT_EQ(bag().size(), size);
     EXPECT_EQ(gd().获取物品数量("scroll_002"), 3);
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
     EXPECT_TRUE(logs().contains(LogChannel::WARNING, "[SaveManager] 禁用残卷暂不转化：30 灵石无法放入背包"));
 }
 
@@ -235,7 +243,7 @@ TEST_F(SaveRepairTest, AnEmptyFragmentEntryStays) {
     ShardWrites writes("inventory");
     sm()._兼容转化已禁用残卷();
     EXPECT_EQ(stacks(), (Stacks{{"scroll_002", 0}}));
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
 }
 
 TEST_F(SaveRepairTest, PostLoadCheckRunsItsStepsInOrder) {
@@ -279,7 +287,7 @@ TEST_F(SaveRepairTest, CleanUpDropsBrokenEntriesWithTheirReasons) {
     EXPECT_EQ(bag()[0].dict_ref().get_string("type"), "装备");
     EXPECT_EQ(bag()[1].dict_ref().get_string("name"), "有品质");
     EXPECT_EQ(bag()[2].dict_ref().get_int("count"), 17);  // past the limit of 10
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
 
     const std::vector<std::string> expected = {
         "[数据兼容] 清理了 8 个异常背包条目（共11→3）",
@@ -305,7 +313,7 @@ TEST_F(SaveRepairTest, CleanUpOfAHealthyBagSavesNothing) {
     ShardWrites writes("inventory");
     sm()._清理异常背包数据();
     EXPECT_EQ(bag().size(), 2u);
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
 }
 
 TEST_F(SaveRepairTest, MergedMaterialsAreSplitAgainByTheStackMerge) {
@@ -330,7 +338,7 @@ TEST_F(SaveRepairTest, OneDecomposeStoneEntryIsConvertedPerLoad) {
     EXPECT_EQ(gd().获取灵石(), 60);
     EXPECT_EQ(gd().累计获得灵石(), 60);
     EXPECT_EQ(event_count("灵石获得"), 1u);
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_TRUE(logs().contains("[存档迁移] 分解石 → 灵石: 3 分解石 = 60 灵石"));
     EXPECT_EQ(gd().获取物品数量("decompose_stone"), 0);
 
@@ -344,7 +352,7 @@ TEST_F(SaveRepairTest, AnEmptyDecomposeStoneStays) {
     ShardWrites writes("inventory");
     sm()._迁移分解石为灵石();
     EXPECT_EQ(bag().size(), 1u);
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -370,7 +378,7 @@ TEST_F(SaveRepairTest, AnOldSaveWithoutSkillsLearnsWhatItsLevelAllows) {
     // Deep copies: the table keeps its own records.
     gd().已学习功法[0].dict_ref().set("level", 9);
     EXPECT_EQ(gd().全部功法数据[0].dict_ref().get_int("level"), 1);
-    EXPECT_EQ(writes.count, 1);
+    EXPECT_EQ(writes.count(), 1);
     EXPECT_TRUE(logs().contains("[SaveManager] 检测到无解锁功法的旧存档，执行迁移..."));
     EXPECT_TRUE(logs().contains("[SaveManager] 迁移完成，已解锁 2 个功法"));
 }
@@ -416,7 +424,7 @@ TEST_F(SaveRepairTest, AurasAboveLevelTenComeBackWithTheirCostsRefunded) {
     EXPECT_EQ(gd().获取物品名称("skill_004"), "特级功法");
     EXPECT_EQ(gd().获取物品名称("skill_003"), "高级功法");
     EXPECT_EQ(gd().获取灵石(), 3600);
-    EXPECT_EQ(inventory.count, 1);
+    EXPECT_EQ(inventory.count(), 1);
     EXPECT_TRUE(logs().contains("[SaveManager] 光环迁移: aura_004 Lv.13→10，返还材料"));
     EXPECT_TRUE(logs().contains("+ 灵石3600"));
     EXPECT_TRUE(logs().contains("[SaveManager] 光环等级迁移完成"));
@@ -433,7 +441,7 @@ TEST_F(SaveRepairTest, AnAuraWhoseRefundFindsNoRoomKeepsItsLevel) {
     EXPECT_EQ(gd().已学习功法[0].dict_ref().get_int("level"), 13);
     EXPECT_EQ(gd().获取物品数量("skill_004"), 0);
     EXPECT_EQ(gd().获取灵石(), 0);
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
     EXPECT_TRUE(logs().contains(LogChannel::WARNING, "[SaveManager] 光环迁移推迟: aura_004 的返还无法全部放入背包"));
 }
 
@@ -444,7 +452,7 @@ TEST_F(SaveRepairTest, AurasAtTenOrWithoutATableEntryStay) {
     sm()._迁移光环等级();
     EXPECT_EQ(gd().已学习功法[0].dict_ref().get_int("level"), 10);
     EXPECT_EQ(gd().已学习功法[1].dict_ref().get_int("level"), 14);  // no table entry for aura_005
-    EXPECT_EQ(writes.count, 0);
+    EXPECT_EQ(writes.count(), 0);
     EXPECT_TRUE(gd().背包物品.empty());
 }
 

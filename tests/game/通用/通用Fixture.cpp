@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/input/InputRouter.h"
 #include "engine/io/ConfigFile.h"
+#include "engine/io/WriterThread.h"
 #include "engine/render/Canvas.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/UiLayout.h"
@@ -142,6 +143,8 @@ void 通用Fixture::fill_category(std::string_view type) {
 int64_t 通用Fixture::count_of(std::string_view id) { return gd().获取物品数量(id); }
 
 std::string 通用Fixture::read_user_file(std::string_view name) const {
+    // The file as the game last handed it over: its pending writes land (and are told) first.
+    engine::WriterThread::flush();
     std::ifstream in(std::filesystem::path(user_dir()) / std::filesystem::path(std::string(name)), std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -149,6 +152,7 @@ std::string 通用Fixture::read_user_file(std::string_view name) const {
 }
 
 bool 通用Fixture::user_file_exists(std::string_view name) const {
+    engine::WriterThread::flush();
     return std::filesystem::exists(std::filesystem::path(user_dir()) / std::filesystem::path(std::string(name)));
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Variant.h"
 #include "engine/io/Resources.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "engine/scene/SceneTree.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -85,6 +86,8 @@ struct BagWorld {
     }
     ~BagWorld() {
         tree.reset();
+        engine::WriterThread::stop();  // the run-log lines land before their folder goes
+        engine::UserDir::reset_root();
         engine::Resources::reset_root();
         std::string cmd = "rm -rf '" + dir + "'";
         if (std::system(cmd.c_str()) != 0) {
@@ -92,14 +95,10 @@ struct BagWorld {
     }
 };
 
-BagWorld& world() {
-    static BagWorld w;
-    return w;
-}
-
 // Adding to a stack late in the bag and taking it out again: two operations per iteration.
 void BM_AddAndConsumeStack(benchmark::State& state) {
-    GlobalData& g = *world().gd;
+    BagWorld w;  // built by each benchmark: none leaves its state to the next
+    GlobalData& g = *w.gd;
     engine::LogCapture quiet(false);
     for (auto _ : state) {
         benchmark::DoNotOptimize(g.添加物品("mat_55", "材料55", 3));
@@ -112,7 +111,8 @@ BENCHMARK(BM_AddAndConsumeStack);
 
 // Consuming by name (the identifier matches no id), then adding back.
 void BM_ConsumeByNameAndAdd(benchmark::State& state) {
-    GlobalData& g = *world().gd;
+    BagWorld w;  // built by each benchmark: none leaves its state to the next
+    GlobalData& g = *w.gd;
     for (auto _ : state) {
         benchmark::DoNotOptimize(g.消耗物品("mat_30", 2));
         benchmark::DoNotOptimize(g.添加物品("mat_30", "mat_30", 2));
@@ -123,7 +123,8 @@ BENCHMARK(BM_ConsumeByNameAndAdd);
 
 // The currency: gain, spend and read.
 void BM_SpiritStones(benchmark::State& state) {
-    GlobalData& g = *world().gd;
+    BagWorld w;  // built by each benchmark: none leaves its state to the next
+    GlobalData& g = *w.gd;
     for (auto _ : state) {
         g.增加灵石(120);
         benchmark::DoNotOptimize(g.消耗灵石(120));
@@ -135,7 +136,8 @@ BENCHMARK(BM_SpiritStones);
 
 // The checks a screen makes before it adds.
 void BM_CountAndFullTest(benchmark::State& state) {
-    GlobalData& g = *world().gd;
+    BagWorld w;  // built by each benchmark: none leaves its state to the next
+    GlobalData& g = *w.gd;
     for (auto _ : state) {
         benchmark::DoNotOptimize(g.获取物品数量("skill_7"));
         benchmark::DoNotOptimize(g.背包是否已满("mat_12", "材料"));
@@ -146,7 +148,8 @@ BENCHMARK(BM_CountAndFullTest);
 
 // A unique piece in and out (the add also writes the auto-salvage line of the run log).
 void BM_AddAndRemoveEquipment(benchmark::State& state) {
-    GlobalData& g = *world().gd;
+    BagWorld w;  // built by each benchmark: none leaves its state to the next
+    GlobalData& g = *w.gd;
     const Dictionary rec{{"name", "剑"}, {"quality", "红色"}, {"slot", "武器"}, {"base_stats", Dictionary{{"攻击力", 10}}}};
     for (auto _ : state) {
         benchmark::DoNotOptimize(g.添加物品("equip_weapon_1", "剑", 1, "装备", rec));

@@ -10,8 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
-#include "engine/io/WriterThread.h"
 #include "game/自动加载/全局数据.h"
+#include "BenchUserDir.h"
 #include "game/战斗/系统/掉落管理器.h"
 
 #include <cstdlib>
@@ -143,12 +143,11 @@ BENCHMARK(BM_Boss一次击杀);
 
 // The same kill in the game, where the material roll also appends its line to the run log file.
 void BM_普通怪一次击杀_含运行日志(benchmark::State& state) {
-    char dir[] = "/tmp/zelvoran-drop-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
+    BenchUserDir dir("drop-bench");
+    if (!dir.ok()) {
         state.SkipWithError("no temp folder");
         return;
     }
-    engine::UserDir::set_root(dir);
     {
         GlobalData gd;
         engine::Random::seed(7);
@@ -167,9 +166,6 @@ void BM_普通怪一次击杀_含运行日志(benchmark::State& state) {
             benchmark::DoNotOptimize(d);
         }
     }
-    engine::WriterThread::stop();  // the lines land before their folder goes
-    engine::UserDir::reset_root();
-    engine::FileSystem::remove_all(dir);
 }
 BENCHMARK(BM_普通怪一次击杀_含运行日志);
 

@@ -1,10 +1,13 @@
 // A full save of a late-game state beside writing the very same bytes with plain atomic
-// writes: what the save itself adds (gathering, serialising, the meta read) should stay
-// within half of what the disk costs anyway.
+// writes. The save hands its bytes to the writer thread, so what the frame pays (gathering and
+// serialising) should stay within 1.5 times the CPU time the plain writes cost anyway.
 //
-//   BM_SaveAll / BM_SaveAllPlainWrite   保存全部 and the same seven files written as they are
+//   BM_SaveAll               保存全部 as the auto-save runs it: the main thread's share
+//   BM_SaveAllWaited         the same, waiting for the writes (what a caller that needs the
+//                            answer pays)
+//   BM_SaveAllPlainWrite     the same seven files written as they are, on the main thread
 //   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (gathering, serialising,
-//                                       writing), the bulk of a late-game save
+//                                       writing, waited for), the bulk of a late-game save
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Variant.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
 #include "LateGameRecords.h"
@@ -92,6 +96,7 @@ public:
         gd.账号数据.set("redeem_codes_used", Array{"WELCOME", "SPRING2025", "VIP888"});
     }
     ~SaveWorld() {
+        engine::WriterThread::stop();  // every write lands before the folder goes
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
         UserDir::reset_root();
@@ -123,19 +128,35 @@ int64_t total_bytes(const std::vector<std::pair<std::string, std::string>>& file
 void BM_SaveAll(benchmark::State& s) {
     engine::LogCapture quiet;
     SaveWorld w;
-    w.sm.保存全部(0);
+    w.sm.保存全部(0, SaveManager::写入::等待);
     for (auto _ : s) {
         w.sm.保存全部(0);
+        // A frame apart, as auto-saves are: the writer drains the queue meanwhile.
+        s.PauseTiming();
+        engine::WriterThread::flush();
         quiet.clear();
+        s.ResumeTiming();
     }
     s.SetBytesProcessed(s.iterations() * total_bytes(saved_files()));
 }
 BENCHMARK(BM_SaveAll)->Unit(benchmark::kMillisecond);
 
+void BM_SaveAllWaited(benchmark::State& s) {
+    engine::LogCapture quiet;
+    SaveWorld w;
+    w.sm.保存全部(0, SaveManager::写入::等待);
+    for (auto _ : s) {
+        w.sm.保存全部(0, SaveManager::写入::等待);
+        quiet.clear();
+    }
+    s.SetBytesProcessed(s.iterations() * total_bytes(saved_files()));
+}
+BENCHMARK(BM_SaveAllWaited)->Unit(benchmark::kMillisecond);
+
 void BM_SaveAllPlainWrite(benchmark::State& s) {
     engine::LogCapture quiet;
     SaveWorld w;
-    w.sm.保存全部(0);
+    w.sm.保存全部(0, SaveManager::写入::等待);
     const auto files = saved_files();
     for (auto _ : s) {
         for (const auto& f : files) UserDir::write_atomic(f.first, f.second);
@@ -148,7 +169,7 @@ BENCHMARK(BM_SaveAllPlainWrite)->Unit(benchmark::kMillisecond);
 void BM_BagShardWrite(benchmark::State& s) {
     SaveWorld w;
     const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
-    for (auto _ : s) SaveManager::_写入JSON(path, w.sm._收集_背包());
+    for (auto _ : s) engine::WriterThread::wait(SaveManager::_写入JSON(path, w.sm._收集_背包()));
     s.SetBytesProcessed(s.iterations() * UserDir::file_size(path));
 }
 BENCHMARK(BM_BagShardWrite)->Unit(benchmark::kMillisecond);
@@ -161,5 +182,28 @@ void BM_BagShardPlainWrite(benchmark::State& s) {
     s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_BagShardPlainWrite)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The two halves of what the frame pays for the bag shard: gathering it, serialising it.
+void BM_BagShardGather(benchmark::State& s) {
+    SaveWorld w;
+    for (auto _ : s) benchmark::DoNotOptimize(w.sm._收集_背包());
+}
+BENCHMARK(BM_BagShardGather)->Unit(benchmark::kMillisecond);
+
+void BM_BagShardSerialise(benchmark::State& s) {
+    SaveWorld w;
+    const Variant shard(w.sm._收集_背包());
+    std::string text;
+    for (auto _ : s) {
+        text.clear();
+        engine::Json::write_indented_into(shard, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+}
+BENCHMARK(BM_BagShardSerialise)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/core/Variant.h"
 #include "engine/io/Resources.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "engine/scene/SceneTree.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/启动流程.h"
@@ -112,10 +113,11 @@ public:
         启动流程::运行(tree);
         GlobalData& gd = *GlobalData::instance();
         grow_late_game(gd);
-        SaveManager::instance()->保存全部(SaveManager::当前槽位);
+        SaveManager::instance()->保存全部(SaveManager::当前槽位, SaveManager::写入::等待);
         bag_entries = static_cast<int64_t>(gd.背包物品.size());
     }
     ~World() {
+        engine::WriterThread::stop();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
         UserDir::reset_root();
@@ -126,13 +128,9 @@ private:
     std::string dir_;
 };
 
-World& world() {
-    static World w;
-    return w;
-}
 
 void BM_StartupLateGame(benchmark::State& state) {
-    World& w = world();
+    World w;  // each benchmark builds its own slot and leaves nothing behind
     for (auto _ : state) {
         auto quiet = std::make_unique<engine::LogCapture>();
         auto tree = std::make_unique<engine::SceneTree>();
@@ -150,7 +148,7 @@ void BM_StartupLateGame(benchmark::State& state) {
 BENCHMARK(BM_StartupLateGame)->Unit(benchmark::kMillisecond);
 
 void BM_BareParse(benchmark::State& state) {
-    world();
+    World w;
     std::string text;
     std::vector<engine::JsonParseResult> parsed;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/core/Clock.h"
@@ -90,8 +91,14 @@ Dictionary SaveManager::_读取JSON(std::string_view 路径) {
 }
 
 SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径, const Dictionary& 数据) {
+    // The text goes to the writer thread, so each save needs a buffer of its own; sized from
+    // the file's last text, a megabyte bag shard grows it no more.
+    static std::unordered_map<std::string, size_t> 上次大小;
+    size_t& last = 上次大小[std::string(路径)];
     std::string text;
+    text.reserve(last + last / 8);
     engine::Json::write_indented_into(Variant(数据), text);
+    last = text.size();
     std::string abs = UserDir::absolute_path(路径);
     return UserDir::write_atomic_queued(路径, std::move(text), [abs](const engine::WriterThread::Outcome& o) {
         if (!o.ok) Log::error("[SaveManager] 无法写入文件: " + abs);

@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Strings.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "game/GameFixture.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -365,6 +370,99 @@ TEST_F(FetchedCopyStartupTest, TheItemAndDifficultyTablesAreReadThroughTheRemote
     EXPECT_EQ(gd().难度名称列表, (Array{"只在远程"}));
     EXPECT_TRUE(gd().物品名称表.has("remote_only"));
     EXPECT_TRUE(gd().材料配置表.has("remote_only"));
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The start-up and the writer thread
+
+TEST_F(StartupTest, TheFirstAccountKeepsTheSpiritStonesTheNewbieStartCounted) {
+    EXPECT_EQ(gd().累计获得灵石(), 50000);
+    EXPECT_EQ(gd().账号数据.get_string("uuid"), save().设备UUID) << "the new record's identity";
+    EXPECT_EQ(gd().账号数据.get_int("login_days"), 1);
+    const Dictionary file = engine::Json::parse_or_nil(UserDir::read_text("account.json")).as_dict();
+    EXPECT_EQ(file.get_int("total_gem_gained"), 50000);
+    EXPECT_EQ(file.get_string("uuid"), save().设备UUID);
+    restart();
+    EXPECT_EQ(gd().累计获得灵石(), 50000) << "read back at the next start";
+}
+
+TEST_F(StartupTest, StaleTempFilesGoAtStartUpAndTheShardsBesideThemStay) {
+    save().等待写入();
+    const std::string shard = UserDir::read_text("save_0/inventory.json");
+    ASSERT_FALSE(shard.empty());
+    // What a process killed inside its writes leaves: hidden temp files of a pid long gone.
+    const std::string root = UserDir::root();
+    for (const char* name : {"/save_0/.inventory.json.zvtmp999999999_4", "/.account.json.zvtmp999999999_9"}) {
+        ASSERT_TRUE(engine::FileSystem::write_atomic(root + name, "{\"half\": "));
+    }
+    restart();
+    EXPECT_TRUE(engine::FileSystem::list_temp_files(root + "/save_0").empty());
+    EXPECT_TRUE(engine::FileSystem::list_temp_files(root).empty());
+    EXPECT_EQ(UserDir::read_text("save_0/inventory.json"), shard);
+    EXPECT_TRUE(logs().contains("[SaveManager] 已清理中断写入留下的临时文件 2 个"));
+}
+
+TEST_F(StartupTest, AQuitWithWritesPendingWritesThemAll) {
+    save().等待写入();
+    for (int i = 0; i < 20; ++i) {
+        gd().增加灵石(1);
+        save().保存分片(0, SaveManager::分片_背包);
+        save().保存全部(0);
+    }
+    EXPECT_FALSE(engine::WriterThread::idle()) << "the frame did not wait";
+    restart();  // a clean quit, then a new launch
+    save().加载全部(0);
+    EXPECT_EQ(gd().获取物品数量("stone_001"), 50020);
+    save().等待写入();  // the load's own repairs may save
+    const auto temps = engine::FileSystem::list_temp_files(UserDir::root() + "/save_0");
+    EXPECT_TRUE(temps.empty()) << (temps.empty() ? "" : temps[0]);
+}
+
+// Every file of the user folder, by path.
+std::map<std::string, std::string> user_files() {
+    std::map<std::string, std::string> out;
+    for (const std::string& f : UserDir::list_files()) out[f] = UserDir::read_text(f);
+    for (const std::string& d : UserDir::list_dirs()) {
+        for (const std::string& f : UserDir::list_files(d)) out[d + "/" + f] = UserDir::read_text(d + "/" + f);
+    }
+    return out;
+}
+
+// The device id is random by design (from the OS, not the seed): take it out.
+std::string without(std::string text, const std::string& id) {
+    for (size_t at; !id.empty() && (at = text.find(id)) != std::string::npos;) text.replace(at, id.size(), "<id>");
+    return text;
+}
+
+TEST_F(StartupTest, TwoSeededRunsWriteTheSameFiles) {
+    auto run = [this] {
+        for (int i = 0; i < 120; ++i) step();
+        save().加载全部(0);
+        gd()._已初始化 = true;
+        advance(61.0, 0.25);  // one auto-save
+        EXPECT_TRUE(save().保存全部(0, SaveManager::写入::等待));
+        std::map<std::string, std::string> files = user_files();
+        for (auto& [path, text] : files) text = without(text, save().设备UUID);
+        return files;
+    };
+    const std::map<std::string, std::string> first = run();
+
+    test::TempUserDir other;  // a second machine, the same seed and the same clock
+    engine::Clock::set_fake(kStartUnixTime, 0, 0);
+    engine::Random::seed(kSeed);
+    restart();
+    const std::map<std::string, std::string> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    for (const auto& [path, text] : first) {
+        auto it = second.find(path);
+        ASSERT_NE(it, second.end()) << path;
+        EXPECT_EQ(text, it->second) << path;
+    }
+    engine::WriterThread::flush();
 }
 
 }  // namespace

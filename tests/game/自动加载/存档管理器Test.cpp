@@ -609,3 +609,41 @@ TEST_F(SaveManagerTest, DeleteThatFailsIsReportedAndNotLoggedAsDone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reading, exporting and deleting a slot come after its pending writes, never before.
+TEST_F(SaveManagerTest, ASaveFollowedAtOnceByALoadReadsTheNewData) {
+    for (int round = 0; round < 20; ++round) {
+        const std::string name = "青云" + std::to_string(round);
+        gd().玩家.玩家名称 = name;
+        ASSERT_TRUE(sm().保存分片(0, SaveManager::分片_角色));
+        if (round % 2) sm().保存全部(0);
+        gd().玩家.玩家名称 = "别的";
+        sm().加载全部(0);
+        ASSERT_EQ(gd().玩家.玩家名称, name) << "round " << round;
+        EXPECT_EQ(sm().导出存档(0).get_dict("player").get_string("name"), name);
+    }
+    sm().保存全部(0);
+    sm().删除存档(0);
+    EXPECT_FALSE(UserDir::exists("save_0")) << "no write landed after the delete";
+    sm().等待写入();
+    EXPECT_FALSE(UserDir::exists("save_0"));
+    EXPECT_FALSE(sm().存档是否存在(0));
+}
+
+TEST_F(SaveManagerTest, AFailedBackgroundShardSaveIsToldAtTheNextFrameAndTheWaitingFormAnswers) {
+    sm().保存全部(0, SaveManager::写入::等待);
+    logs().clear();
+    WriteSpy spy("player.json", /*fail=*/true);
+    EXPECT_TRUE(sm().保存分片(0, SaveManager::分片_角色)) << "handed over";
+    EXPECT_FALSE(logs().contains(LogChannel::ERROR, "无法写入文件"));
+    engine::WriterThread::wait_idle();
+    step();
+    EXPECT_TRUE(logs().contains(LogChannel::ERROR, "[SaveManager] 无法写入文件: " + UserDir::absolute_path("save_0/player.json")));
+    EXPECT_FALSE(sm().保存分片(0, SaveManager::分片_角色, SaveManager::写入::等待));
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_TRUE(sm().保存分片(0, SaveManager::分片_背包, SaveManager::写入::等待));
+}
+
+}  // namespace

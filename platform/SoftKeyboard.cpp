@@ -125,6 +125,19 @@ void SoftKeyboard::关闭() {
     set_visibility(Visibility::COLLAPSED);
 }
 
+void SoftKeyboard::自动绑定输入框(LineEdit* 输入框, std::string_view 模式) {
+    if (输入框 == nullptr) return;
+    const Weak<LineEdit> field(输入框);
+    const std::string mode(模式);
+    输入框->focus_entered.connect(Callable(this, "_自动打开", [this, field, mode] {
+        if (LineEdit* f = field.get()) 打开(f, mode);
+    }));
+    输入框->add_gui_input_handler(this, [this, field, mode](const InputEvent& e) {
+        if (!e.is_pointer_press()) return;
+        if (LineEdit* f = field.get()) 打开(f, mode);
+    });
+}
+
 Button* SoftKeyboard::键按钮(std::string_view 键) const {
     for (Node* row : rows_->children()) {
         if (auto* b = dynamic_cast<Button*>(row)) {

@@ -33,6 +33,8 @@ public:
     // Shows the keyboard typing into the field (mode "letter" or "number").
     void 打开(engine::LineEdit* 输入框, std::string_view 模式 = "letter");
     void 关闭();
+    // From now on the keyboard opens on the field whenever it takes the focus or is pressed.
+    void 自动绑定输入框(engine::LineEdit* 输入框, std::string_view 模式 = "letter");
     bool 是否打开() const { return is_visible(); }
     const std::string& 模式() const { return mode_; }
     engine::LineEdit* 目标() const { return target_.get(); }

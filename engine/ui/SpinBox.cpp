@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Strings.h"
 
 namespace engine {
@@ -71,8 +72,22 @@ void SpinBox::apply_text() {
     std::string t = edit_->text();
     if (!prefix_.empty() && str::begins_with(t, prefix_)) t = t.substr(prefix_.size());
     if (!suffix_.empty() && str::ends_with(t, suffix_)) t = t.substr(0, t.size() - suffix_.size());
+    t = str::trim(t);
     double v = 0;
-    if (str::parse_double(str::trim(t), v)) set_value(v);
+    if (digits_only_) {
+        bool digits = !t.empty();
+        int64_t n = 0;
+        for (char c : t) {
+            if (c < '0' || c > '9') {
+                digits = false;
+                break;
+            }
+            n = num::add_sat(num::mul_sat(n, 10), c - '0');
+        }
+        if (digits) set_value(static_cast<double>(n));
+    } else if (str::parse_double(t, v)) {
+        set_value(v);
+    }
     refresh_text();
 }
 

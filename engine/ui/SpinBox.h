@@ -22,6 +22,9 @@ public:
     void set_editable(bool on);
     void set_prefix(std::string_view p);
     void set_suffix(std::string_view s);
+    // Typed text counts only as ASCII digits (after trimming), read with saturation; a sign,
+    // a decimal point or any other text keeps the value.
+    void set_digits_only(bool on) { digits_only_ = on; }
     // The value as the field shows it.
     std::string value_text() const;
     // Reads the field's text now.
@@ -42,6 +45,7 @@ private:
     std::string prefix_, suffix_;
     bool arrows_ = true;
     bool editable_ = true;
+    bool digits_only_ = false;
     int held_arrow_ = 0;  // 1 up, -1 down
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Control.h"
+#include "game/主界面/战斗面板.h"
 #include "game/主界面/称号条目布局.h"
 #include "game/主界面/药剂详情.h"
 #include "game/主界面/遗物详情.h"
@@ -85,6 +86,17 @@ Dictionary 示例遗物() {
     return gd->背包物品.back().as_dict();
 }
 
+// Level 1200 at tier 5, where the last, special map opens, and a clear on record.
+void 示例秘境() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return;
+    gd->玩家.设置等级(1200);
+    gd->难度档位 = 5;
+    gd->上次选择地图索引 = 99;  // past the list: the last page
+    gd->设置上次通关地图("混沌裂界");
+    gd->设置上次通关用时(125.4);
+}
+
 }  // namespace
 
 void 注册主界面弹框场景() {
@@ -98,7 +110,20 @@ void 注册主界面弹框场景() {
     药剂详情::注册场景();
     遗物详情::注册场景();
 
+    战斗面板::注册场景();
+
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
+    scenes.add("battle-panel", [] {
+        Control* screen = 预览背景("战斗面板预览");
+        screen->add_child(new 战斗面板());
+        return screen;
+    });
+    scenes.add("battle-panel-custom", [] {
+        示例秘境();
+        Control* screen = 预览背景("战斗面板秘境预览");
+        screen->add_child(new 战斗面板());
+        return screen;
+    });
     scenes.add("blacksmith", [] {
         Control* screen = 预览背景("铁匠预览");
         screen->add_child(new 铁匠弹框());

@@ -8,6 +8,9 @@
 //   --scene reforge-pick     the reforge popup's list of worn pieces
 //   --scene rebirth          the rebirth popup at level 250 with no rebirth yet
 //   --scene rebirth-overview the table of the bonus at every rebirth tier
+//   --scene battle-panel     the battle panel on the first open map
+//   --scene battle-panel-custom  the battle panel at level 1200, tier 5, on the special map
+//                            with its monster-level row, and a clear on record
 //   --scene titles           the title list at level 49: an owned special title, worn and locked
 //                            level titles
 //   --scene potion-detail    a yellow potion with two extra effects, seen from the bag

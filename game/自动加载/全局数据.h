@@ -447,6 +447,8 @@ public:
     void _加载难度配置();
     // The chosen tier, clamped; tier 1 when missing; a built-in tier for an empty table.
     engine::Dictionary 获取难度Buff();
+    // The name of 难度档位 in 难度名称列表 (clamped to it), "?" for an empty list.
+    std::string 获取难度名称() const;
     engine::Array 获取当前难度开放地图();
     bool 是否最终地图() const { return 当前地图索引 == 最终地图编号; }
     // {"复活石": whole, "灵石": whole, "经验": real percent}.

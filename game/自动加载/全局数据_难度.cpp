@@ -74,6 +74,13 @@ Dictionary GlobalData::获取难度Buff() {
     return built_in_tier();
 }
 
+std::string GlobalData::获取难度名称() const {
+    if (难度名称列表.empty()) return "?";
+    const int64_t i = engine::num::clampi(难度档位, 0, static_cast<int64_t>(难度名称列表.size()) - 1);
+    const Variant& name = 难度名称列表[static_cast<size_t>(i)];
+    return name.is_string() ? name.as_string() : name.to_text();
+}
+
 Array GlobalData::获取当前难度开放地图() {
     Array out;
     for (const Variant& map : 获取难度Buff().get_array("开放地图")) out.push_back(map.as_int(0));

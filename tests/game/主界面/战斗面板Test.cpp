@@ -1,0 +1,304 @@
+#include "game/主界面/战斗面板.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/io/FileSystem.h"
+#include "engine/io/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HBoxContainer.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LineEdit.h"
+#include "engine/ui/SpinBox.h"
+#include "game/自动加载/全局数据.h"
+#include "game/自动加载/加载界面.h"
+#include "game/自动加载/存档管理器.h"
+#include "game/通用/通用Fixture.h"
+#include "platform/RemoteConfig.h"
+#include "support/TempUserDir.h"
+
+using engine::Array;
+using engine::Dictionary;
+using engine::LogChannel;
+using engine::Variant;
+
+namespace {
+
+Dictionary map_entry(int64_t number, std::string_view name, int64_t lo, int64_t hi, int stages = 1,
+                     bool special = false) {
+    Array list;
+    for (int i = 0; i < stages; ++i) list.push_back(Dictionary{{"怪物数量", Array{10 + i, 20 + i}}});
+    Dictionary e{{"编号", number}, {"名称", name}, {"等级下限", lo}, {"等级上限", hi}, {"阶段", list}};
+    if (special) {
+        e.set("特殊地图", true);
+        e.set("允许自定义等级", true);
+    }
+    return e;
+}
+
+class 战斗面板Test : public test::通用Fixture {
+protected:
+    void SetUp() override {
+        通用Fixture::SetUp();
+        offer_keyboard();
+        tree().scenes().add(战斗面板::战斗场景路径, [] { return new engine::Control("战斗场景替身"); });
+        tree().scenes().add(战斗面板::战斗主城路径, [] { return new engine::Control("战斗主城替身"); });
+        // Tier 5 with no offset, opening maps 1, 2 and 15.
+        gd().难度Buff表 = Dictionary{{"5", Dictionary{{"开放地图", Array{1, 2, 15}}, {"等级偏移", 0}}}};
+        gd().难度档位 = 5;
+        use_table(Array{map_entry(1, "青云山脚", 1, 12), map_entry(2, "落霞林", 10, 32, 7),
+                        map_entry(15, "鸿蒙秘境", 1000, 99999, 1, true)});
+    }
+    void use_table(const Array& maps) { remote().设置远程副本(战斗面板::关卡JSON路径, Variant(maps)); }
+    战斗面板* open() {
+        auto* p = root()->add_child(new 战斗面板());
+        frame();
+        return p;
+    }
+    std::string shard_writes() { return read_user_file(SaveManager::分片路径(0, SaveManager::分片_设置)); }
+    static std::vector<std::string> names(const 战斗面板* p) {
+        std::vector<std::string> out;
+        for (const Variant& m : p->所有关卡) out.push_back(m.dict_ref().get_string("名称"));
+        return out;
+    }
+};
+
+TEST_F(战斗面板Test, TheLastMapNeedsALevelAboveAThousandAndTierFive) {
+    struct Case { int64_t level, tier; bool shown; } cases[] = {
+        {1000, 5, false}, {1001, 5, true}, {1001, 4, false}, {5000, 6, true},
+    };
+    gd().难度Buff表.set("4", gd().难度Buff表.get("5"));
+    gd().难度Buff表.set("6", gd().难度Buff表.get("5"));
+    for (const auto& c : cases) {
+        gd().玩家.设置等级(c.level);
+        gd().难度档位 = c.tier;
+        auto* p = open();
+        const std::vector<std::string> expected =
+            c.shown ? std::vector<std::string>{"青云山脚", "落霞林", "鸿蒙秘境"} : std::vector<std::string>{"青云山脚", "落霞林"};
+        EXPECT_EQ(names(p), expected) << c.level << " / " << c.tier;
+        p->free();
+    }
+}
+
+TEST_F(战斗面板Test, MapsThatTheTierDoesNotOpenOrThatAreNoRecordsAreSkipped) {
+    use_table(Array{map_entry(3, "古剑遗迹", 30, 65), "坏条目", map_entry(2, "落霞林", 10, 32)});
+    EXPECT_EQ(names(open()), std::vector<std::string>{"落霞林"});
+}
+
+TEST_F(战斗面板Test, MapRecordsHaveDefaultsEnemyIdsAndExactlyFiveStages) {
+    for (int given : {1, 3, 5, 7}) {
+        const Dictionary r = 战斗面板::构建地图记录(map_entry(1, "m", 1, 12, given));
+        const Array stages = r.get_array("阶段");
+        ASSERT_EQ(stages.size(), 5u) << given;
+        for (size_t i = 0; i < 5; ++i) {
+            const int64_t from = std::min<int64_t>(static_cast<int64_t>(i), given - 1);
+            EXPECT_EQ(stages[i].dict_ref().get_array("怪物数量")[0].as_int(), 10 + from) << given << "/" << i;
+        }
+        EXPECT_FALSE(stages[0].dict_ref().same(stages[1].dict_ref())) << "deep copies";
+    }
+    EXPECT_TRUE(战斗面板::构建地图记录(Dictionary{{"编号", 1}}).get_array("阶段").empty());
+    const Dictionary r = 战斗面板::构建地图记录(
+        Dictionary{{"敌人", Array{Dictionary{{"模板编号", 7}}, Dictionary()}}, {"奖励", Dictionary{{"灵石", 5}}}});
+    EXPECT_EQ(r.get("enemy_ids"), Variant(Array{7, 1}));
+    EXPECT_EQ(r.get_int("等级上限"), 10);
+    EXPECT_EQ(r.get_string("地形"), "地穴");
+    EXPECT_TRUE(r.get_bool("允许首领"));
+    EXPECT_EQ(r.get_dict("奖励_raw").get_int("灵石"), 5);
+}
+
+TEST_F(战斗面板Test, PagingFollowsTheListFromTheLastChosenPage) {
+    gd().上次选择地图索引 = 99;
+    auto* p = open();
+    EXPECT_EQ(p->当前地图索引, 1) << "beyond the list: the last page";
+    EXPECT_EQ(p->关卡名称->text(), "落霞林");
+    EXPECT_TRUE(p->下一页按钮->is_disabled());
+    EXPECT_FALSE(p->上一页按钮->is_disabled());
+    EXPECT_EQ(p->页码指示器->child_count(), 2);
+    tap(p->上一页按钮);
+    EXPECT_EQ(p->关卡名称->text(), "青云山脚");
+    EXPECT_EQ(p->推荐等级->text(), "推荐等级：1-12");
+    EXPECT_TRUE(p->上一页按钮->is_disabled());
+    p->_上一页();
+    EXPECT_EQ(p->当前地图索引, 0);
+    EXPECT_EQ(p->页码指示器->child_count(), 2);
+    EXPECT_EQ(p->get_node("背景板/地图选择区/内容/关卡名称"), p->关卡名称);
+}
+
+TEST_F(战斗面板Test, DifficultyLineNamesTheTierAndItsMultipliers) {
+    gd().难度Buff表.set("5", Dictionary{{"开放地图", Array{1}}, {"等级偏移", 20}, {"怪物生命倍率", 2.5},
+                                       {"经验倍率", 1.0}, {"金币倍率", 1.5}});
+    auto* p = open();
+    EXPECT_EQ(p->地图大小->text(), "难度：吊炸天  怪物×2.5  奖励×1.5");
+    EXPECT_EQ(p->地图大小->get_theme_color("font_color"), 战斗面板::难度颜色(5));
+    EXPECT_EQ(p->推荐等级->text(), "推荐等级：21-32");
+    EXPECT_EQ(战斗面板::难度颜色(42), 战斗面板::难度颜色(9));
+    EXPECT_EQ(战斗面板::等级颜色(49), engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(战斗面板::等级颜色(999), 战斗面板::等级颜色(250));
+    gd().难度名称列表 = Array();
+    EXPECT_EQ(gd().获取难度名称(), "?");
+}
+
+TEST_F(战斗面板Test, CustomLevelRangeFollowsTheHeroAndTheLaunchNeedsThatLevel) {
+    gd().上次选择地图索引 = 2;
+    gd().玩家.设置等级(1200);
+    auto* p = open();
+    ASSERT_EQ(p->关卡名称->text(), "鸿蒙秘境");
+    EXPECT_TRUE(p->自定义等级容器->is_visible());
+    EXPECT_EQ(p->自定义等级输入框->min_value(), 1200);
+    EXPECT_EQ(p->自定义等级输入框->max_value(), 1300);
+    EXPECT_EQ(p->自定义等级输入框->value(), 1200);
+
+    tap(p->加号按钮100);
+    EXPECT_EQ(gd().自定义怪物等级, 1300);
+    EXPECT_TRUE(gd().使用自定义等级);
+    EXPECT_EQ(p->推荐等级->text(), "怪物等级：1300");
+    EXPECT_TRUE(p->进入游戏按钮->is_disabled());
+    EXPECT_EQ(p->进入游戏按钮->tooltip_text(), "等级不足（需Lv.1300）");
+    tap(p->减号按钮100);
+    EXPECT_EQ(gd().自定义怪物等级, 1200);
+    EXPECT_FALSE(p->进入游戏按钮->is_disabled()) << "a level equal to the hero's";
+    EXPECT_EQ(p->进入游戏按钮->tooltip_text(), "进入游戏");
+    EXPECT_NE(shard_writes().find("\"use_custom_level\": true"), std::string::npos);
+
+    // Paging on to an ordinary map turns the custom level off and saves it so.
+    tap(p->上一页按钮);
+    EXPECT_FALSE(p->自定义等级容器->is_visible());
+    EXPECT_FALSE(gd().使用自定义等级);
+    EXPECT_NE(shard_writes().find("\"use_custom_level\": false"), std::string::npos);
+
+    gd().玩家.设置等级(500);
+    auto* low = open();
+    low->_下一页();
+    low->_下一页();
+    EXPECT_EQ(low->自定义等级输入框->value(), 1000);
+}
+
+TEST_F(战斗面板Test, TypedLevelsAreReadAsDigitsOnly) {
+    gd().上次选择地图索引 = 2;
+    gd().玩家.设置等级(1200);
+    auto* p = open();
+    engine::LineEdit* field = p->自定义等级输入框->line_edit();
+    const std::pair<std::string, double> cases[] = {
+        {"1250", 1250}, {"abc", 1250}, {"-5", 1250},   {"1000-1100", 1250}, {"12.5", 1250},
+        {" 1260 ", 1260}, {"", 1260}, {"9999999999999999999999999", 1300}, {"1", 1200},
+    };
+    for (const auto& [typed, expected] : cases) {
+        field->set_text(typed);
+        p->自定义等级输入框->apply_text();
+        EXPECT_EQ(p->自定义等级输入框->value(), expected) << typed;
+        EXPECT_EQ(field->text(), std::to_string(static_cast<int64_t>(expected))) << typed;
+        EXPECT_EQ(gd().自定义怪物等级, static_cast<int64_t>(expected)) << typed;
+    }
+}
+
+TEST_F(战斗面板Test, TheKeyboardOpensOnTheLevelFieldInNumberMode) {
+    gd().上次选择地图索引 = 2;
+    gd().玩家.设置等级(1200);
+    gd().开启软键盘 = false;  // the panel's keyboard opens whatever the setting says
+    auto* p = open();
+    ASSERT_NE(p->软键盘(), nullptr);
+    EXPECT_FALSE(p->软键盘()->是否打开());
+    tap(p->自定义等级输入框->line_edit());
+    ASSERT_TRUE(p->软键盘()->是否打开());
+    EXPECT_EQ(p->软键盘()->模式(), "number");
+}
+
+TEST_F(战斗面板Test, LastClearShowsNothingOrTheMapAndItsTime) {
+    auto* p = open();
+    EXPECT_EQ(p->通关时间->text(), "暂无通关记录");
+    EXPECT_EQ(p->通关时间->get_theme_color("font_color"), engine::Color(0.5, 0.5, 0.5, 1.0));
+    gd().设置上次通关地图("落霞林");
+    for (const auto& [seconds, text] : {std::pair<double, std::string>{59.9, "59秒"}, {125.0, "2分5秒"}}) {
+        gd().设置上次通关用时(seconds);
+        p->_显示通关时间();
+        EXPECT_EQ(p->通关时间->text(), "通关：落霞林  " + text);
+    }
+}
+
+TEST_F(战斗面板Test, LaunchWritesTheFightSetUpAndSwitchesTwoFramesLater) {
+    gd().上次选择地图索引 = 1;
+    gd().玩家.设置等级(40);
+    gd().修饰器保存开关 = true;
+    gd().木桩测试模式 = true;
+    gd().使用自定义等级 = true;
+    auto* p = open();
+    logs().clear();
+    tap(p->进入游戏按钮);
+    EXPECT_FALSE(gd().木桩测试模式);
+    EXPECT_FALSE(gd().使用自定义等级);
+    EXPECT_EQ(gd().当前地图索引, 1);
+    EXPECT_EQ(gd().当前关卡序号, 1);
+    EXPECT_EQ(gd().当前战斗关卡.get_string("名称"), "落霞林");
+    EXPECT_EQ(gd().当前战斗关卡.get_array("阶段").size(), 5u);
+    EXPECT_TRUE(gd().当前地图修饰器.empty());
+    EXPECT_EQ(gd().当前修饰器石头ID, (Array{"", "", ""}));
+    EXPECT_EQ(gd().已保存修饰器槽位.size(), 3u);
+    EXPECT_EQ(gd().上次选择地图索引, 1);
+    EXPECT_TRUE(logs().contains("[换界石消耗] 进入地图=落霞林 开始消耗换界石"));
+    EXPECT_TRUE(logs().contains("[换界石消耗] 地图=落霞林 消耗完成"));
+    EXPECT_NE(shard_writes().find("\"last_map_index\": 1"), std::string::npos);
+    EXPECT_TRUE(loading().是否显示中());
+    EXPECT_EQ(loading().加载提示()->text(), "进入 落霞林 第1关...");
+    frame(2);
+    EXPECT_EQ(场景路径(), 战斗面板::战斗场景路径);
+    EXPECT_EQ(root()->get_node("战斗面板"), nullptr);
+}
+
+TEST_F(战斗面板Test, ALaunchShortOfLevelOnlyClearsTheDummyMode) {
+    gd().上次选择地图索引 = 1;  // 落霞林 needs level 10
+    gd().木桩测试模式 = true;
+    gd().木桩强度等级 = 3;
+    gd().当前关卡序号 = 4;
+    auto* p = open();
+    logs().clear();
+    p->_进入游戏();
+    EXPECT_FALSE(gd().木桩测试模式);
+    EXPECT_EQ(gd().木桩强度等级, 0);
+    EXPECT_EQ(gd().当前关卡序号, 4);
+    EXPECT_TRUE(logs().contains("[战斗面板] 等级不足：当前1级，需要10级"));
+    EXPECT_FALSE(logs().contains("[换界石消耗]"));
+    frame(3);
+    EXPECT_NE(root()->get_node("战斗面板"), nullptr);
+}
+
+TEST_F(战斗面板Test, HubAndClose) {
+    auto* p = open();
+    tap(p->关闭按钮);
+    EXPECT_EQ(root()->get_node("战斗面板"), nullptr);
+    p = open();
+    tap(p->进入主城按钮);
+    EXPECT_EQ(loading().加载提示()->text(), "进入主城...");
+    frame(2);
+    EXPECT_EQ(场景路径(), 战斗面板::战斗主城路径);
+}
+
+TEST_F(战斗面板Test, AnUnreadableTableLogsWhyAndLeavesNoMaps) {
+    test::TempUserDir res;  // a resource root of the test's own
+    engine::Resources::set_root(res.path());
+    remote().清除远程副本();
+    const std::string path(战斗面板::关卡JSON路径);
+    ASSERT_TRUE(engine::FileSystem::make_dirs(res.path() + "/数据"));
+    struct Case { std::function<void()> make; const char* line; } cases[] = {
+        {[] {}, "[战斗面板] JSON 文件不存在: 数据/关卡配置.json"},
+        {[&] { engine::FileSystem::make_dirs(res.path() + "/" + path); }, "[战斗面板] 无法打开 JSON: 数据/关卡配置.json"},
+        {[&] {
+             engine::FileSystem::remove_all(res.path() + "/" + path);
+             engine::FileSystem::write_atomic(res.path() + "/" + path, "[{");
+         },
+         "[战斗面板] JSON 解析失败: 数据/关卡配置.json"},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        logs().clear();
+        auto* p = open();
+        EXPECT_TRUE(logs().contains(LogChannel::ERROR, c.line)) << c.line;
+        EXPECT_TRUE(p->所有关卡.empty());
+        p->_进入游戏();
+        EXPECT_FALSE(loading().是否显示中());
+        p->free();
+    }
+    engine::Resources::reset_root();
+}
+
+}  // namespace

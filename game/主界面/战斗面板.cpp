@@ -175,11 +175,14 @@ void 战斗面板::注册场景() {
     place(stones, 20, 860, 640, 950);
     stones->set_alignment(BoxAlign::CENTER);
     stones->set_separation(14);
+    auto* slots = stones->add_child(new HBoxContainer("修饰器"));
+    slots->set_separation(14);
+    static constexpr std::string_view slot_names[修饰器槽数量] = {"怪物槽位", "地图槽位", "资源槽位"};
     for (int i = 0; i < 修饰器槽数量; ++i) {
-        修饰器槽[i] = button(stones, format("修饰器槽%d", static_cast<int64_t>(i + 1)), "空", {110, 84}, 20);
-        修饰器槽[i]->set_font_color(C::TEXT_DIM);
+        修饰器槽[i] = button(slots, slot_names[i], format("%d槽", static_cast<int64_t>(i + 1)), {110, 84}, 20);
+        修饰器槽[i]->set_font_color(Color(0.6, 0.55, 0.5, 1.0));
     }
-    保存开关 = stones->add_child(new CheckBox("修饰器保存开关", "保存"));
+    保存开关 = stones->add_child(new CheckBox("记录按钮", "保存"));
     保存开关->set_font_size(20);
 
     auto* buttons = board->add_child(new HBoxContainer("战斗按钮区"));
@@ -211,8 +214,9 @@ void 战斗面板::_ready() {
     减号按钮100->pressed.connect(Callable(this, "_减百", [this] { _步进自定义等级(-100); }));
     自定义等级输入框->value_changed.connect(
         Callable(this, "_on_自定义等级变化", [this](double v) { _on_自定义等级变化(v); }));
-    保存开关->toggled.connect(Callable(this, "_on_保存开关", [](bool on) {
+    保存开关->toggled.connect(Callable(this, "_on_保存开关", [this](bool on) {
         if (GlobalData* g = gd()) g->修饰器保存开关 = on;
+        _保存设置();
     }));
 
     _刷新页码();

@@ -7,6 +7,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
@@ -271,6 +272,21 @@ TEST_F(战斗面板Test, HubAndClose) {
     EXPECT_EQ(loading().加载提示()->text(), "进入主城...");
     frame(2);
     EXPECT_EQ(场景路径(), 战斗面板::战斗主城路径);
+}
+
+TEST_F(战斗面板Test, TheStoneSlotsStandEmptyAndTheSwitchIsSaved) {
+    auto* p = open();
+    const char* slots[] = {"怪物槽位", "地图槽位", "资源槽位"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = p->get_node_as<engine::Button>(std::string("背景板/地图修饰器区域/修饰器/") + slots[i]);
+        ASSERT_NE(b, nullptr) << slots[i];
+        EXPECT_EQ(b->text(), std::to_string(i + 1) + "槽");
+    }
+    auto* toggle = p->get_node_as<engine::CheckBox>("背景板/地图修饰器区域/记录按钮");
+    ASSERT_EQ(toggle, p->保存开关);
+    tap(p->保存开关);
+    EXPECT_TRUE(gd().修饰器保存开关);
+    EXPECT_NE(shard_writes().find("\"modifier_save_enabled\": true"), std::string::npos);
 }
 
 TEST_F(战斗面板Test, AnUnreadableTableLogsWhyAndLeavesNoMaps) {

@@ -1,9 +1,13 @@
 #include "platform/SoftKeyboard.h"
 
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
+#include "engine/scene/SceneTree.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "platform/CloudSaveService.h"
 
 namespace cloud {
 
@@ -123,6 +127,18 @@ void SoftKeyboard::打开(LineEdit* 输入框, std::string_view 模式) {
 void SoftKeyboard::关闭() {
     target_ = Weak<LineEdit>();
     set_visibility(Visibility::COLLAPSED);
+}
+
+SoftKeyboard* SoftKeyboard::载入(const Node& 宿主, std::string_view 来源) {
+    SceneTree* t = 宿主.tree();
+    Node* kb = nullptr;
+    if (t != nullptr && t->scenes().has(软键盘场景)) kb = t->scenes().instantiate(软键盘场景);
+    auto* keys = dynamic_cast<SoftKeyboard*>(kb);
+    if (keys == nullptr) {
+        if (kb != nullptr) kb->free();
+        Log::error(format("[%s] 无法加载软键盘场景: %s", std::string(来源), 软键盘场景));
+    }
+    return keys;
 }
 
 void SoftKeyboard::自动绑定输入框(LineEdit* 输入框, std::string_view 模式) {

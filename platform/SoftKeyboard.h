@@ -33,6 +33,9 @@ public:
     // Shows the keyboard typing into the field (mode "letter" or "number").
     void 打开(engine::LineEdit* 输入框, std::string_view 模式 = "letter");
     void 关闭();
+    // The add-on's keyboard scene from the node's tree (not yet added anywhere); nullptr, with
+    // "[来源] 无法加载软键盘场景: …" logged, when the scene is missing or is no keyboard.
+    static SoftKeyboard* 载入(const engine::Node& 宿主, std::string_view 来源);
     // From now on the keyboard opens on the field whenever it takes the focus or is pressed.
     void 自动绑定输入框(engine::LineEdit* 输入框, std::string_view 模式 = "letter");
     bool 是否打开() const { return is_visible(); }

@@ -435,15 +435,8 @@ void 战斗面板::_on_自定义等级变化(double 值) {
 }
 
 void 战斗面板::_设置软键盘() {
-    engine::SceneTree* t = tree();
-    engine::Node* kb = nullptr;
-    if (t != nullptr && t->scenes().has(cloud::软键盘场景)) kb = t->scenes().instantiate(cloud::软键盘场景);
-    auto* keys = dynamic_cast<cloud::SoftKeyboard*>(kb);
-    if (keys == nullptr) {
-        if (kb != nullptr) kb->free();
-        Log::error(format("[战斗面板] 无法加载软键盘场景: %s", cloud::软键盘场景));
-        return;
-    }
+    cloud::SoftKeyboard* keys = cloud::SoftKeyboard::载入(*this, "战斗面板");
+    if (keys == nullptr) return;  // the box works without it
     add_child(keys);
     keys->set_anchors_preset(engine::LayoutPreset::BOTTOM_WIDE);
     keys->set_offset(engine::SIDE_TOP, -keys->minimum_size().y);

@@ -160,13 +160,8 @@ void 兑换码弹框::_ready() {
 }
 
 void 兑换码弹框::_设置软键盘() {
-    engine::SceneTree* t = tree();
-    engine::Node* kb = nullptr;
-    if (t != nullptr && t->scenes().has(cloud::软键盘场景)) kb = t->scenes().instantiate(cloud::软键盘场景);
-    auto* keys = dynamic_cast<cloud::SoftKeyboard*>(kb);
+    cloud::SoftKeyboard* keys = cloud::SoftKeyboard::载入(*this, "兑换码弹框");
     if (keys == nullptr) {
-        if (kb != nullptr) kb->free();
-        Log::error(format("[兑换码弹框] 无法加载软键盘场景: %s", cloud::软键盘场景));
         // A switch for a keyboard that is not there would do nothing.
         软键盘开关->hide();
         return;

@@ -4,6 +4,8 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Control.h"
 #include "game/主界面/战斗面板.h"
+#include "game/主界面/换界石列表.h"
+#include "game/主界面/换界石格子.h"
 #include "game/主界面/称号条目布局.h"
 #include "game/主界面/药剂详情.h"
 #include "game/主界面/遗物详情.h"
@@ -111,11 +113,30 @@ void 注册主界面弹框场景() {
     遗物详情::注册场景();
 
     战斗面板::注册场景();
+    换界石列表::注册场景();
+    换界石格子::注册场景();
 
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
     scenes.add("battle-panel", [] {
         Control* screen = 预览背景("战斗面板预览");
         screen->add_child(new 战斗面板());
+        return screen;
+    });
+    // Level 25: the first slot filled, the second empty, the third locked; three stones held.
+    scenes.add("battle-panel-stones", [] {
+        if (GlobalData* gd = GlobalData::instance()) {
+            gd->玩家.设置等级(25);
+            gd->添加物品("hjs_00001", "普通怪物石", 2, "换界石");
+            gd->添加物品("hjs_00002", "魔法怪物石", 1, "换界石");
+            gd->添加物品("hjs_00004", "金币石", 5, "换界石");
+        }
+        Control* screen = 预览背景("战斗面板石头预览");
+        auto* panel = screen->add_child(new 战斗面板());
+        panel->call_deferred([panel] {
+            for (const engine::Variant& v : panel->所有修饰器配置)
+                if (v.dict_ref().get_string("编号") == "hjs_00001") panel->_on_选择修饰器(0, v.dict_ref());
+            panel->_on_修饰器槽位按下(1);
+        });
         return screen;
     });
     scenes.add("battle-panel-custom", [] {

@@ -11,6 +11,8 @@
 //   --scene battle-panel     the battle panel on the first open map
 //   --scene battle-panel-custom  the battle panel at level 1200, tier 5, on the special map
 //                            with its monster-level row, and a clear on record
+//   --scene battle-panel-stones  level 25: a filled, an empty and a locked stone slot, and the
+//                            stone picker of the empty one over it
 //   --scene titles           the title list at level 49: an owned special title, worn and locked
 //                            level titles
 //   --scene potion-detail    a yellow potion with two extra effects, seen from the bag

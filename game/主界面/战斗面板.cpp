@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Callable.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
+#include "engine/core/Random.h"
 #include "engine/io/Resources.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
@@ -20,6 +23,7 @@
 #include "engine/ui/SpinBox.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/VBoxContainer.h"
+#include "game/主界面/换界石列表.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
@@ -179,8 +183,11 @@ void 战斗面板::注册场景() {
     slots->set_separation(14);
     static constexpr std::string_view slot_names[修饰器槽数量] = {"怪物槽位", "地图槽位", "资源槽位"};
     for (int i = 0; i < 修饰器槽数量; ++i) {
-        修饰器槽[i] = button(slots, slot_names[i], format("%d槽", static_cast<int64_t>(i + 1)), {110, 84}, 20);
-        修饰器槽[i]->set_font_color(Color(0.6, 0.55, 0.5, 1.0));
+        修饰器槽[i] = button(slots, slot_names[i], "", {128, 84}, 20);
+        修饰器槽文字[i] = label(修饰器槽[i], "文字", "", 17, C::TEXT);
+        修饰器槽文字[i]->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+        修饰器槽文字[i]->set_vertical_alignment(VAlign::CENTER);
+        修饰器槽文字[i]->set_mouse_filter(MouseFilter::IGNORE);
     }
     保存开关 = stones->add_child(new CheckBox("记录按钮", "保存"));
     保存开关->set_font_size(20);
@@ -196,6 +203,7 @@ void 战斗面板::注册场景() {
 
 void 战斗面板::_ready() {
     _加载关卡列表();
+    _加载修饰器配置();
     if (GlobalData* g = gd()) 保存开关->set_pressed_no_signal(g->修饰器保存开关);
     // The box keeps its value without counting as a change; its arrows give way to the buttons.
     自定义等级输入框->set_arrows_visible(false);
@@ -217,11 +225,17 @@ void 战斗面板::_ready() {
     保存开关->toggled.connect(Callable(this, "_on_保存开关", [this](bool on) {
         if (GlobalData* g = gd()) g->修饰器保存开关 = on;
         _保存设置();
+        if (on) _尝试恢复已保存修饰器();
     }));
+    for (int i = 0; i < 修饰器槽数量; ++i)
+        修饰器槽[i]->pressed.connect(Callable(this, format("_on_修饰器槽位按下%d", static_cast<int64_t>(i)),
+                                              [this, i] { _on_修饰器槽位按下(i); }));
 
     _刷新页码();
     _显示地图信息();
     _显示通关时间();
+    _刷新修饰器槽位显示();
+    _尝试恢复已保存修饰器();
 }
 
 // ---- Rules ----------------------------------------------------------------------------------
@@ -483,9 +497,28 @@ void 战斗面板::_进入游戏() {
     g->当前地图索引 = 当前地图索引;
     g->当前关卡序号 = 1;
     g->当前战斗关卡 = map.duplicate(true);
-    // The stone slots are filled by the stone picker; until then all three are empty.
-    g->当前地图修饰器 = Array();
-    g->当前修饰器石头ID = Array{"", "", ""};
+    // A stone's effects only with the stone: a slot whose stone the bag does not cover,
+    // counting the slots before it, goes into neither list.
+    Array effects, ids;
+    std::map<std::string, int64_t, std::less<>> taken;
+    for (int i = 0; i < 修饰器槽数量; ++i) {
+        const Dictionary stone = 已放入修饰器[static_cast<size_t>(i)].as_dict().get_dict("config");
+        const std::string id = stone.get_string("编号");
+        if (stone.empty() || id.empty()) {
+            ids.push_back("");
+            continue;
+        }
+        if (g->获取物品数量(id) <= taken[id]) {
+            Log::warning(format("[战斗面板] 换界石 %s 背包数量不足，槽位%d 不生效", id, static_cast<int64_t>(i + 1)));
+            ids.push_back("");
+            continue;
+        }
+        ++taken[id];
+        effects.push_back(stone.get_dict("效果").duplicate(true));
+        ids.push_back(id);
+    }
+    g->当前地图修饰器 = effects;
+    g->当前修饰器石头ID = ids;
     const std::string name = map.get_string("名称");
     Log::print(format("[换界石消耗] 进入地图=%s 开始消耗换界石", name));
     const Dictionary used = g->消耗当前修饰器换界石();
@@ -493,7 +526,10 @@ void 战斗面板::_进入游戏() {
                       used.get_int("缺少", 0)));
     if (g->修饰器保存开关) {
         Array slots;
-        for (int i = 0; i < 修饰器槽数量; ++i) slots.push_back(Dictionary{{"stone_id", ""}});
+        for (int i = 0; i < 修饰器槽数量; ++i) {
+            const Dictionary stone = 已放入修饰器[static_cast<size_t>(i)].as_dict().get_dict("config");
+            slots.push_back(Dictionary{{"stone_id", stone.get_string("编号")}});
+        }
         g->已保存修饰器槽位 = slots;
     }
     g->上次选择地图索引 = 当前地图索引;
@@ -522,3 +558,159 @@ void 战斗面板::_切换场景(std::string_view 提示, std::string_view 场�
 }
 
 void 战斗面板::_关闭() { queue_free(); }
+
+// ---- Stone slots ----------------------------------------------------------------------------
+
+void 战斗面板::_加载修饰器配置() {
+    所有修饰器配置 = Array();
+    换界石图标缓存 = Dictionary();
+    const Variant stones = read_table(修饰器JSON路径);
+    if (stones.is_array()) 所有修饰器配置 = stones.array_ref().duplicate(true);
+    const Variant list = read_table(换界石JSON路径);
+    if (list.is_array()) {
+        for (const Variant& e : list.array_ref()) {
+            if (!e.is_dict() || !e.dict_ref().has("编号")) continue;
+            换界石图标缓存.set(e.dict_ref().get_string("编号"), e.dict_ref().get_string("图标", ""));
+        }
+    }
+    已放入修饰器 = Array{Dictionary(), Dictionary(), Dictionary()};
+}
+
+Dictionary 战斗面板::_随机化修饰器配置(const Dictionary& 石头) {
+    Dictionary out = 石头.duplicate(true);
+    Dictionary rolled;
+    for (const auto& [key, v] : 石头.get_dict("效果")) {
+        if (v.is_array() && v.array_ref().size() >= 2) {
+            const int64_t lo = v.array_ref()[0].as_int(0), hi = v.array_ref()[1].as_int(0);
+            rolled.set(key, engine::Random::range_int(std::min(lo, hi), std::max(lo, hi)));
+        } else {
+            rolled.set(key, v.duplicate(true));
+        }
+    }
+    out.set("效果", rolled);
+    return out;
+}
+
+bool 战斗面板::_背包还有(std::string_view 编号, int64_t 除外) const {
+    GlobalData* g = gd();
+    if (g == nullptr || 编号.empty()) return false;
+    int64_t used = 0;
+    for (int64_t i = 0; i < 修饰器槽数量; ++i) {
+        if (i == 除外) continue;
+        if (已放入修饰器[static_cast<size_t>(i)].as_dict().get_dict("config").get_string("编号") == 编号) ++used;
+    }
+    return g->获取物品数量(编号) > used;
+}
+
+void 战斗面板::_刷新修饰器槽位显示() {
+    const int64_t level = hero_level();
+    for (int i = 0; i < 修饰器槽数量; ++i) {
+        Button* b = 修饰器槽[i];
+        Label* text = 修饰器槽文字[i];
+        const Dictionary stone = 已放入修饰器[static_cast<size_t>(i)].as_dict().get_dict("config");
+        Color bg, text_colour;
+        b->set_icon(engine::TextureRef());
+        if (level < 槽位解锁等级[i]) {
+            bg = Color(0.06, 0.08, 0.12, 0.7);
+            text_colour = Color(0.35, 0.35, 0.35, 1.0);
+            text->set_text(format("%d槽 · %s\n%d级解锁", static_cast<int64_t>(i + 1), 槽位类型列表[i], 槽位解锁等级[i]));
+            b->set_disabled(true);
+        } else if (stone.empty()) {
+            bg = Color(0.094, 0.137, 0.247, 0.7);
+            text_colour = Color(0.6, 0.55, 0.5, 1.0);
+            text->set_text(format("%d槽", static_cast<int64_t>(i + 1)));
+            b->set_disabled(false);
+        } else {
+            bg = Color(0.18, 0.32, 0.18, 0.95);
+            text_colour = Color(0.95, 1.0, 0.7, 1.0);
+            text->set_text(format("%s\n(点击卸下)", stone.get_string("名称", "?")));
+            b->set_disabled(false);
+            std::string icon = stone.get_string("图标");
+            if (icon.empty()) icon = 换界石图标缓存.get_string(stone.get_string("编号"));
+            if (!icon.empty() && engine::Resources::exists(icon)) b->set_icon(engine::TextureCache::load(icon));
+        }
+        text->set_font_color(text_colour);
+        for (const char* state : {"normal", "hover", "pressed", "disabled"})
+            b->add_theme_stylebox_override(state, engine::StyleBoxFlat::make_rounded(bg, 10, 2, 槽位颜色列表[i]));
+    }
+}
+
+engine::Node* 战斗面板::_on_修饰器槽位按下(int64_t 槽位) {
+    if (槽位 < 0 || 槽位 >= 修饰器槽数量) return nullptr;
+    if (!已放入修饰器[static_cast<size_t>(槽位)].as_dict().empty()) {
+        _移除修饰器(槽位);
+        return nullptr;
+    }
+    GlobalData* g = gd();
+    Array candidates;
+    for (const Variant& v : 所有修饰器配置) {
+        if (!v.is_dict()) continue;
+        Dictionary stone = v.dict_ref();
+        if (stone.get_string("图标").empty()) stone.set("图标", 换界石图标缓存.get_string(stone.get_string("编号")));
+        Log::print(format("[换界石调试] 候选 %s 持有=%d", stone.get_string("编号"),
+                          g != nullptr ? g->获取物品数量(stone.get_string("编号")) : 0));
+        // Offered only while the bag holds one more than the other slots take.
+        if (_背包还有(stone.get_string("编号"), 槽位)) candidates.push_back(stone);
+    }
+    engine::SceneTree* t = tree();
+    auto* picker = t != nullptr && t->has_scene(换界石列表场景)
+                       ? dynamic_cast<换界石列表*>(t->scenes().instantiate(换界石列表场景))
+                       : nullptr;
+    if (picker == nullptr) {
+        Log::error(format("[战斗面板] 无法加载换界石列表场景: %s", 换界石列表场景));
+        return nullptr;
+    }
+    t->root()->add_child(picker);
+    const engine::Weak<战斗面板> self(this);
+    picker->打开(槽位, 槽位类型列表[槽位], candidates, [self](int64_t slot, const Dictionary& stone) {
+        if (战斗面板* panel = self.get()) panel->_on_选择修饰器(slot, stone);
+    });
+    return picker;
+}
+
+void 战斗面板::_on_选择修饰器(int64_t 槽位, const Dictionary& 石头) {
+    if (槽位 < 0 || 槽位 >= 修饰器槽数量) return;
+    const std::string id = 石头.get_string("编号");
+    if (!_背包还有(id, 槽位)) return;
+    const Dictionary rolled = _随机化修饰器配置(石头);
+    已放入修饰器[static_cast<size_t>(槽位)] = Dictionary{{"config", rolled}};
+    _刷新修饰器槽位显示();
+    _显示地图信息();
+    GlobalData* g = gd();
+    Log::print(format("[换界石] 放入槽位 %s(%s) 槽位[%d] | 背包当前数量=%d | 效果=%s", 石头.get_string("名称"), id, 槽位,
+                      g != nullptr ? g->获取物品数量(id) : 0, rolled.get("效果").to_text()));
+}
+
+void 战斗面板::_移除修饰器(int64_t 槽位) {
+    if (槽位 < 0 || 槽位 >= 修饰器槽数量) return;
+    const Dictionary stone = 已放入修饰器[static_cast<size_t>(槽位)].as_dict().get_dict("config");
+    已放入修饰器[static_cast<size_t>(槽位)] = Dictionary();
+    _刷新修饰器槽位显示();
+    _显示地图信息();
+    Log::print(format("[战斗面板] 卸下换界石: %s (槽位%d)", stone.get_string("名称"), 槽位 + 1));
+}
+
+void 战斗面板::_尝试恢复已保存修饰器() {
+    GlobalData* g = gd();
+    if (g == nullptr || !g->修饰器保存开关 || g->已保存修饰器槽位.empty()) return;
+    bool filled = false;
+    for (int64_t i = 0; i < 修饰器槽数量 && i < static_cast<int64_t>(g->已保存修饰器槽位.size()); ++i) {
+        const Variant& entry = g->已保存修饰器槽位[static_cast<size_t>(i)];
+        const std::string id = entry.is_dict() ? entry.dict_ref().get_string("stone_id") : entry.as_string("");
+        if (id.empty() || !已放入修饰器[static_cast<size_t>(i)].as_dict().empty()) continue;
+        if (!_背包还有(id, i)) {
+            Log::print(format("[战斗面板] 恢复修饰器 %s 失败：背包无货", id));
+            continue;
+        }
+        const Variant* found = nullptr;
+        for (const Variant& v : 所有修饰器配置)
+            if (v.is_dict() && v.dict_ref().get_string("编号") == id) found = &v;
+        if (found == nullptr) continue;
+        已放入修饰器[static_cast<size_t>(i)] = Dictionary{{"config", _随机化修饰器配置(found->dict_ref())}};
+        filled = true;
+    }
+    if (filled) {
+        _刷新修饰器槽位显示();
+        _显示地图信息();
+    }
+}

@@ -38,6 +38,13 @@ public:
     static constexpr int64_t 最后一个地图解锁等级 = 1000;
     static constexpr int64_t 最后一个地图解锁难度 = 5;
     static constexpr int64_t 阶段数 = 5;
+    static constexpr std::string_view 修饰器JSON路径 = "数据/地图修饰器配置.json";
+    static constexpr std::string_view 换界石JSON路径 = "数据/换界石列表.json";
+    static constexpr std::string_view 换界石列表场景 = "场景/主界面/换界石列表";
+    static constexpr std::string_view 槽位类型列表[修饰器槽数量] = {"怪物", "地图", "资源"};
+    static constexpr engine::Color 槽位颜色列表[修饰器槽数量] = {
+        {0.9, 0.3, 0.3, 0.7}, {0.3, 0.5, 0.9, 0.7}, {0.9, 0.75, 0.15, 0.7}};
+    static constexpr int64_t 槽位解锁等级[修饰器槽数量] = {1, 20, 30};
 
     战斗面板();
     std::string_view class_name() const override { return "战斗面板"; }
@@ -55,10 +62,16 @@ public:
     static engine::Color 难度颜色(int64_t 档位);
     // "59秒", "2分5秒".
     static std::string 通关用时文本(double 秒);
+    // A deep copy whose ranged effects ([low, high]) are rolled to a whole number in the range.
+    static engine::Dictionary _随机化修饰器配置(const engine::Dictionary& 石头);
 
     // ---- State ----
     engine::Array 所有关卡;
     int64_t 当前地图索引 = 0;
+    engine::Array 所有修饰器配置;
+    engine::Dictionary 换界石图标缓存;  // stone id to its icon path
+    // One entry per slot: {} or {"config": the rolled stone record}.
+    engine::Array 已放入修饰器;
 
     // ---- Actions ----
     void _加载关卡列表();
@@ -69,6 +82,16 @@ public:
     void _进入游戏();
     void _进入主城();
     void _关闭();
+    // ---- Stone slots ----
+    void _加载修饰器配置();
+    void _刷新修饰器槽位显示();
+    // A filled slot is emptied; an empty one opens the picker (answered, or nullptr).
+    engine::Node* _on_修饰器槽位按下(int64_t 槽位);
+    void _on_选择修饰器(int64_t 槽位, const engine::Dictionary& 石头);
+    void _移除修饰器(int64_t 槽位);
+    void _尝试恢复已保存修饰器();
+    // Whether the bag holds one more of that stone than the slots other than `除外` take.
+    bool _背包还有(std::string_view 编号, int64_t 除外) const;
     // The box's range follows the hero's level.
     void _更新自定义等级范围();
     void _on_自定义等级变化(double 值);
@@ -97,6 +120,8 @@ public:
     engine::Button* 加号按钮100;
     engine::Button* 减号按钮100;
     engine::Button* 修饰器槽[修饰器槽数量];
+    // The slot's text on two lines ("文字" inside the button: a button draws one line).
+    engine::Label* 修饰器槽文字[修饰器槽数量];
     engine::CheckBox* 保存开关;
     cloud::SoftKeyboard* 软键盘() const;
 

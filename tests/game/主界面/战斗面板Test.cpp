@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/io/FileSystem.h"
 #include "engine/io/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/GridContainer.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/SpinBox.h"
+#include "game/主界面/换界石列表.h"
+#include "game/主界面/换界石格子.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
@@ -274,19 +278,146 @@ TEST_F(战斗面板Test, HubAndClose) {
     EXPECT_EQ(场景路径(), 战斗面板::战斗主城路径);
 }
 
-TEST_F(战斗面板Test, TheStoneSlotsStandEmptyAndTheSwitchIsSaved) {
+// ---- Stone slots ------------------------------------------------------------------------------
+
+class 战斗面板石头Test : public 战斗面板Test {
+protected:
+    void SetUp() override {
+        战斗面板Test::SetUp();
+        tree().scenes().add(战斗面板::换界石列表场景, [] { return new 换界石列表(); });
+        remote().设置远程副本(战斗面板::修饰器JSON路径,
+                              Variant(Array{stone("hjs_00001", "普通怪物石", Dictionary{{"额外怪物数_白色", Array{4, 8}}}),
+                                            stone("hjs_00002", "金币石", Dictionary{{"金币倍率", 0.5}})}));
+        remote().设置远程副本(战斗面板::换界石JSON路径, Variant(Array{Dictionary{{"编号", "hjs_00001"}, {"图标", "x.png"}}}));
+        gd().玩家.设置等级(40);
+    }
+    static Dictionary stone(std::string_view id, std::string_view name, const Dictionary& effects) {
+        return Dictionary{{"编号", id}, {"名称", name}, {"颜色代码", "#3498db"}, {"槽位类型", "怪物"}, {"效果", effects}};
+    }
+    void hold(std::string_view id, int64_t n) { ASSERT_TRUE(gd().添加物品(id, "石", n, "换界石")); }
+    static std::string slot_id(const 战斗面板* p, int i) {
+        return p->已放入修饰器[static_cast<size_t>(i)].as_dict().get_dict("config").get_string("编号");
+    }
+};
+
+TEST_F(战斗面板石头Test, SlotsUnlockAtTheirLevelsAndTheSwitchIsSaved) {
+    gd().玩家.设置等级(19);
     auto* p = open();
     const char* slots[] = {"怪物槽位", "地图槽位", "资源槽位"};
+    const char* texts[] = {"1槽", "2槽 · 地图\n20级解锁", "3槽 · 资源\n30级解锁"};
     for (int i = 0; i < 3; ++i) {
         auto* b = p->get_node_as<engine::Button>(std::string("背景板/地图修饰器区域/修饰器/") + slots[i]);
-        ASSERT_NE(b, nullptr) << slots[i];
-        EXPECT_EQ(b->text(), std::to_string(i + 1) + "槽");
+        ASSERT_EQ(b, p->修饰器槽[i]) << slots[i];
+        EXPECT_EQ(p->修饰器槽文字[i]->text(), texts[i]);
+        EXPECT_EQ(b->is_disabled(), i > 0) << i;
     }
-    auto* toggle = p->get_node_as<engine::CheckBox>("背景板/地图修饰器区域/记录按钮");
-    ASSERT_EQ(toggle, p->保存开关);
+    gd().玩家.设置等级(20);
+    p->_刷新修饰器槽位显示();
+    EXPECT_EQ(p->修饰器槽文字[1]->text(), "2槽");
+    EXPECT_FALSE(p->修饰器槽[1]->is_disabled());
+    EXPECT_TRUE(p->修饰器槽[2]->is_disabled());
+
+    ASSERT_EQ(p->get_node_as<engine::CheckBox>("背景板/地图修饰器区域/记录按钮"), p->保存开关);
     tap(p->保存开关);
     EXPECT_TRUE(gd().修饰器保存开关);
     EXPECT_NE(shard_writes().find("\"modifier_save_enabled\": true"), std::string::npos);
+}
+
+TEST_F(战斗面板石头Test, RangedEffectsRollWholeNumbersAnewEachTime) {
+    const Dictionary s = stone("s", "s", Dictionary{{"a", Array{2, 5}}, {"b", Array{1.5, 2.9}}, {"c", "沙漠"}, {"d", 0.25}});
+    std::set<int64_t> as, bs;
+    for (int i = 0; i < 200; ++i) {
+        const Dictionary r = 战斗面板::_随机化修饰器配置(s).get_dict("效果");
+        as.insert(r.get_int("a"));
+        bs.insert(r.get_int("b"));
+        EXPECT_TRUE(r.get("a").is_int());
+        EXPECT_EQ(r.get_string("c"), "沙漠");
+        EXPECT_EQ(r.get_float("d"), 0.25);
+    }
+    EXPECT_EQ(as, (std::set<int64_t>{2, 3, 4, 5}));
+    EXPECT_EQ(bs, (std::set<int64_t>{1, 2}));
+    EXPECT_EQ(s.get_dict("效果").get("a"), Variant(Array{2, 5})) << "the record itself stays as it was";
+}
+
+TEST_F(战斗面板石头Test, AStoneHeldOnceFillsOneSlotAndEmptyingLeavesTheBag) {
+    hold("hjs_00001", 1);
+    auto* p = open();
+    p->_on_选择修饰器(0, stone("hjs_00001", "普通怪物石", Dictionary{{"额外怪物数_白色", Array{4, 8}}}));
+    EXPECT_EQ(p->修饰器槽文字[0]->text(), "普通怪物石\n(点击卸下)");
+    EXPECT_TRUE(logs().contains("[换界石] 放入槽位 普通怪物石(hjs_00001) 槽位[0] | 背包当前数量=1"));
+    p->_on_选择修饰器(1, stone("hjs_00001", "普通怪物石", Dictionary()));
+    EXPECT_EQ(slot_id(p, 1), "") << "held once: one slot only";
+
+    // The picker of another slot offers it no more: its hint shows.
+    auto* picker = dynamic_cast<换界石列表*>(p->_on_修饰器槽位按下(1));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->标题标签->text(), "选择换界石 [地图槽]");
+    EXPECT_TRUE(picker->空提示->is_visible());
+    EXPECT_EQ(picker->空提示->text(), "背包中没有[地图槽]类型的换界石\n击败怪物有概率掉落");
+    tap(picker->关闭按钮);
+    EXPECT_EQ(root()->get_node("换界石列表"), nullptr);
+
+    tap(p->修饰器槽[0]);
+    EXPECT_EQ(slot_id(p, 0), "");
+    EXPECT_EQ(p->修饰器槽文字[0]->text(), "1槽");
+    EXPECT_TRUE(logs().contains("[战斗面板] 卸下换界石: 普通怪物石 (槽位1)"));
+    EXPECT_EQ(gd().获取物品数量("hjs_00001"), 1);
+}
+
+TEST_F(战斗面板石头Test, ThePickerListsHeldStonesAndItsChoiceFillsTheSlot) {
+    hold("hjs_00001", 3);
+    auto* p = open();
+    auto* picker = dynamic_cast<换界石列表*>(p->_on_修饰器槽位按下(0));
+    ASSERT_NE(picker, nullptr);
+    frame();
+    EXPECT_FALSE(picker->空提示->is_visible());
+    std::vector<换界石格子*> cells;
+    for (engine::Node* n : picker->石头列表容器->children())
+        if (auto* c = dynamic_cast<换界石格子*>(n)) cells.push_back(c);
+    ASSERT_EQ(cells.size(), 1u) << "金币石 is not held";
+    EXPECT_EQ(cells[0]->名称标签->text(), "普通怪物石");
+    EXPECT_EQ(cells[0]->数量标签->text(), "x3");
+    EXPECT_EQ(picker->get_node("内容容器/滚动区域/石头列表容器"), picker->石头列表容器);
+    tap(cells[0]->按钮);
+    EXPECT_EQ(slot_id(p, 0), "hjs_00001");
+    EXPECT_EQ(p->已放入修饰器[0].as_dict().get_dict("config").get_string("图标"), "x.png") << "icon from the stone list";
+    EXPECT_EQ(root()->get_node("换界石列表"), nullptr);
+
+    // A choice after the panel has gone only closes the picker.
+    picker = dynamic_cast<换界石列表*>(p->_on_修饰器槽位按下(1));
+    p->free();
+    picker->_选择(stone("hjs_00001", "普通怪物石", Dictionary()));
+    frame();
+    EXPECT_EQ(root()->get_node("换界石列表"), nullptr);
+}
+
+TEST_F(战斗面板石头Test, RememberedStonesComeBackWhileTheBagHoldsThem) {
+    hold("hjs_00002", 1);
+    gd().修饰器保存开关 = true;
+    gd().已保存修饰器槽位 = Array{Dictionary{{"stone_id", "hjs_00001"}}, "hjs_00002", Dictionary{{"stone_id", ""}}};
+    auto* p = open();
+    EXPECT_EQ(slot_id(p, 0), "");
+    EXPECT_TRUE(logs().contains("[战斗面板] 恢复修饰器 hjs_00001 失败：背包无货"));
+    EXPECT_EQ(slot_id(p, 1), "hjs_00002");
+    EXPECT_EQ(slot_id(p, 2), "");
+}
+
+TEST_F(战斗面板石头Test, ALaunchSendsOnlyTheStonesTheBagCovers) {
+    hold("hjs_00002", 2);
+    gd().修饰器保存开关 = true;
+    auto* p = open();
+    p->_on_选择修饰器(0, stone("hjs_00002", "金币石", Dictionary{{"金币倍率", 0.5}}));
+    p->_on_选择修饰器(2, stone("hjs_00002", "金币石", Dictionary{{"金币倍率", 0.5}}));
+    ASSERT_EQ(slot_id(p, 2), "hjs_00002");
+    ASSERT_TRUE(gd().消耗物品("hjs_00002", 1));  // the bag lost one meanwhile
+    logs().clear();
+    p->_进入游戏();
+    EXPECT_EQ(gd().当前地图修饰器, (Array{Dictionary{{"金币倍率", 0.5}}}));
+    EXPECT_EQ(gd().当前修饰器石头ID, (Array{"hjs_00002", "", ""}));
+    EXPECT_TRUE(logs().contains("槽位3 不生效"));
+    EXPECT_EQ(gd().获取物品数量("hjs_00002"), 0) << "one stone taken";
+    EXPECT_EQ(gd().已保存修饰器槽位,
+              (Array{Dictionary{{"stone_id", "hjs_00002"}}, Dictionary{{"stone_id", ""}}, Dictionary{{"stone_id", "hjs_00002"}}}));
 }
 
 TEST_F(战斗面板Test, AnUnreadableTableLogsWhyAndLeavesNoMaps) {

@@ -8,6 +8,7 @@
 #include "game/主界面/换界石格子.h"
 #include "game/主界面/称号条目布局.h"
 #include "game/主界面/药剂详情.h"
+#include "game/主界面/遗物抽奖.h"
 #include "game/主界面/遗物详情.h"
 #include "game/主界面/称号列表.h"
 #include "game/主界面/装备洗练弹框.h"
@@ -111,6 +112,7 @@ void 注册主界面弹框场景() {
     称号条目布局::注册场景();
     药剂详情::注册场景();
     遗物详情::注册场景();
+    遗物抽奖::注册场景();
 
     战斗面板::注册场景();
     换界石列表::注册场景();
@@ -201,6 +203,28 @@ void 注册主界面弹框场景() {
         auto* popup = screen->add_child(new 遗物详情());
         popup->显示(示例遗物());
         screen->call_deferred([popup] { popup->_on_分解按下(); });
+        return screen;
+    });
+    // The lottery with stones for several draws; "-spin" starts an orange draw at once (run
+    // about 300 frames to see it settle with its result).
+    scenes.add("relic-lottery", [] {
+        if (GlobalData* gd = GlobalData::instance()) gd->增加灵石(3000000);
+        Control* screen = 预览背景("抽奖预览");
+        screen->add_child(new 遗物抽奖());
+        return screen;
+    });
+    scenes.add("relic-lottery-spin", [] {
+        if (GlobalData* gd = GlobalData::instance()) gd->增加灵石(3000000);
+        engine::Random::seed(3);
+        Control* screen = 预览背景("抽奖预览");
+        auto* lottery = screen->add_child(new 遗物抽奖());
+        screen->call_deferred([lottery] { lottery->_执行抽奖("橙色", 遗物抽奖::橙色抽奖价格); });
+        return screen;
+    });
+    scenes.add("relic-lottery-map", [] {
+        Control* screen = 预览背景("抽奖预览");
+        auto* lottery = screen->add_child(new 遗物抽奖());
+        screen->call_deferred([lottery] { lottery->_显示映射(); });
         return screen;
     });
 }

@@ -18,4 +18,7 @@
 //   --scene potion-detail    a yellow potion with two extra effects, seen from the bag
 //   --scene relic-detail     an orange relic with five affixes, seen from the bag
 //   --scene relic-salvage    the same relic's salvage confirmation
+//   --scene relic-lottery    the relic lottery's wheel at rest, with stones for a few draws
+//   --scene relic-lottery-spin  an orange draw started at once (about 300 frames to settle)
+//   --scene relic-lottery-map   the lottery's table of sector numbers and skills
 void 注册主界面弹框场景();

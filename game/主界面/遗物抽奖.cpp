@@ -203,6 +203,8 @@ void 遗物抽奖::_执行抽奖(std::string_view 类型, int64_t 价格) {
     _正在旋转 = true;
     set_process(true);
     _刷新灵石显示();
+    结果词条->set_text(format("【%s抽奖】转盘转动中……", _抽奖类型));
+    结果词条->set_font_color(C::TEXT_DIM);
 }
 
 void 遗物抽奖::_process(double) {

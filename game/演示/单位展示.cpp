@@ -10,6 +10,7 @@
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗相机.h"
+#include "game/自动加载/全局数据.h"
 
 using engine::Vec2i;
 
@@ -59,8 +60,17 @@ namespace {
 }
 
 void 单位展示::_ready() {
-    // Shown, not fought: he outlasts every hit of the demo.
-    if (单位核心* hero = hero_.get()) hero->当前生命 = hero->最大生命 = std::max<int64_t>(hero->最大生命, 100000000);
+    // Shown, not fought: he outlasts every hit of the demo. Dressed for the picture: a realm
+    // title and the angel wing (this preview process's state only; nothing is saved).
+    if (auto* hero = dynamic_cast<主角*>(hero_.get())) {
+        hero->当前生命 = hero->最大生命 = std::max<int64_t>(hero->最大生命, 100000000);
+        if (GlobalData* gd = GlobalData::instance()) {
+            gd->当前佩戴称号 = "title_realm_02";
+            gd->已拥有翅膀 = engine::Array{"天使翅膀"};
+        }
+        hero->_刷新头顶称号名称();
+        hero->刷新翅膀显示();
+    }
     // The camera zooms far out on entering; fit it now, as the battle manager does.
     if (战斗相机* camera = camera_.get()) {
         camera->适配网格(地图尺寸, 地图尺寸);

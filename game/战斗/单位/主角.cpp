@@ -70,6 +70,7 @@ void 主角::_ready() {
                                        area->shapes().front().kind == engine::Shape::Kind::CIRCLE)
         _缓存碰撞半径 = area->shapes().front().radius;
     _上次可通行位置 = position();
+    look_ready();
     set_process(true);
 }
 
@@ -77,6 +78,8 @@ void 主角::notify_exit_tree() {
     if (EventBus* bus = EventBus::instance(); bus && subscribed_) {
         for (std::string_view e : kInvalidating)
             bus->off(e, engine::Callable(this, "丢弃属性快照", [this] { 丢弃属性快照(); }));
+        bus->off("称号佩戴变更", engine::Callable(this, "_刷新头顶称号名称", [] {}));
+        bus->off("账号数据已更新", engine::Callable(this, "刷新翅膀显示", [] {}));
     }
     subscribed_ = false;
     单位核心::notify_exit_tree();
@@ -274,6 +277,18 @@ void 主角::受到伤害(int64_t 伤害值, bool 是否暴击, std::string_view
     }
     engine::Log::print(engine::format("[主角] 主角死亡！当前生命=%d", 当前生命));
     die();
+}
+
+void 主角::_process(double delta) {
+    if (当前生命 <= 0) return;
+    movement_step(delta);
+    step_timers(delta);
+    look_step(delta);
+    regen_acc_ += delta;
+    while (regen_acc_ >= 1.0) {
+        regen_acc_ -= 1.0;
+        regen_tick();
+    }
 }
 
 void 主角::die() {

@@ -7,15 +7,21 @@
 // wall box, overlap test, separation and rescue.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Variant.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/TweenRef.h"
+#include <string>
 #include "game/玩家数据.h"
 #include "game/战斗/单位/单位核心.h"
 
 namespace engine {
 class Area;
+class Control;
 class PhysicsBody;
 class Sprite;
 }  // namespace engine
@@ -88,6 +94,37 @@ public:
     void 受到攻击(int64_t 伤害值, bool 是否暴击, std::string_view 伤害类型, std::string_view 攻击类型,
                   bool 显示飘字) override;
 
+    // ---- Automatic attack and life steal
+    static constexpr double 生命偷取冷却时间 = 0.5;
+    static constexpr std::string_view 普攻音效 = "资源/音乐/音效/普攻音效.mp3";
+    double _生命偷取冷却 = 0.0;
+    // Called by the battle manager every frame of a running fight.
+    void 自动攻击(double _delta, std::span<单位核心* const> 怪物列表, engine::Node2D* 传送门 = nullptr);
+    void _执行多目标攻击(std::span<单位核心* const> 目标列表);
+    void _应用生命偷取(int64_t 伤害值);
+    static double _获取宝石实际效果(const engine::Dictionary& 宝石, std::string_view 属性名);
+    // The image's pulse of an attack (skipped at the faster speed levels).
+    void 播放攻击脉冲();
+
+    // ---- Look
+    bool 启用气泡 = true;
+    bool 启用抖动动画 = false;
+    static constexpr double _弹跳频率 = 7.0, _弹跳振幅 = 5.0, _倾斜角度 = 4.0;
+    static constexpr double _呼吸缩小目标 = 0.8, _呼吸缩小时间 = 0.5, _呼吸放大时间 = 1.0;
+    static constexpr double _特殊动画概率 = 0.3;
+    static constexpr std::array<std::string_view, 6> 闲聊台词 = {
+        "掉装备你给我掉好了！", "这一关的妖兽，有点意思。", "修为又精进了一分。",
+        "灵石，多多益善。", "打完这波就去突破！", "谁敢拦我问道之路？"};
+    double _翅膀动画间隔 = 2.0;
+    void 说话(std::string_view 文字, double 持续 = 2.0);
+    void 设置光环纹理(std::string_view 光环ID);
+    void 刷新翅膀显示();
+    void _刷新头顶称号名称();
+    void _更新翅膀显示();
+    bool 翅膀动画中() const { return flourishing_; }
+    engine::Vec2 静止缩放() const { return rest_scale_; }
+    static std::string 境界图片路径(std::string_view 境界);
+
     // ---- Movement (Part of the hero's own rules)
     void 设置到格子(engine::Vec2i 坐标) override;
     void 自由移动(engine::Vec2 方向, double delta);
@@ -131,6 +168,32 @@ private:
     void die();
     void mark_cell(engine::Vec2i c);
 
+    void step_timers(double delta);
+    void look_ready();
+    void look_step(double delta);
+    void breathe(int wing);
+    void flourish(int wing, int kind);
+    engine::Control* wing_node(int wing) const;
+    engine::Sprite* figure() const;
+
+    struct WingState {
+        engine::Vec2 rest{1, 1};
+        bool has_rest = false;
+        engine::TweenRef breath;
+    };
+    WingState wings_[2];  // 0 the angel wing, 1 the demon wing
+    WingState& wing_at_rest(int wing, engine::Control& node);
+    engine::Vec2 rest_scale_{1, 1};
+    double rest_height_ = 0.0, rest_rotation_ = 0.0;
+    double walk_time_ = 0.0, breath_time_ = 0.0, flourish_timer_ = 0.0, bubble_timer_ = 0.0;
+    int breath_phase_ = 0;
+    bool flourishing_ = false;
+    engine::TweenRef bubble_tween_, pulse_tween_;
+    std::vector<std::string> missing_realms_;
+    void movement_step(double delta);
+
+    std::vector<std::pair<int, 单位核心*>> in_range_;  // reused by every attack
+    std::vector<单位核心*> targets_;
     engine::Dictionary buff_;
     功法加成 tech_;
     double regen_acc_ = 0.0, hp_timer_ = 0.0, mp_timer_ = 0.0;

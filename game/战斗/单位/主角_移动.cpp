@@ -132,8 +132,7 @@ void 主角::_脱困() {
     当前格子 = c;
 }
 
-void 主角::_process(double delta) {
-    if (当前生命 <= 0) return;
+void 主角::movement_step(double delta) {
     if (手动移动方向.length_squared() > 0.01) {
         倾斜输入 = 手动移动方向.x;
         自由移动(手动移动方向, delta);
@@ -148,10 +147,4 @@ void 主角::_process(double delta) {
     }
     _解决单位碰撞();
     _脱困();
-    if (移动倒计时 > 0) 移动倒计时 = std::max(0.0, 移动倒计时 - delta);
-    regen_acc_ += delta;
-    while (regen_acc_ >= 1.0) {
-        regen_acc_ -= 1.0;
-        regen_tick();
-    }
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/TextureRect.h"
 #include "game/战斗/单位/主角.h"
 
@@ -102,6 +103,35 @@ Image cultivator() {
     return img;
 }
 
+// A pair of wings behind the figure, 128 x 72: feathered and gold-edged (angel) or a dark
+// membrane on bony fingers (demon).
+Image wings(bool angel) {
+    Image img(128, 72);
+    const Color ink(0.08, 0.06, 0.1, 0.9);
+    for (int side : {-1, 1}) {
+        auto X = [side](double x) { return 64 + side * x; };
+        if (angel) {
+            const Color feather(0.97, 0.97, 1.0, 0.95), edge(0.95, 0.8, 0.35, 0.95);
+            for (int i = 0; i < 4; ++i) {
+                const double len = 58 - i * 9, y = 18 + i * 10;
+                const std::vector<Vec2> f = {{X(8), y}, {X(8 + len), y - 14 + i * 3}, {X(8 + len - 6), y + 6}, {X(10), y + 10}};
+                poly(img, grown(f, 1.5), edge);
+                poly(img, f, feather);
+            }
+        } else {
+            const Color skin(0.32, 0.1, 0.36, 0.95), bone(0.12, 0.04, 0.14, 1.0);
+            const std::vector<Vec2> m1 = {{X(8), 22}, {X(60), 6}, {X(50), 34}, {X(10), 40}};
+            const std::vector<Vec2> m2 = {{X(10), 40}, {X(50), 34}, {X(36), 58}, {X(12), 50}};
+            poly(img, grown(m1, 1.5), ink);
+            poly(img, grown(m2, 1.5), ink);
+            poly(img, m1, skin);
+            poly(img, m2, skin.darkened(0.15));
+            poly(img, {{X(8), 21}, {X(60), 5}, {X(60), 8}, {X(8), 24}}, bone);
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 engine::TextureRef 主角::立绘贴图() {
@@ -127,8 +157,17 @@ engine::TextureRef 主角::立绘贴图() {
     auto* effect = add_child(new engine::Sprite("特效"));
     effect->hide();
     add_child(new engine::Sprite("光环"))->set_z_index(-1);
+    // Wings behind the figure; drawn shapes while their images are absent.
     for (const char* wing : {"天使翅膀", "恶魔翅膀"}) {
         auto* w = add_child(new engine::TextureRect(wing));
+        const bool angel = std::string_view(wing) == "天使翅膀";
+        static const engine::TextureRef angel_tex = engine::Texture::from_image(wings(true));
+        static const engine::TextureRef demon_tex = engine::Texture::from_image(wings(false));
+        w->set_texture(angel ? angel_tex : demon_tex);
+        w->set_stretch_mode(engine::StretchMode::SCALE);
+        w->set_position({-64, -60});
+        w->set_size({128, 72});
+        w->set_z_index(-1);
         w->hide();
         w->set_mouse_filter(engine::MouseFilter::IGNORE);
     }
@@ -140,11 +179,41 @@ engine::TextureRef 主角::立绘贴图() {
     // Filled by the hero's look: the speech bubble, titles, nickname and level.
     auto* bubble = add_child(new engine::Control("气泡"));
     bubble->hide();
+    bubble->set_position({-90, -110});
+    bubble->set_size({180, 34});
+    bubble->set_z_index(30);
     bubble->set_mouse_filter(engine::MouseFilter::IGNORE);
-    bubble->add_child(new engine::Panel("背景"))->set_mouse_filter(engine::MouseFilter::IGNORE);
-    bubble->add_child(new engine::Label("文字"))->set_mouse_filter(engine::MouseFilter::IGNORE);
-    for (const char* label : {"称号文本", "特殊称号文本", "昵称", "等级"}) {
-        auto* l = add_child(new engine::Label(label));
+    auto* back = bubble->add_child(new engine::Panel("背景"));
+    back->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
+    back->add_theme_stylebox_override("panel", engine::StyleBoxFlat::make_rounded(Color(1, 1, 0.96, 0.92), 10, 2,
+                                                                                  Color(0.3, 0.25, 0.2, 0.9)));
+    back->set_mouse_filter(engine::MouseFilter::IGNORE);
+    auto* words = bubble->add_child(new engine::Label("文字"));
+    words->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
+    words->set_horizontal_alignment(engine::HAlign::CENTER);
+    words->set_vertical_alignment(engine::VAlign::CENTER);
+    words->set_font_size(15);
+    words->set_font_color(Color(0.15, 0.12, 0.1));
+    words->set_mouse_filter(engine::MouseFilter::IGNORE);
+    // Labels above his head, legible at fight zoom: title, special title, then nickname and level.
+    struct LabelSpec {
+        const char* name;
+        double y;
+        int size;
+        Color colour;
+    };
+    for (const LabelSpec& spec : {LabelSpec{"特殊称号文本", -98, 13, Color(1.0, 0.55, 0.3)},
+                                  LabelSpec{"称号文本", -80, 14, Color::white()},
+                                  LabelSpec{"昵称", -62, 13, Color(0.95, 0.95, 0.9)},
+                                  LabelSpec{"等级", 36, 12, Color(1.0, 0.9, 0.5)}}) {
+        auto* l = add_child(new engine::Label(spec.name));
+        l->set_position({-80, spec.y});
+        l->set_size({160, 18});
+        l->set_horizontal_alignment(engine::HAlign::CENTER);
+        l->set_font_size(spec.size);
+        l->set_font_color(spec.colour);
+        l->set_outline(3, Color(0, 0, 0, 0.85));
+        l->set_z_index(20);
         l->hide();
         l->set_mouse_filter(engine::MouseFilter::IGNORE);
     }

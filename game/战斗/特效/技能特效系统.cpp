@@ -161,3 +161,8 @@ void 技能特效系统::发射敌人远程投射物(单位核心* 施法者, �
         if (engine::Node2D* s = alive.get()) s->queue_free();
     });
 }
+
+void 技能特效系统::触发攻击特效(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能) {
+    GlobalData* gd = GlobalData::instance();
+    if ((gd && gd->屏蔽特效) || !施法者 || !目标 || !技能) return;
+}

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Variant.h"
 #include "engine/render/Vec2.h"
 
 class GridData;
@@ -38,6 +39,9 @@ public:
     static void 发射敌人远程投射物(单位核心* 施法者, 单位核心* 目标, int64_t 伤害, const GridData* 网格 = nullptr,
                                    std::string_view 贴图路径 = "", std::string_view 攻击类型 = "远程");
     static std::string_view 随机获取投射物贴图();
+    // The attack-effect hook of basic attacks and strikes: shows nothing (returns at once when
+    // effects are hidden or an argument is missing).
+    static void 触发攻击特效(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能);
     // The speed multiplier of the current tier (1.0 when missing or not positive).
     static double 投射物速度倍率();
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Numbers.h"
+
 namespace engine::str {
 
 namespace {
@@ -92,6 +94,18 @@ bool utf8_valid(std::string_view s) {
             if (!is_cont(static_cast<unsigned char>(s[i + k]))) return false;
         i += n;
     }
+    return true;
+}
+
+bool parse_digits(std::string_view s, int64_t& out) {
+    const std::string t = trim(s);
+    if (t.empty()) return false;
+    int64_t n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return false;
+        n = num::add_sat(num::mul_sat(n, 10), c - '0');
+    }
+    out = n;
     return true;
 }
 

@@ -21,6 +21,9 @@ std::string utf8_encode(const std::vector<char32_t>& cps);
 // Well-formed UTF-8 as JSON readers demand it: no overlong forms, surrogates or values past
 // U+10FFFF. Text that fails this would make the file holding it unreadable.
 bool utf8_valid(std::string_view s);
+// Text of ASCII digits only (after trimming) as a whole number, saturating at INT64_MAX; false
+// (and out unchanged) for anything else: empty, a sign, a decimal point, a range.
+bool parse_digits(std::string_view s, int64_t& out);
 
 std::string trim(std::string_view s);
 std::string to_upper_ascii(std::string_view s);

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
-#include "engine/core/Numbers.h"
 #include "engine/core/Strings.h"
 
 namespace engine {
@@ -74,17 +73,9 @@ void SpinBox::apply_text() {
     if (!suffix_.empty() && str::ends_with(t, suffix_)) t = t.substr(0, t.size() - suffix_.size());
     t = str::trim(t);
     double v = 0;
+    int64_t n = 0;
     if (digits_only_) {
-        bool digits = !t.empty();
-        int64_t n = 0;
-        for (char c : t) {
-            if (c < '0' || c > '9') {
-                digits = false;
-                break;
-            }
-            n = num::add_sat(num::mul_sat(n, 10), c - '0');
-        }
-        if (digits) set_value(static_cast<double>(n));
+        if (str::parse_digits(t, n)) set_value(static_cast<double>(n));
     } else if (str::parse_double(t, v)) {
         set_value(v);
     }

@@ -6,6 +6,7 @@
 #include "game/主界面/战斗面板.h"
 #include "game/主界面/换界石列表.h"
 #include "game/主界面/换界石格子.h"
+#include "game/主界面/异界传送门弹框.h"
 #include "game/主界面/称号条目布局.h"
 #include "game/主界面/药剂详情.h"
 #include "game/主界面/遗物抽奖.h"
@@ -117,6 +118,7 @@ void 注册主界面弹框场景() {
     战斗面板::注册场景();
     换界石列表::注册场景();
     换界石格子::注册场景();
+    异界传送门弹框::注册场景();
 
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
     scenes.add("battle-panel", [] {
@@ -138,6 +140,15 @@ void 注册主界面弹框场景() {
             for (const engine::Variant& v : panel->所有修饰器配置)
                 if (v.dict_ref().get_string("编号") == "hjs_00001") panel->_on_选择修饰器(0, v.dict_ref());
             panel->_on_修饰器槽位按下(1);
+        });
+        return screen;
+    });
+    scenes.add("portal-dialog", [] {
+        Control* screen = 预览背景("异界传送门预览");
+        auto* dialog = screen->add_child(new 异界传送门弹框());
+        dialog->call_deferred([dialog] {
+            dialog->_切换修饰器(0);
+            dialog->_切换修饰器(3);
         });
         return screen;
     });

@@ -13,6 +13,7 @@
 //                            with its monster-level row, and a clear on record
 //   --scene battle-panel-stones  level 25: a filled, an empty and a locked stone slot, and the
 //                            stone picker of the empty one over it
+//   --scene portal-dialog    the other-world portal dialog with two modifiers chosen
 //   --scene titles           the title list at level 49: an owned special title, worn and locked
 //                            level titles
 //   --scene potion-detail    a yellow potion with two extra effects, seen from the bag

@@ -5,9 +5,14 @@
 #include "game/主界面/人物属性表.h"
 #include "game/主界面/修炼面板.h"
 #include "game/主界面/装备详情.h"
+#include "engine/ui/ColorRect.h"
+#include "engine/ui/GridContainer.h"
+#include "game/主界面/格子布局.h"
+#include "game/词条数据.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Array;
+using engine::Color;
 using engine::Dictionary;
 
 namespace {
@@ -128,6 +133,36 @@ void 注册主界面预览() {
             auto* popup = panel->add_child(new 装备详情());
             popup->显示装备详情("武器", g->已装备栏.get_dict("武器"), Dictionary());
         }
+        return panel;
+    });
+    scenes.add("item-cells", [] {
+        // Plain, red and the three special grades, locked and enhanced cells, and material cells.
+        auto* panel = new engine::Control("格子预览");
+        panel->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
+        panel->add_child(new engine::ColorRect("底色", Color::rgba8(0x12, 0x14, 0x1B)))
+            ->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
+        auto* grid = panel->add_child(new engine::GridContainer(5, "格子"));
+        grid->set_position({24, 200});
+        grid->add_theme_constant_override("h_separation", 12);
+        grid->add_theme_constant_override("v_separation", 12);
+        struct 样 {
+            const char* name;
+            const char* quality;
+            const char* grade;
+            int64_t level;
+            bool locked;
+            int64_t plus;
+        };
+        for (const 样& s : {样{"布衣", "白色", "", 5, false, 0}, 样{"青锋剑", "蓝色", "", 30, false, 0},
+                            样{"流云袍", "黄色", "", 55, true, 0}, 样{"踏风靴", "橙色", "", 80, false, 0},
+                            样{"赤霄剑", "红色", "", 100, false, 2}, 样{"先祖之冠", "红色", "先祖", 110, false, 0},
+                            样{"远古护手", "红色", "远古", 115, true, 5}, 样{"太古重剑", "红色", "太古", 120, false, 10}}) {
+            auto* cell = grid->add_child(new 格子布局(格子布局::样式::装备));
+            const Color colour = Color::from_html(词条数据::获取品质显示色(s.quality, s.grade), Color::white());
+            cell->设置数据(s.name, 1, "", colour, false, s.level, s.locked, s.grade, s.plus);
+        }
+        grid->add_child(new 格子布局(格子布局::样式::材料))->设置数据("强化石", 37);
+        grid->add_child(new 格子布局(格子布局::样式::材料))->设置数据("宝石精华", 120, "", Color::from_html("#3498db"));
         return panel;
     });
     scenes.add("character-panel-full", [] {

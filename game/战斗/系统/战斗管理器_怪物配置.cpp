@@ -23,18 +23,6 @@ using engine::Variant;
 
 namespace {
 
-const Dictionary& dict_at(const Dictionary& d, std::string_view key) {
-    static const Dictionary none;
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_dict() ? v->dict_ref() : none;
-}
-
-const Array& array_at(const Dictionary& d, std::string_view key) {
-    static const Array none;
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_array() ? v->array_ref() : none;
-}
-
 // A number of a record, or the default when missing or not a number.
 double number(const Dictionary& d, std::string_view key, double def) {
     const Variant* v = d.find(key);
@@ -80,14 +68,14 @@ bool 战斗管理器::_读取怪物配置(配置& 出) {
         return false;
     }
     const Dictionary& file = content.dict_ref();
-    for (const auto& [name, v] : dict_at(file, "品质倍率表")) {
+    for (const auto& [name, v] : file.get_dict("品质倍率表")) {
         if (!v.is_dict()) continue;
         const Dictionary& q = v.dict_ref();
         出.品质[name] = 品质条目{number(q, "生命", 1), number(q, "攻击", 1), number(q, "防御", 1), number(q, "速度", 1),
                                  number(q, "经验倍率", 1), whole(q, "生成权重", 0)};
     }
     出.成长率 = number(file, "等级成长率", 0.1);
-    for (const auto& [band, list] : dict_at(file, "怪物名称池")) {
+    for (const auto& [band, list] : file.get_dict("怪物名称池")) {
         名称段 seg{band, {}};
         if (list.is_array()) {
             for (const Variant& e : list.array_ref()) {
@@ -110,7 +98,7 @@ bool 战斗管理器::_读取怪物配置(配置& 出) {
     }
     const Variant* races = file.find("种族池");
     出.种族 = races != nullptr && races->is_dict() ? races->dict_ref() : Dictionary{{"默认", Array{"妖兽"}}};
-    for (const Variant& v : array_at(file, "怪物模板")) {
+    for (const Variant& v : file.get_array("怪物模板")) {
         if (!v.is_dict()) continue;
         const Dictionary& t = v.dict_ref();
         怪物模板 m;
@@ -129,11 +117,11 @@ bool 战斗管理器::_读取怪物配置(配置& 出) {
         const std::string id = m.编号;
         出.模板[id] = std::move(m);
     }
-    for (const Variant& v : array_at(file, "Boss模板")) {
+    for (const Variant& v : file.get_array("Boss模板")) {
         if (v.is_dict()) 出.Boss模板[编号文本(v.dict_ref().get("编号", Variant(-1)))] = v.dict_ref();
     }
-    出.Boss名称 = dict_at(file, "Boss名称池");
-    出.Boss = array_at(file, "Boss列表");
+    出.Boss名称 = file.get_dict("Boss名称池");
+    出.Boss = file.get_array("Boss列表");
     return true;
 }
 

@@ -2,7 +2,8 @@
 // The battle manager of one fight scene. This part holds the monster configuration: the
 // monster file and the special monster stats read through RemoteConfig, the special-events
 // chances, the making of a common monster from a template (level window, quality, name,
-// stats, experience value, tags), the formulas, and the merge of map-modifier effects.
+// stats, experience value, tags), the formulas, the merge of map-modifier effects and the
+// map-talent bonuses.
 //
 // A reload (remote refresh) loads into fresh tables and swaps them in only when the monster
 // file loads, so a failed refresh keeps the fight's monsters configured.
@@ -119,6 +120,24 @@ public:
     double 宝石怪物出现概率 = -1.0;
     double 传送门怪物概率 = 1.0;
     double 裂隙传送门概率 = 1.0;
+
+    // ---- Map-talent bonuses of a normal fight (all 0 until computed)
+    void _计算地图天赋加成();
+    engine::Dictionary _地图天赋加成;
+    int64_t _地图天赋_怪物数量加成 = 0;
+    double _地图天赋_经验加成 = 0;
+    double _地图天赋_灵石加成 = 0;
+    double _地图天赋_Boss概率加成 = 0;
+    double _地图天赋_红装概率加成 = 0;
+    double _地图天赋_特殊事件加成 = 0;
+    double _地图天赋_遗物概率加成 = 0;
+    double _地图天赋_蓝遗物概率加成 = 0;
+    double _地图天赋_黄遗物概率加成 = 0;
+    double _地图天赋_橙遗物概率加成 = 0;
+    double _地图天赋_橙遗物_五词条加成 = 0;
+    double _地图天赋_普通怪换界石_变经验几率 = 0;
+    double _地图天赋_魔法怪换界石_变经验几率 = 0;
+    double _地图天赋_Boss换界石_变经验几率 = 0;
 
 private:
     struct 配置 {

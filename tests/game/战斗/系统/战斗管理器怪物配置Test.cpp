@@ -250,4 +250,41 @@ TEST_F(战斗管理器怪物配置Test, LoadingFailuresAndReloads) {
     EXPECT_GT(make(Array{3}, &b)->最大生命, 0);
 }
 
+TEST_F(战斗管理器怪物配置Test, MapTalentBonuses) {
+    write("数据/人物天赋树.json", R"({"人物天赋树": {"技能树列表": []}})");
+    write("数据/地图天赋树.json", R"({"地图天赋树": {"技能列表": [
+        {"id": "map_refine", "max_level": 3},
+        {"id": "map_stone_plus_exp_minus", "max_level": 2},
+        {"id": "map_stone_minus_exp_plus", "max_level": 2},
+        {"id": "map_relic", "效果键": "地图Boss遗物_概率", "基础加成": 12, "max_level": 3},
+        {"id": "map_count", "效果键": "地图怪物数量_加成", "基础加成": 2, "max_level": 3}]}})");
+    gd()._加载天赋配置();
+    // Nothing learned: all 0.
+    manager->_计算地图天赋加成();
+    EXPECT_EQ(manager->_地图天赋_怪物数量加成, 0);
+    EXPECT_DOUBLE_EQ(manager->_地图天赋_经验加成, 0.0);
+    EXPECT_DOUBLE_EQ(manager->_地图天赋_遗物概率加成, 0.0);
+
+    auto set = [this](const char* id, int64_t level) {
+        gd().玩家天赋数据.get_dict("天赋等级").set(id, level);
+    };
+    set("map_refine", 3);
+    manager->_计算地图天赋加成();
+    EXPECT_EQ(manager->_地图天赋_怪物数量加成, -15);
+    EXPECT_NEAR(manager->_地图天赋_经验加成, 0.3, 1e-12);
+
+    set("map_refine", 0);
+    set("map_stone_plus_exp_minus", 2);
+    set("map_stone_minus_exp_plus", 1);
+    set("map_relic", 1);
+    set("map_count", 1);
+    manager->_计算地图天赋加成();
+    EXPECT_NEAR(manager->_地图天赋_灵石加成, 0.1, 1e-12);
+    EXPECT_NEAR(manager->_地图天赋_经验加成, 0.0, 1e-12);
+    EXPECT_NEAR(manager->_地图天赋_遗物概率加成, 0.12, 1e-12);
+    EXPECT_EQ(manager->_地图天赋_怪物数量加成, 2);
+    EXPECT_TRUE(logs().contains("[战斗管理器] 地图天赋加成: 怪物数量=2"));
+    EXPECT_TRUE(logs().contains("地图Boss遗物_概率=12.0%"));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/主界面/主界面弹框场景.h"
 #include "game/主界面/功法场景.h"
 #include "game/主界面/信息弹框场景.h"
+#include "game/主界面/设置弹框场景.h"
 #include "game/主界面/启动场景.h"
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     注册主界面预览();
     注册主界面弹框场景();
     注册信息弹框场景();
+    注册设置弹框场景();
     注册功法场景();
     注册天赋树场景();
     启动场景::准备运行模式(tree);

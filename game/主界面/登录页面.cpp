@@ -15,6 +15,7 @@
 #include "game/主界面/启动页面外观.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
+#include "platform/CloudLoginPage.h"
 #include "platform/CloudSave.h"
 #include "platform/CloudSaveService.h"
 
@@ -136,6 +137,11 @@ void 登录页面::_on_账号登录按下() {
     if (page == nullptr) {
         Log::print("[登录页] 云登录页面加载失败");
         return;
+    }
+    // The add-on page knows nothing of the game's settings: its keyboard switch follows them here.
+    if (auto* form = dynamic_cast<cloud::CloudLoginPage*>(page); form != nullptr && form->软键盘开关() != nullptr) {
+        const GlobalData* gd = GlobalData::instance();
+        form->软键盘开关()->set_pressed(gd == nullptr || gd->开启软键盘);
     }
     t->add_popup(page);
 }

@@ -117,6 +117,24 @@ TEST_F(登录页面Test, PressingLoginOpensTheAddOnPageOverThisOne) {
     EXPECT_EQ(当前场景(), page);
 }
 
+TEST_F(登录页面Test, TheAddOnPageKeyboardSwitchFollowsTheSetting) {
+    启用云存档();
+    for (const bool on : {false, true}) {
+        gd().开启软键盘 = on;
+        打开(登录页面::场景路径);
+        tap(场景<登录页面>()->账号登录按钮());
+        auto* addon = dynamic_cast<cloud::CloudLoginPage*>(engine::Popups::root_child(cloud::登录页节点名));
+        ASSERT_NE(addon, nullptr);
+        EXPECT_EQ(addon->软键盘开关()->is_pressed(), on);
+        EXPECT_EQ(addon->软键盘()->已启用, on);
+        addon->账号输入()->grab_focus();
+        frame();
+        EXPECT_EQ(addon->软键盘()->是否打开(), on);
+        tap(addon->返回按钮());
+        step(1);
+    }
+}
+
 TEST_F(登录页面Test, AMissingAddOnPageSceneLeavesThePageUsable) {
     启用云存档();
     registry_.remove(cloud::登录页场景);

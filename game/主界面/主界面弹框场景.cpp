@@ -17,6 +17,8 @@
 #include "game/主界面/转生弹框.h"
 #include "game/主界面/转生数据条目.h"
 #include "game/主界面/铁匠弹框.h"
+#include "game/主界面/集市数量弹框.h"
+#include "game/主界面/集市面板.h"
 #include "game/自动加载/全局数据.h"
 #include "game/装备生成器.h"
 #include "game/遗物生成器.h"
@@ -114,6 +116,7 @@ void 注册主界面弹框场景() {
     药剂详情::注册场景();
     遗物详情::注册场景();
     遗物抽奖::注册场景();
+    集市面板::注册场景();
 
     战斗面板::注册场景();
     换界石列表::注册场景();
@@ -157,6 +160,40 @@ void 注册主界面弹框场景() {
         Control* screen = 预览背景("战斗面板秘境预览");
         screen->add_child(new 战斗面板());
         return screen;
+    });
+    // The market on its sale category, then with a bulk exchange typed in, then with a prompt.
+    scenes.add("market", [] {
+        if (GlobalData* gd = GlobalData::instance()) {
+            gd->增加灵石(2500000);
+            gd->添加物品("mat_herb_01", "青灵草", 240, "材料");
+        }
+        auto* market = new 集市面板();
+        market->call_deferred([market] { market->切换分类("sell"); });
+        return market;
+    });
+    scenes.add("market-dialog", [] {
+        if (GlobalData* gd = GlobalData::instance()) gd->增加灵石(2500000);
+        auto* market = new 集市面板();
+        market->call_deferred([market] {
+            const Dictionary goods{{"name", "强化石"}, {"price", 20000}, {"quality", "稀有"},
+                                   {"item_id", "enhance_stone"}, {"item_type", "装备材料"}};
+            market->打开数量弹框(goods);
+            if (集市数量弹框* d = market->数量弹框()) {
+                d->输入框()->set_text("25");
+                d->刷新总价();
+            }
+        });
+        return market;
+    });
+    scenes.add("market-prompt", [] {
+        if (GlobalData* gd = GlobalData::instance()) gd->增加灵石(2500000);
+        auto* market = new 集市面板();
+        market->call_deferred([market] {
+            market->兑换(Dictionary{{"name", "复活石"}, {"price", 800}, {"item_id", "revive_stone"},
+                                    {"item_type", "消耗品"}},
+                         3);
+        });
+        return market;
     });
     scenes.add("blacksmith", [] {
         Control* screen = 预览背景("铁匠预览");

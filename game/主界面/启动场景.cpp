@@ -14,6 +14,7 @@
 #include "game/主界面/新手引导弹框.h"
 #include "game/主界面/登录页面.h"
 #include "game/主界面/选择大区页面.h"
+#include "game/主界面/集市面板.h"
 #include "game/主界面/隐私政策.h"
 #include "game/战斗/战斗场景注册.h"
 #include "game/自动加载/全局数据.h"
@@ -26,6 +27,7 @@ void 启动场景::注册(engine::SceneRegistry& registry) {
     registry.add(选择大区页面::场景路径, [] { return new 选择大区页面(); });
     registry.add(主场景::场景路径, [] { return new 主场景(); });
     registry.add(修炼面板::场景路径, [] { return new 修炼面板(); });
+    registry.add(集市面板::场景路径, [] { return new 集市面板(); });
     registry.add(装备槽条目::场景路径, [] { return new 装备槽条目(); });
     registry.add(装备详情::场景路径, [] { return new 装备详情(); });
     格子布局::注册场景(registry);

@@ -222,6 +222,9 @@ public:
     }
     // The same for a list built at run time (the rewards of a quest).
     bool 可全部放入(std::span<const 放入项> 项目);
+    // The largest quantity, 0 to 请求, of one payout that 可全部放入 accepts: what 添加物品 would
+    // really take, so a purchase can charge exactly for what fits.
+    int64_t 可放入数量(std::string_view id, std::string_view 类型, int64_t 请求, bool 独立条目 = false);
 
     // Saves the inventory shard (the one save road of the bag and the salvage rules).
     virtual void _保存背包分片();

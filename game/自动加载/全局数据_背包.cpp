@@ -446,6 +446,18 @@ int64_t GlobalData::_放入物品(std::string_view 物品ID, std::string_view �
     return placed;
 }
 
+int64_t GlobalData::可放入数量(std::string_view id, std::string_view 类型, int64_t 请求, bool 独立条目) {
+    // Fewer units never fit worse, so the answer is found by halving.
+    int64_t lo = 0, hi = std::max<int64_t>(请求, 0);
+    if (hi > 0 && 可全部放入({{id, 类型, hi, 独立条目}})) return hi;
+    while (hi - lo > 1) {
+        const int64_t mid = lo + (hi - lo) / 2;
+        if (可全部放入({{id, 类型, mid, 独立条目}})) lo = mid;
+        else hi = mid;
+    }
+    return lo;
+}
+
 bool GlobalData::可全部放入(std::span<const 放入项> 项目) {
     // Plays the payouts through the rules of 添加物品, one call each, on a plan laid over the
     // bag: the counts the earlier payouts gave existing stacks, and the stacks they opened.

@@ -66,6 +66,10 @@ void 集市数量弹框::_ready() {
         // The market shows its keyboard whatever the assist setting holds.
         keys->已启用 = true;
         keys->确认按下.connect(Callable(this, "确认", [this] { 确认(); }));
+        // Its close key folds the keys away; a press on the field brings them back.
+        keys->关闭按下.connect(Callable(this, "_收起软键盘", [this] {
+            if (cloud::SoftKeyboard* k = keys_.get()) k->关闭();
+        }));
         keys->自动绑定输入框(input_, "number");
         keys_ = keys;
         keys->打开(input_, "number");

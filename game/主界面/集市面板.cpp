@@ -76,7 +76,7 @@ void 集市面板::注册场景() {
 
     auto* tabs = add_child(new HBoxContainer("分类Tab容器"));
     放在(tabs, kTop[2], kTop[3] - 12);
-    tabs->set_separation(8);
+    tabs->set_separation(6);
     tabs_ = tabs;
 
     auto* scroll = add_child(new ScrollContainer("滚动容器"));
@@ -153,8 +153,10 @@ void 集市面板::_构建分类() {
         const std::string id = cat.get_string("id");
         auto* b = tabs_->add_child(new Button(format("分类_%s", id),
                                               format("%s %s", cat.get_string("icon"), cat.get_string("name"))));
-        b->set_font_size(22);
-        b->set_custom_minimum_size({120, 56});
+        // The tabs share the row, so every category stays in sight on a narrow screen.
+        b->set_font_size(20);
+        b->set_custom_minimum_size({0, 56});
+        b->set_h_size_flags(SIZE_EXPAND_FILL);
         b->set_all_styles(tab_off_);
         b->pressed.connect(Callable(this, "切换分类", [this, id] { 切换分类(id); }));
     }

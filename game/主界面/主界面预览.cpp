@@ -1,6 +1,7 @@
 #include "game/主界面/主界面预览.h"
 
 #include "engine/scene/SceneRegistry.h"
+#include "game/主界面/一键分解弹框.h"
 #include "game/主界面/人物属性弹框.h"
 #include "game/主界面/人物属性表.h"
 #include "game/主界面/修炼面板.h"
@@ -10,6 +11,7 @@
 #include "game/主界面/格子布局.h"
 #include "game/词条数据.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/通用场景.h"
 
 using engine::Array;
 using engine::Color;
@@ -116,6 +118,14 @@ void 注册主界面预览() {
             popup->打开();
         }
         return panel;
+    });
+    scenes.add("auto-salvage", [] {
+        if (GlobalData* g = GlobalData::instance()) {
+            g->一键分解勾选状态 = Dictionary{{"equip_wby", true}, {"potion_wb", true}, {"relic_orange", false}};
+        }
+        engine::Control* screen = 预览背景("自动分解预览");
+        screen->add_child(new 一键分解弹框());
+        return screen;
     });
     scenes.add("equipment-detail", [] {
         auto* panel = new 修炼面板();

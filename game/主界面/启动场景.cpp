@@ -5,6 +5,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "game/主界面/一键分解弹框.h"
 #include "game/主界面/主场景.h"
 #include "game/主界面/人物属性弹框.h"
 #include "game/主界面/修炼面板.h"
@@ -33,6 +34,7 @@ void 启动场景::注册(engine::SceneRegistry& registry) {
     格子布局::注册场景(registry);
     registry.add(新手引导弹框::场景路径, [] { return new 新手引导弹框(); });
     registry.add(人物属性弹框::场景路径, [] { return new 人物属性弹框(); });
+    registry.add(一键分解弹框::场景路径, [] { return new 一键分解弹框(); });
     注册战斗场景(registry);
     cloud::LocalCloudSave::register_scenes(registry);
 }

@@ -196,22 +196,22 @@ engine::TextureRef 主角::立绘贴图() {
     words->set_font_color(Color(0.15, 0.12, 0.1));
     words->set_mouse_filter(engine::MouseFilter::IGNORE);
     // Labels above his head, legible at fight zoom: title, special title, then nickname and level.
-    struct LabelSpec {
+    struct LabelLook {
         const char* name;
         double y;
         int size;
         Color colour;
     };
-    for (const LabelSpec& spec : {LabelSpec{"特殊称号文本", -98, 13, Color(1.0, 0.55, 0.3)},
-                                  LabelSpec{"称号文本", -80, 14, Color::white()},
-                                  LabelSpec{"昵称", -62, 13, Color(0.95, 0.95, 0.9)},
-                                  LabelSpec{"等级", 36, 12, Color(1.0, 0.9, 0.5)}}) {
-        auto* l = add_child(new engine::Label(spec.name));
-        l->set_position({-80, spec.y});
+    for (const LabelLook& look : {LabelLook{"特殊称号文本", -98, 13, Color(1.0, 0.55, 0.3)},
+                                  LabelLook{"称号文本", -80, 14, Color::white()},
+                                  LabelLook{"昵称", -62, 13, Color(0.95, 0.95, 0.9)},
+                                  LabelLook{"等级", 36, 12, Color(1.0, 0.9, 0.5)}}) {
+        auto* l = add_child(new engine::Label(look.name));
+        l->set_position({-80, look.y});
         l->set_size({160, 18});
         l->set_horizontal_alignment(engine::HAlign::CENTER);
-        l->set_font_size(spec.size);
-        l->set_font_color(spec.colour);
+        l->set_font_size(look.size);
+        l->set_font_color(look.colour);
         l->set_outline(3, Color(0, 0, 0, 0.85));
         l->set_z_index(20);
         l->hide();

@@ -195,6 +195,23 @@ void 注册主界面弹框场景() {
         });
         return market;
     });
+    // The reward cards: card 1 waiting for its video and card 2 at its video claim, then all
+    // three claimed earlier in the process.
+    scenes.add("market-rewards-waiting", [] {
+        auto* market = new 集市面板();
+        market->call_deferred([market] {
+            market->点击奖励卡片(0);
+            market->点击奖励卡片(1);
+        });
+        return market;
+    });
+    scenes.add("market-rewards-claimed", [] {
+        if (GlobalData* gd = GlobalData::instance()) {
+            gd->集市奖励已领取 = engine::Array{true, true, true};
+            gd->集市奖励2双倍阶段 = 2;
+        }
+        return new 集市面板();
+    });
     scenes.add("blacksmith", [] {
         Control* screen = 预览背景("铁匠预览");
         screen->add_child(new 铁匠弹框());

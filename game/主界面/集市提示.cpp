@@ -8,12 +8,17 @@
 
 using namespace engine;
 
+namespace {
+constexpr double 边距 = 24.0;    // kept free on either side of the screen
+constexpr double 内边距 = 14.0;  // the panel's content margin
+}  // namespace
+
 集市提示::集市提示() : PanelContainer("浮动提示") {
     set_mouse_filter(MouseFilter::IGNORE);
     set_custom_minimum_size({300, 50});
     set_z_index(100);
     auto style = StyleBoxFlat::make_rounded(Color(0.08, 0.08, 0.1, 0.92), 10, 1, UiColors::GOLD_MUTED.with_alpha(0.6f));
-    style->set_content_margin_all(14);
+    style->set_content_margin_all(内边距);
     set_style(style);
     label_ = add_child(new Label("提示文字"));
     label_->set_mouse_filter(MouseFilter::IGNORE);
@@ -43,7 +48,18 @@ void 集市提示::显示(std::string_view 文本, Color 颜色) {
 
 void 集市提示::_居中() {
     const Vec2 screen = Canvas::screen_size();
-    const Vec2 want = minimum_size();
+    const double widest = std::max(300.0, screen.x - 2 * 边距);
+    label_->set_autowrap(false);
+    label_->set_custom_minimum_size({0, 0});
+    Vec2 want = minimum_size();
+    if (want.x > widest) {
+        // A long text (ten stone names) wraps within the screen instead of running off it.
+        const double inner = widest - 2 * 内边距;
+        label_->set_autowrap(true);
+        label_->set_custom_minimum_size({inner, 0});
+        label_->set_size({inner, label_->size().y});
+        want = minimum_size();
+    }
     const Vec2 s{std::max(300.0, want.x), std::max(50.0, want.y)};
     set_size(s);
     set_global_position({(screen.x - s.x) / 2, (screen.y - s.y) / 2 - 50});

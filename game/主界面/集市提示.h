@@ -18,6 +18,10 @@ public:
     static constexpr engine::Color 橙色{1, 0.5, 0.2, 1};
     static constexpr engine::Color 灰色{0.5, 0.5, 0.5, 1};
     static constexpr engine::Color 浅红色{1, 0.5, 0.5, 1};
+    // The reward cards' own: an already-claimed card, nothing to draw, the gem essence.
+    static constexpr engine::Color 浅灰色{0.6, 0.6, 0.6, 1};
+    static constexpr engine::Color 暖橙色{1, 0.6, 0.2, 1};
+    static constexpr engine::Color 紫色{0.85, 0.45, 1, 1};
     static constexpr double 淡入秒 = 0.3;
     static constexpr double 停留秒 = 1.5;
     static constexpr double 淡出秒 = 0.4;

@@ -90,13 +90,18 @@ void 集市面板::注册场景() {
 
 void 集市面板::_构建奖励卡片(Control* 容器) {
     struct Card {
+        const char* icon;
         const char* title;
+        const char* reward;
         const char* desc;
         const char* button;
     };
-    static constexpr Card cards[] = {{"灵石福利", "观看视频领取 100000 灵石", "观看广告"},
-                                     {"换界石礼包", "立得 10 枚随机换界石，看视频再得 10 枚", "领取双倍"},
-                                     {"宝石精华", "观看视频领取 100 宝石精华", "额外奖励"}};
+    static constexpr Card cards[] = {{"💎", "灵石福利", "灵石 ×100000", "观看视频领取", "观看广告"},
+                                     {"🔮", "换界石礼包", "换界石 ×10", "立即领取，看视频再得 10 枚", "领取双倍"},
+                                     {"✨", "宝石精华", "宝石精华 ×100", "观看视频领取", "额外奖励"}};
+    reward_style_ = StyleBoxFlat::make_rounded(Color(0.45, 0.35, 0.12, 1), 10, 2, C::GOLD);
+    reward_wait_style_ = StyleBoxFlat::make_rounded(Color(0.25, 0.22, 0.15, 1), 10, 1, C::GOLD_MUTED);
+    claimed_style_ = StyleBoxFlat::make_rounded(Color(0.6, 0.6, 0.6, 0.5), 10);
     for (int i = 0; i < 3; ++i) {
         auto* card = 容器->add_child(new PanelContainer(format("奖励卡片%d", i + 1)));
         card->set_h_size_flags(SIZE_EXPAND_FILL);
@@ -104,9 +109,11 @@ void 集市面板::_构建奖励卡片(Control* 容器) {
         style->set_content_margin_all(10);
         card->set_style(style);
         auto* box = card->add_child(new VBoxContainer("VBox"));
-        box->set_separation(6);
-        弹框外观::标签(box, "标题", cards[i].title, 22, C::GOLD)->set_horizontal_alignment(HAlign::CENTER);
-        auto* desc = 弹框外观::标签(box, "说明", cards[i].desc, 16, C::TEXT_DIM);
+        box->set_separation(4);
+        弹框外观::标签(box, "标题", format("%s %s", cards[i].icon, cards[i].title), 20, C::GOLD)
+            ->set_horizontal_alignment(HAlign::CENTER);
+        弹框外观::标签(box, "奖励", cards[i].reward, 22, kBalanceColor)->set_horizontal_alignment(HAlign::CENTER);
+        auto* desc = 弹框外观::标签(box, "说明", cards[i].desc, 15, C::TEXT_DIM);
         desc->set_autowrap(true);
         desc->set_horizontal_alignment(HAlign::CENTER);
         desc->set_v_size_flags(SIZE_EXPAND_FILL);
@@ -114,6 +121,8 @@ void 集市面板::_构建奖励卡片(Control* 容器) {
         b->set_font_size(20);
         b->set_font_color(C::GOLD);
         b->set_custom_minimum_size({0, 52});
+        b->set_all_styles(reward_style_);
+        b->add_theme_stylebox_override("disabled", reward_wait_style_);
     }
 }
 
@@ -121,6 +130,7 @@ void 集市面板::_ready() {
     tab_on_ = StyleBoxFlat::make_rounded(Color(0.45, 0.35, 0.12, 1), 10, 2, C::GOLD);
     tab_off_ = StyleBoxFlat::make_rounded(C::BUTTON, 10, 1, C::LINE);
     _绑定余额();
+    _初始化奖励卡片();
     _加载目录();
     _构建分类();
     prompt_ = add_child(new 集市提示());

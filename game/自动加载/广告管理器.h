@@ -16,6 +16,9 @@ public:
     static constexpr std::string_view 节点名 = "AdManager";
     // Game seconds between a rewarded-video request and its payout.
     static constexpr double 激励视频时长 = 0.5;
+    // The rewarded-video placement every caller passes (the market's reward cards, the
+    // developer panel's ad test); an ad network to come keys its slot by it.
+    static constexpr std::string_view 激励视频广告位ID = "reward_video_main";
 
     AdManager();
     ~AdManager() override;

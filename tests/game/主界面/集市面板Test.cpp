@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Canvas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DimOverlay.h"
 #include "engine/ui/Label.h"
@@ -395,6 +396,25 @@ TEST_F(集市面板Test, ThePromptFadesInHoldsAndFadesOut) {
     EXPECT_LT(tip->modulate().a, 1.0);
     advance(0.5);
     EXPECT_FALSE(tip->is_visible());
+}
+
+TEST_F(集市面板Test, ALongPromptWrapsWithinTheScreen) {
+    目录(Array());
+    auto* p = open();
+    集市提示* tip = p->提示();
+    const double screen = engine::Canvas::screen_size().x;
+    std::string names = "获得：";
+    for (int i = 0; i < 10; ++i) names += i == 0 ? "Boss召唤石" : "、Boss召唤石";
+    p->显示提示(names, 集市提示::绿色);
+    EXPECT_LE(tip->size().x, screen - 40);
+    EXPECT_GE(tip->position().x, 20);
+    EXPECT_GT(tip->文字()->line_count(), 1u);
+    EXPECT_GE(tip->size().y, tip->文字()->minimum_size().y);
+
+    // A short one after it is one line again, at the panel's least width.
+    p->显示提示("兑换成功：复活石", 集市提示::绿色);
+    EXPECT_EQ(tip->文字()->line_count(), 1u);
+    EXPECT_EQ(tip->size().x, 300);
 }
 
 }  // namespace

@@ -152,7 +152,6 @@ public:
     // Sub-steps of the last 自由移动 (tests).
     int _上次子步数 = 0;
 
-    engine::Area* 碰撞体() const;
     // The body picture: a cultivator in robes, made once.
     static engine::TextureRef 立绘贴图();
 
@@ -201,5 +200,4 @@ private:
     uint64_t snapshot_frame_ = UINT64_MAX;
     bool subscribed_ = false;
     bool pinned_ = false;
-    engine::Weak<engine::Area> area_;
 };

@@ -148,7 +148,7 @@ engine::TextureRef 主角::立绘贴图() {
     set_can_be_hit(true);
     buff_ = engine::Dictionary{{"atk", 1.0}, {"speed", 1.0}, {"def", 1.0}, {"atk_speed", 1.0}, {"crit_chance", 0.0}};
 
-    area_ = 添加碰撞体(默认碰撞半径);
+    添加碰撞体(默认碰撞半径);
     auto* body = add_child(new engine::PhysicsBody("主体"));
     body->set_collision_layer(1);
     body->set_collision_mask(1);
@@ -219,4 +219,3 @@ engine::TextureRef 主角::立绘贴图() {
     }
 }
 
-engine::Area* 主角::碰撞体() const { return area_.get(); }

@@ -43,8 +43,15 @@ engine::Area* 单位核心::添加碰撞体(double 半径) {
     area->set_monitoring(false);
     area->set_monitorable(true);
     area->add_shape(engine::Shape::circle(半径));
+    area_ = area;
     return area;
 }
+
+engine::Area* 单位核心::碰撞体() const { return area_.get(); }
+
+void 单位核心::更新AI(单位核心*, const GridData*, double) {}
+
+void 单位核心::设置信息标签可见(bool) {}
 
 void 单位核心::受到攻击(int64_t, bool, std::string_view, std::string_view, bool) {}
 

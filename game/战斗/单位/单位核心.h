@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/render/Node2D.h"
@@ -85,6 +86,14 @@ public:
     virtual void 设置到格子(engine::Vec2i 坐标);
     double 获取碰撞半径() const { return _缓存碰撞半径; }
     static int _格子距离(engine::Vec2i a, engine::Vec2i b);
+    // The child area "碰撞体", or nullptr for a unit without one.
+    engine::Area* 碰撞体() const;
+
+    // ---- What the battle manager's AI batch drives (monsters and bosses fill them in)
+    // One AI step with the frame's time; units without an AI do nothing.
+    virtual void 更新AI(单位核心* 主角, const GridData* 网格, double delta);
+    // Shows or hides the name label, life bar and level label, each that the unit has.
+    virtual void 设置信息标签可见(bool 可见);
 
     // Damage of an attack against a defence: reduction D / (D + 88000) up to 85 %, at least 1,
     // rounded halves away from zero.
@@ -116,6 +125,7 @@ protected:
     double _缓存碰撞半径 = 0.0;
 
 private:
+    engine::Weak<engine::Area> area_;
     uint8_t kinds_;
     标记 tags_;
     bool has_life_ = true;

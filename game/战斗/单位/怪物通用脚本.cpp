@@ -79,7 +79,7 @@ constexpr double kTurns[6] = {0.5, -0.5, 0.8, -0.8, 1.0, -1.0};
                                static_cast<engine::Control*>(level)})
         c->set_mouse_filter(engine::MouseFilter::IGNORE);
 
-    area_ = 添加碰撞体(默认碰撞半径);
+    添加碰撞体(默认碰撞半径);
 }
 
 怪物通用脚本::~怪物通用脚本() = default;
@@ -89,7 +89,12 @@ engine::Label* 怪物通用脚本::名字标签() const { return name_.get(); }
 engine::ColorRect* 怪物通用脚本::血条() const { return bar_.get(); }
 engine::Label* 怪物通用脚本::等级标签() const { return level_.get(); }
 engine::PanelContainer* 怪物通用脚本::卡片() const { return card_.get(); }
-engine::Area* 怪物通用脚本::碰撞体() const { return area_.get(); }
+
+void 怪物通用脚本::设置信息标签可见(bool 可见) {
+    if (engine::Label* name = 名字标签()) name->set_visible(可见);
+    if (engine::ColorRect* bar = 血条()) bar->set_visible(可见);
+    if (engine::Label* level = 等级标签()) level->set_visible(可见);
+}
 
 void 怪物通用脚本::_ready() {
     if (engine::ColorRect* bar = 血条()) 血条最大宽度 = bar->size().x;

@@ -1,23 +1,41 @@
 #pragma once
-// The battle manager of one fight scene. This part holds the monster configuration: the
-// monster file and the special monster stats read through RemoteConfig, the special-events
-// chances, the making of a common monster from a template (level window, quality, name,
-// stats, experience value, tags), the formulas, the merge of map-modifier effects and the
-// map-talent bonuses.
+// The battle manager of one fight scene: it runs the fight of one stage.
 //
-// A reload (remote refresh) loads into fresh tables and swaps them in only when the monster
-// file loads, so a failed refresh keeps the fight's monsters configured.
+// The frame (战斗管理器_帧.cpp): while the fight is in progress, the paced spawning, the
+// portal waves, one AI batch with its bands of detail (hidden, asleep, awake by cell distance
+// from the hero), the collision pass on every second frame, the hero's automatic attack and,
+// every 0.3 s, the outcome check (战斗管理器_胜负.cpp, with the lifetime kill counters).
+// The free-cell searches and their shuffled cache: 战斗管理器_空格子.cpp.
+//
+// The monster configuration (战斗管理器_怪物配置.cpp): the monster file and the special
+// monster stats read through RemoteConfig, the special-events chances, the making of a
+// common monster from a template (level window, quality, name, stats, experience value,
+// tags), the formulas, the merge of map-modifier effects and the map-talent bonuses. A reload
+// (remote refresh) loads into fresh tables and swaps them in only when the monster file
+// loads, so a failed refresh keeps the fight's monsters configured.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Variant.h"
+#include "engine/render/Node2D.h"
+#include "engine/render/Vec2.h"
 #include "engine/scene/Node.h"
+#include "game/战斗/单位/单位列表.h"
 
 class 怪物通用脚本;
+class 单位核心;
+class 掉落管理器;
+class GridData;
+class 主角;
+// The classes under second names: the members 主角 and 掉落管理器 hide the class names.
+using 主角单位 = 主角;
+using 掉落管理器类 = 掉落管理器;
 
 class 战斗管理器 : public engine::Node {
 public:
@@ -62,7 +80,104 @@ public:
     };
 
     战斗管理器();
+    ~战斗管理器() override;
     std::string_view class_name() const override { return "战斗管理器"; }
+
+    // ================= The fight's state and what other code reads by name
+    enum 战斗状态 : int { 未开始 = 0, 进行中 = 1, 胜利 = 2, 失败 = 3 };
+    int 当前状态 = 未开始;
+
+    engine::Weak<主角单位> 主角;
+    engine::Weak<单位核心> 灵宠实例;
+    engine::Weak<单位核心> Boss实例;
+    engine::Weak<engine::Node2D> 传送门;
+    std::shared_ptr<GridData> 网格数据;
+    // Every monster and boss of the fight, in order of creation; the same object all fight.
+    const std::shared_ptr<单位列表> 怪物列表 = std::make_shared<单位列表>();
+    int64_t 怪物数量 = 3;
+    // Nothing opens a rift map.
+    bool _在裂隙地图中 = false;
+    int64_t _裂隙怪物数量 = 0;
+
+    // Where the fight scene's layout puts things, relative to the manager.
+    std::string 网格渲染器路径 = "../网格渲染器";
+    std::string 角色层路径 = "../角色层";
+    std::string 战斗信息路径 = "../UI层/战斗信息";
+    int64_t 洞穴最小宽度 = 15, 洞穴最大宽度 = 35, 洞穴最小高度 = 15, 洞穴最大高度 = 35;
+
+    engine::Weak<掉落管理器类> 掉落管理器;
+
+    // ================= The frame
+    static constexpr int AI每帧处理数 = 25;
+    static constexpr int 碰撞检查范围 = 2;
+    static constexpr int _活跃范围 = 5;
+    static constexpr int 标签可见范围 = 8;
+    static constexpr int _休眠范围 = 8;
+    static constexpr int _隐藏范围 = 12;
+    static constexpr int 每批数量 = 6;
+    static constexpr double 生成间隔秒 = 0.6;
+    static constexpr int64_t 怪物数量上限 = 150;
+    static constexpr double 胜利检查间隔 = 0.3;
+    static constexpr std::string_view 主角死亡音效 = "资源/音乐/音效/主角死亡音效.mp3";
+
+    size_t _ai批次索引 = 0;
+    int _清理帧计数 = 0;
+    int _碰撞处理帧计数 = 0;
+    double 胜利检查冷却 = 胜利检查间隔;
+
+    int64_t _待生成总数 = 0;
+    int64_t _已生成数 = 0;
+    double _生成计时器 = 0.0;
+    bool _生成中 = false;
+
+    // Portal waves (their step comes with the portal monsters).
+    int64_t 传送门每批数量 = 1;
+    double 传送门生成间隔秒 = 0.1;
+    bool _传送门待生成 = false;
+    double _传送门生成计时器 = 0.0;
+
+    // The per-frame update with the frame's (speed-scaled) time.
+    void 帧更新(double 时间);
+    // Starts the paced spawning of a stage's monsters: the first batch comes on the next frame.
+    void _开始分批生成(int64_t 总数);
+    void _处理延迟生成(double 时间);
+    void _分批更新AI(double 时间);
+    // Switches the unit's 碰撞体 on or off at the end of the frame.
+    void _设置怪物碰撞启用(单位核心* 怪物, bool 启用);
+    void _清理死亡怪物();
+    void _集中碰撞处理();
+    void _on_远程配置刷新(const engine::Variant& 数据);
+    // Sets the info label's text (each message replaces the one before); none without it.
+    void _显示信息(std::string_view 文本);
+    // Connects the unit's "死亡" to the death handler.
+    void _连接死亡信号(单位核心* 单位);
+    // One step of a pending portal wave (filled in with the portal monsters).
+    void _处理传送门分帧生成();
+
+    // ================= Outcome and kill statistics
+    void _检查胜负();
+    // The world-boss fight's own check (filled in with that fight).
+    void _检查世界Boss胜负();
+    std::string _获取击杀者名称() const;
+    void _按品质统计击杀(const 单位核心* 单位);
+
+    // ================= Death of a unit (the rewards come with the kill rewards)
+    void _on_单位死亡(单位核心* 角色);
+
+    // ================= Free cells
+    std::vector<engine::Vec2i> _可用格子缓存;
+    // Fills the cache with every passable cell (occupied or not) in column order, shuffled.
+    void _填充可用格子缓存();
+    // The centre, then square rings with the left column first; (0,0) when nothing is free.
+    engine::Vec2i _找左侧空格子() const;
+    // A random free cell from the cache; (0,0) when the cache is empty or nothing is free.
+    engine::Vec2i _找右侧空格子();
+    // Up to 数量 distinct free cells from the cache, refilled from the map when it runs empty.
+    std::vector<engine::Vec2i> _批量找空格子(int64_t 数量);
+    bool _格子空闲(engine::Vec2i 格子) const;
+
+    void _ready() override;
+    void _process(double delta) override;
 
     // ---- Loading
     void _加载怪物配置();
@@ -157,4 +272,13 @@ private:
     void _采用(配置&& 新);
     // Reads the special-events file into the chances; false (error logged) when it does not load.
     bool _读取特殊事件();
+
+    // Free cells in column order, leaving out those in 除外 (a call's answer so far).
+    void _收集空格子(std::vector<engine::Vec2i>& 出, const std::vector<engine::Vec2i>& 除外) const;
+    engine::Node* _角色层() const;
+
+    // Monsters made while the fight has no character layer: listed but outside the scene, so
+    // the manager owns them until it goes.
+    std::vector<std::unique_ptr<engine::Node>> _无层单位;
+    bool _已进入 = false;
 };

@@ -5,6 +5,7 @@
 #include "game/主界面/人物属性弹框.h"
 #include "game/主界面/人物属性表.h"
 #include "game/主界面/修炼面板.h"
+#include "game/主界面/装备背包弹框.h"
 #include "game/主界面/装备详情.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/GridContainer.h"
@@ -94,6 +95,38 @@ Dictionary 候选(GlobalData& g) {
     return Dictionary();
 }
 
+// A bag of every look the equipment bag shows: plain and red pieces, the three special grades,
+// locked and enhanced ones, a piece already opened, potions and relics.
+void 背包样例(GlobalData& g) {
+    清空穿戴(g);
+    g.背包物品 = Array();
+    struct 件 {
+        const char* name;
+        const char* slot;
+        const char* quality;
+        const char* grade;
+        int64_t level;
+        bool locked;
+        int64_t plus;
+    };
+    for (const 件& p : {件{"布衣", "衣服", "白色", "", 5, false, 0}, 件{"青锋剑", "武器", "蓝色", "", 30, false, 0},
+                        件{"流云冠", "头盔", "黄色", "", 55, true, 0}, 件{"踏风靴", "鞋子", "橙色", "", 80, false, 3},
+                        件{"赤霄剑", "武器", "红色", "", 100, false, 7}, 件{"先祖之冠", "头盔", "红色", "先祖", 110, false, 0},
+                        件{"远古护手", "护手", "红色", "远古", 115, true, 5},
+                        件{"太古重剑", "武器", "红色", "太古", 120, false, 10},
+                        件{"赤炎佩", "饰品", "红色", "", 105, true, 0}, 件{"紫霞衣", "衣服", "橙色", "", 90, false, 12}}) {
+        g.添加物品("equip_preview", p.name, 1, "装备",
+                   Dictionary{{"name", p.name}, {"slot", p.slot}, {"quality", p.quality}, {"special_quality", p.grade},
+                              {"等级", p.level}, {"强化等级", p.plus}, {"锁定", p.locked}});
+    }
+    g.背包物品[1].dict_ref().set("已查看", true);
+    g.添加物品("pot_preview", "回春丹", 2, "药剂", Dictionary(), Array(), "heal_hp", 200, "", "蓝色");
+    g.添加物品("relic_preview", "烈焰遗物", 1, "遗物",
+               Dictionary{{"name", "烈焰遗物"}, {"quality", "橙色遗物"}, {"词条", Array()}});
+    g.添加物品("relic_preview", "寒霜遗物", 1, "遗物",
+               Dictionary{{"name", "寒霜遗物"}, {"quality", "蓝色遗物"}, {"词条", Array()}, {"锁定", true}});
+}
+
 }  // namespace
 
 void 注册主界面预览() {
@@ -174,6 +207,19 @@ void 注册主界面预览() {
         grid->add_child(new 格子布局(格子布局::样式::材料))->设置数据("强化石", 37);
         grid->add_child(new 格子布局(格子布局::样式::材料))->设置数据("宝石精华", 120, "", Color::from_html("#3498db"));
         return panel;
+    });
+    scenes.add("equipment-bag", [] {
+        if (GlobalData* g = GlobalData::instance()) 背包样例(*g);
+        engine::Control* screen = 预览背景("装备背包预览");
+        screen->add_child(new 装备背包弹框());
+        return screen;
+    });
+    scenes.add("equipment-bag-confirm", [] {
+        if (GlobalData* g = GlobalData::instance()) 背包样例(*g);
+        engine::Control* screen = 预览背景("装备背包预览");
+        auto* popup = screen->add_child(new 装备背包弹框());
+        popup->call_deferred([popup] { popup->_on_分解红色装备(); });
+        return screen;
     });
     scenes.add("character-panel-full", [] {
         if (GlobalData* g = GlobalData::instance()) 穿戴样例(*g);

@@ -1,7 +1,7 @@
 #pragma once
-// The entries through which the character panel fills the popups it opens (equipment,
-// potion and relic details, the stats popup). The panel creates each popup from the scene
-// registry by its path and knows it only through this face, so a popup (or a test's
+// The entries through which the character panel and the equipment bag fill the popups they
+// open (equipment, potion and relic details, the stats popup). Each popup is created from the
+// scene registry by its path and known only through this face, so a popup (or a test's
 // stand-in) implements the entries it offers; the rest do nothing.
 #include <string_view>
 
@@ -15,6 +15,8 @@ public:
                               const engine::Dictionary& /*背包物品*/) {}
     // Potion and relic details: a worn record (the slot names the potion slot; "" for a relic).
     virtual void 显示已装备(const engine::Dictionary& /*物品*/, std::string_view /*槽位*/) {}
+    // Potion and relic details: an item of the bag (the potion's live entry, a relic's copy).
+    virtual void 显示(const engine::Dictionary& /*物品*/) {}
     // Stats popup: the stat sheet, then showing it.
     virtual void 刷新属性(const engine::Dictionary& /*属性*/) {}
     virtual void 打开() {}

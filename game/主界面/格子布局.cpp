@@ -6,6 +6,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/DefaultTheme.h"
@@ -135,6 +136,17 @@ void 格子布局::注册场景(engine::SceneRegistry& scenes) {
     auto* layer = add_child(new 流光层());
     layer->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     layer->set_visible(false);
+
+    add_gui_input_handler(this, [this](const InputEvent& e) {
+        if (e.is_pointer_press()) {
+            _按住 = true;
+        } else if (e.is_pointer_release() && _按住) {
+            _按住 = false;
+            const Vec2 p = e.position;
+            const Vec2 s = this->size();
+            if (p.x >= 0 && p.y >= 0 && p.x <= s.x && p.y <= s.y) 按下.emit();
+        }
+    });
 }
 
 const 格子布局* 格子布局::时间驱动者() { return _全局时间驱动者.get(); }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/render/Color.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Control.h"
@@ -30,6 +31,11 @@ public:
 
     void _process(double delta) override;
 
+    // A tap on the cell: pressed and let go on it, the press not turned into a scroll of the
+    // list it stands in (its inner elements let the pointer through to it).
+    engine::Signal 按下{this, "按下"};
+    void cancel_pointer() override { _按住 = false; }
+
     // The shared flow clock and the cell that drives it (null when none).
     static double _全局时间;
     static const 格子布局* 时间驱动者();
@@ -39,5 +45,6 @@ private:
     void _应用流动边框(engine::Control* 层, engine::Color 颜色, double 宽度, bool 彩虹);
 
     bool _需要更新流光 = false;
+    bool _按住 = false;
     static engine::Weak<格子布局> _全局时间驱动者;
 };

@@ -28,7 +28,7 @@ public:
     static void 注册场景();
     void _ready() override;
 
-    void 显示(const engine::Dictionary& 药剂数据);
+    void 显示(const engine::Dictionary& 药剂数据) override;
     void 显示已装备(const engine::Dictionary& 药剂数据, std::string_view 槽位名) override;
 
     static std::string _获取药剂类型名(std::string_view 效果类型);

@@ -31,7 +31,7 @@ public:
     static void 注册场景();
     void _ready() override;
 
-    void 显示(const engine::Dictionary& 遗物数据);
+    void 显示(const engine::Dictionary& 遗物数据) override;
     void 显示已装备(const engine::Dictionary& 遗物数据);
     void 显示已装备(const engine::Dictionary& 遗物数据, std::string_view) override { 显示已装备(遗物数据); }
 

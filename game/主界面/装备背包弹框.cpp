@@ -303,7 +303,10 @@ void 装备背包弹框::_刷新装备列表() {
     int64_t plus = 首个数值(record, {"强化等级"}, 0, &found);
     if (!found) plus = 条目.get_int("强化等级", 0);
 
-    auto* cell = 装备网格->add_child(new 格子布局(格子布局::样式::装备));
+    auto* cell = new 格子布局(格子布局::样式::装备);
+    // A name of its own: siblings of one name would make every add search for a free one.
+    cell->set_name(engine::format("格子%d", _装备物品列表.size()));
+    装备网格->add_child(cell);
     cell->设置数据(条目.get_string("name", "未知"), 条目.get_int("count", 1), icon, colour, false, level,
                    条目.get_bool("锁定"), grade, plus);
     if (auto* badge = cell->get_node_as<engine::Control>("new")) badge->set_visible(!条目.get_bool("已查看"));

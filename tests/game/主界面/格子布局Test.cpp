@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/InputRouter.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollContainer.h"
+#include "engine/ui/VBoxContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "game/主界面/格子布局.h"
 #include "game/主界面/流动边框.h"
@@ -122,6 +125,33 @@ TEST_F(格子布局Test, AMissingIconIsLoggedAndAMissingElementSkipped) {
     cell->get_node("数量标签")->free();
     cell->设置数据("怪石", 2, "", 格子布局::默认品质色, true, 0, true);
     EXPECT_TRUE(cell->get_node_as<Control>("名字栏")->is_visible()) << "no count label: the name bar shows";
+}
+
+TEST_F(格子布局Test, ATapPressesTheCellAndAPressTurnedIntoAScrollDoesNot) {
+    auto* scroll = root()->add_child(new engine::ScrollContainer("滚动"));
+    scroll->set_position({0, 0});
+    scroll->set_size({300, 200});
+    auto* column = scroll->add_child(new engine::VBoxContainer("列"));
+    std::vector<格子布局*> cells;
+    for (int i = 0; i < 4; ++i) cells.push_back(column->add_child(new 格子布局()));
+    int taps = 0;
+    engine::Object owner;
+    cells[0]->按下.connect(engine::Callable(&owner, "tap", [&taps] { ++taps; }));
+    frame();
+    tap(cells[0]);
+    EXPECT_EQ(taps, 1);
+
+    // A press dragged upward scrolls the list and lets go of the cell.
+    engine::InputRouter& r = engine::InputRouter::shared();
+    const engine::Vec2 p = cells[0]->screen_rect().center();
+    r.dispatch(tree(), engine::InputEvent::mouse_button(p, engine::MouseButton::LEFT, true));
+    for (int dy = 10; dy <= 80; dy += 10) {
+        r.dispatch(tree(), engine::InputEvent::mouse_motion(p - engine::Vec2(0, dy), {0, -10}, 1));
+    }
+    r.dispatch(tree(), engine::InputEvent::mouse_button(p - engine::Vec2(0, 80), engine::MouseButton::LEFT, false));
+    frame();
+    EXPECT_GT(scroll->scroll_vertical(), 0);
+    EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

@@ -54,6 +54,25 @@ namespace {
     shooter->攻击范围 = 5;
     shooter->攻击冷却时间 = 0.8;
     shooter_ = shooter;
+    // The special monsters, tagged as the battle manager tags them.
+    const struct {
+        const char* name;
+        const char* quality;
+        const char* tag;
+        Vec2i cell;
+    } specials[] = {{"灵宝箱", "黄色", "is_chest_monster", {7, 13}},
+                    {"晶石傀儡", "橙色", "is_gem_monster", {7, 7}},
+                    {"虚空裂隙", "黄色", "is_portal_monster", {15, 9}}};
+    for (const auto& sp : specials) {
+        auto* m = new 怪物通用脚本();
+        m->单位名称 = sp.name;
+        m->设置标记("quality", sp.quality);
+        m->设置标记("level", int64_t(20));
+        m->设置标记(sp.tag, true);
+        m->网格数据 = grid;
+        layer->add_child(m);
+        m->设置到格子(sp.cell);
+    }
 
     camera_ = add_child(new 战斗相机());
     set_process(true);

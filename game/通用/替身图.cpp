@@ -142,6 +142,112 @@ engine::TextureRef 替身图::贴图(Color 颜色, std::string_view 标签, 形�
     return tex;
 }
 
+namespace {
+// One motif as a colour at a point of the unit square [-1, 1]^2 (y down); transparent outside.
+Color chest_at(double x, double y) {
+    const Color outline(0.24, 0.12, 0.04);
+    const Color gold(0.98, 0.78, 0.22);
+    const Color dark_gold(0.72, 0.5, 0.1);
+    const double hw = 0.8;
+    auto lid_top = [&](double px) { return -0.3 - 0.32 * std::sqrt(std::max(0.0, 1.0 - (px / hw) * (px / hw))); };
+    auto inside = [&](double px, double py, double grow) {
+        if (std::abs(px) > hw + grow) return false;
+        return py >= lid_top(std::clamp(px, -hw, hw)) - grow && py <= 0.72 + grow;
+    };
+    if (!inside(x, y, 0.0)) return inside(x, y, 0.08) ? outline : Color::transparent();
+    // The lock plate and its keyhole, on the seam.
+    if (std::abs(x) < 0.16 && y > -0.22 && y < 0.16) {
+        if (std::abs(x) > 0.12 || y < -0.18 || y > 0.12) return dark_gold;
+        if (std::hypot(x, y + 0.03) < 0.05 || (std::abs(x) < 0.022 && y > -0.03 && y < 0.08)) return outline;
+        return gold;
+    }
+    if (y > -0.12 && y < -0.07) return outline;  // the seam between lid and box
+    if (std::abs(std::abs(x) - 0.52) < 0.07) return std::abs(std::abs(x) - 0.52) > 0.05 ? dark_gold : gold;
+    if (y < -0.07) {
+        if (y > -0.2) return gold;  // the lid's metal rim
+        Color lid(0.66, 0.38, 0.16);
+        if (x < -0.2 && y < -0.42) lid = lid.lightened(0.25);  // light on the curve
+        return lid;
+    }
+    Color box(0.55, 0.3, 0.12);
+    if (std::abs(y - 0.28) < 0.018 || std::abs(y - 0.5) < 0.018) box = box.darkened(0.3);  // planks
+    if (y > 0.64) box = box.darkened(0.15);
+    return box;
+}
+
+// Whether p lies inside the convex polygon given clockwise in screen coordinates.
+bool in_convex(double x, double y, const Vec2* pts, int n) {
+    for (int i = 0; i < n; ++i) {
+        const Vec2 a = pts[i], b = pts[(i + 1) % n];
+        if ((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < 0) return false;
+    }
+    return true;
+}
+
+Color gem_at(double x, double y) {
+    static const Vec2 shape[5] = {{-0.42, -0.58}, {0.42, -0.58}, {0.86, -0.2}, {0.0, 0.82}, {-0.86, -0.2}};
+    static const Vec2 rim[5] = {{-0.47, -0.66}, {0.47, -0.66}, {0.97, -0.21}, {0.0, 0.95}, {-0.97, -0.21}};
+    // The sparkle: a small four-pointed star on the upper left facet.
+    const double sx = std::abs(x + 0.34), sy = std::abs(y + 0.4);
+    if (sx * sy < 0.0016 && sx + sy < 0.2) return Color(1, 1, 1);
+    if (!in_convex(x, y, shape, 5)) return in_convex(x, y, rim, 5) ? Color(0.05, 0.3, 0.42) : Color::transparent();
+    const Color base(0.25, 0.82, 0.95);
+    if (y < -0.2) {  // the crown: a bright table between two side facets
+        const double t = (y + 0.58) / 0.38;
+        const double table = 0.22 + 0.12 * t;
+        if (std::abs(y + 0.2) < 0.02) return base.darkened(0.35);  // the girdle line
+        if (x < -table) return base.lightened(0.2);
+        if (x > table) return base.darkened(0.1);
+        return base.lightened(0.55);
+    }
+    // The pavilion: three facets meeting at the point.
+    const double w = 0.3 * (0.82 - y);
+    if (x < -w) return base.darkened(0.15);
+    if (x > w) return base.darkened(0.4);
+    return base.lightened(0.1);
+}
+
+Color portal_at(double x, double y) {
+    const double r = std::hypot(x, y);
+    if (r > 0.94) return Color::transparent();
+    if (r > 0.86) return Color(0.22, 0.04, 0.32);
+    // Three arms winding inwards, brighter towards the eye of the swirl.
+    const double theta = std::atan2(y, x);
+    const double s = 0.5 + 0.5 * std::sin(3.0 * theta + 9.0 * r);
+    Color c = Color(0.3, 0.08, 0.52).lerp(Color(0.78, 0.42, 1.0), s * s);
+    if (r > 0.74) c = c.lerp(Color(0.9, 0.7, 1.0), (r - 0.74) / 0.12 * 0.6);
+    if (r < 0.32) c = c.lerp(Color(0.97, 0.9, 1.0), 1.0 - r / 0.32);
+    return c;
+}
+}  // namespace
+
+engine::TextureRef 替身图::图案贴图(图案 图, int 边长) {
+    if (图 == 图案::无) return nullptr;
+    static std::unordered_map<int, engine::TextureRef> cache;
+    const int side = std::clamp(边长, 8, 256);
+    const int key = side * 4 + static_cast<int>(图);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    Color (*at)(double, double) = 图 == 图案::宝箱 ? chest_at : 图 == 图案::宝石 ? gem_at : portal_at;
+    engine::Image img(side, side);
+    constexpr int kSub = 4;  // 4 x 4 samples a pixel smooth the edges
+    for (int py = 0; py < side; ++py)
+        for (int px = 0; px < side; ++px) {
+            double r = 0, g = 0, b = 0, a = 0;
+            for (int j = 0; j < kSub; ++j)
+                for (int i = 0; i < kSub; ++i) {
+                    const double u = (px + (i + 0.5) / kSub) / side * 2.0 - 1.0;
+                    const double v = (py + (j + 0.5) / kSub) / side * 2.0 - 1.0;
+                    const Color c = at(u, v);
+                    r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+                }
+            if (a <= 0) continue;
+            img.set_pixel(px, py, Color(r / a, g / a, b / a, a / (kSub * kSub)));
+        }
+    engine::TextureRef tex = engine::Texture::from_image(std::move(img));
+    cache.emplace(key, tex);
+    return tex;
+}
+
 std::string 替身图::缩写(std::string_view 名称) {
     auto cps = engine::str::utf8_decode(engine::str::trim(名称));
     if (cps.empty()) return "?";
@@ -158,13 +264,23 @@ void 替身图标::设置(std::string_view 图片路径, Color 颜色, std::stri
     color_ = 颜色;
     label_ = std::string(标签);
     shape_ = 形;
-    baked_ = prerender_ && !texture_ ? 替身图::贴图(颜色, 标签, 形) : nullptr;
-    queue_redraw();
+    rebake();
 }
 
 void 替身图标::设置预渲染(bool on) {
     prerender_ = on;
-    baked_ = prerender_ && !texture_ ? 替身图::贴图(color_, label_, shape_) : nullptr;
+    rebake();
+}
+
+void 替身图标::设置图案(替身图::图案 图) {
+    motif_ = 图;
+    rebake();
+}
+
+void 替身图标::rebake() {
+    if (texture_) baked_ = nullptr;
+    else if (motif_ != 替身图::图案::无) baked_ = 替身图::图案贴图(motif_);
+    else baked_ = prerender_ ? 替身图::贴图(color_, label_, shape_) : nullptr;
     queue_redraw();
 }
 

@@ -12,6 +12,9 @@
 class 替身图 {
 public:
     enum class 形状 { 方块, 圆形 };
+    // Pictures that must say what a thing is, not just whose it is: a treasure chest, a cut
+    // gem, a swirling portal. Each is baked once per size.
+    enum class 图案 { 无, 宝箱, 宝石, 漩涡 };
     // Records the picture into the item's draw list (call it from _draw or a draw callback).
     // An empty label draws the tile alone.
     static void 绘制(engine::CanvasItem& 画布, const engine::Rect2& 区域, engine::Color 颜色,
@@ -24,6 +27,9 @@ public:
     // The same picture baked once into a texture of 边长 pixels (round or square), cached per
     // colour, label, shape and size: a crowd of units then costs one textured quad each.
     static engine::TextureRef 贴图(engine::Color 颜色, std::string_view 标签, 形状 形 = 形状::圆形, int 边长 = 64);
+    // The motif baked into a square texture of 边长 pixels with a clear background, cached;
+    // null for 图案::无.
+    static engine::TextureRef 图案贴图(图案 图, int 边长 = 64);
 };
 
 // A control showing the packaged picture at a path when that file exists, and the stand-in
@@ -38,6 +44,9 @@ public:
     // Draws the stand-in from its baked texture (替身图::贴图) instead of shapes: for units,
     // drawn by the hundred every frame. Off by default.
     void 设置预渲染(bool on);
+    // A motif drawn in place of the tile and label while no packaged picture shows.
+    void 设置图案(替身图::图案 图);
+    替身图::图案 图案() const { return motif_; }
     // Whether the packaged picture is shown (false: the stand-in).
     bool 有图片() const { return static_cast<bool>(texture_); }
     const std::string& 标签() const { return label_; }
@@ -46,9 +55,11 @@ protected:
     void _draw() override;
 
 private:
+    void rebake();
     engine::TextureRef texture_;
     engine::TextureRef baked_;
     bool prerender_ = false;
+    替身图::图案 motif_ = 替身图::图案::无;
     engine::Color color_ = engine::Color(0.5f, 0.5f, 0.5f, 1.0f);
     std::string label_;
     替身图::形状 shape_ = 替身图::形状::方块;

@@ -138,8 +138,15 @@ void 怪物通用脚本::_设置卡片背景() {
         style->set_content_margin_all(2);
         card->set_style(style);
     }
-    if (替身图标* picture = 图片节点(); picture && !picture->有图片())
-        picture->设置("", 替身图::名称配色(单位名称), badge_label(), 替身图::形状::圆形);
+    替身图标* picture = 图片节点();
+    if (!picture) return;
+    // The special monsters must read as what they are at a glance, whatever their names.
+    const 标记& tags = 标记值();
+    picture->设置图案(tags.is_chest_monster    ? 替身图::图案::宝箱
+                      : tags.is_gem_monster    ? 替身图::图案::宝石
+                      : tags.is_portal_monster ? 替身图::图案::漩涡
+                                               : 替身图::图案::无);
+    if (!picture->有图片()) picture->设置("", 替身图::名称配色(单位名称), badge_label(), 替身图::形状::圆形);
 }
 
 void 怪物通用脚本::_更新血条() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -130,9 +131,9 @@ public:
     double _生成计时器 = 0.0;
     bool _生成中 = false;
 
-    // Portal waves (their step comes with the portal monsters).
-    int64_t 传送门每批数量 = 1;
-    double 传送门生成间隔秒 = 0.1;
+    // Portal waves (战斗管理器_传送门波次.cpp): a wave is under way; time since its last step.
+    static constexpr int64_t 传送门每批数量 = 1;
+    static constexpr double 传送门生成间隔秒 = 0.1;
     bool _传送门待生成 = false;
     double _传送门生成计时器 = 0.0;
 
@@ -151,7 +152,7 @@ public:
     void _显示信息(std::string_view 文本);
     // Connects the unit's "死亡" to the death handler.
     void _连接死亡信号(单位核心* 单位);
-    // One step of a pending portal wave (filled in with the portal monsters).
+    // One step of a wave under way: at most one monster.
     void _处理传送门分帧生成();
 
     // ================= Outcome and kill statistics
@@ -254,6 +255,38 @@ public:
     double _地图天赋_魔法怪换界石_变经验几率 = 0;
     double _地图天赋_Boss换界石_变经验几率 = 0;
 
+    // ---- Special monsters: the chest and gem monsters (still targets that take one life a
+    // hit) and the portal monster, a strengthened common monster whose death lets a wave out.
+    // Each stands on a ring cell near the hero; the stage entry is not read.
+    static constexpr std::string_view 传送门默认贴图 = "资源/地图场景贴图/怪物传送门.png";
+    void _生成宝箱怪(const engine::Variant& 阶段 = engine::Variant());
+    void _生成宝石怪物(const engine::Variant& 阶段 = engine::Variant());
+    void _生成传送门怪物_开始时(const engine::Variant& 阶段 = engine::Variant());
+    // A random free cell on the rings 3 to 6 (chest, gem) or 4 to 8 (portal monster) about the
+    // hero in the eight compass directions; else the cached random free cell; (0, 0) without
+    // a hero.
+    engine::Vec2i _找宝箱生成格();
+    engine::Vec2i _找传送门怪物生成格();
+    // The cell at distance d from c in direction 度 (degrees), each coordinate rounded halves
+    // away from zero from its double value.
+    static engine::Vec2i _环上格子(engine::Vec2i 中心, int 距离, int 度);
+
+    // ---- Portal waves: the dead portal monster's cell pours out monsters, one a step, a step
+    // at least 0.1 s after the one before, while the fight runs.
+    engine::Vec2i _传送门位置;
+    int64_t _传送门待生成数 = 0;
+    int64_t _传送门已生成数 = 0;
+    std::vector<engine::Vec2i> _传送门候选位置列表;
+    int64_t _传送门位置索引 = 0;
+    void _on_传送门怪物被击杀(单位核心* 角色);
+    // {low, high} of the wave size by 地图等级上限.
+    std::pair<int64_t, int64_t> _获取传送门怪物生成范围() const;
+    void _收集传送门候选位置(engine::Vec2i 中心, int64_t 需要数量, const std::vector<engine::Vec2i>& 已占用 = {});
+    // The frame's pacing of a wave under way: adds the time, and at 0.1 s takes one step.
+    void _推进传送门波次(double delta);
+    // One wave monster for the target cell ((-1, -1) for none); null when no cell was found.
+    怪物通用脚本* _生成单个额外怪物(engine::Vec2i 传送门位置, engine::Vec2i 目标位置 = engine::Vec2i(-1, -1));
+
 private:
     struct 配置 {
         std::unordered_map<std::string, 怪物模板> 模板;
@@ -281,4 +314,11 @@ private:
     // the manager owns them until it goes.
     std::vector<std::unique_ptr<engine::Node>> _无层单位;
     bool _已进入 = false;
+    // The stats entry of a special kind, or null when it is missing or empty.
+    const engine::Dictionary* 特殊条目(std::string_view 键) const;
+    // Chest and gem monsters: a still target from its stats entry.
+    怪物通用脚本* 生成静止特殊怪(const engine::Dictionary& 条目, std::string_view 默认名称, int64_t 等级);
+    // A made monster joins the fight: under the character layer (or kept by the manager when
+    // there is none), onto the cell, its death connected, listed.
+    void _放置怪物(怪物通用脚本* 怪物, engine::Vec2i 格子);
 };

@@ -11,6 +11,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Strings.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
@@ -173,7 +174,8 @@ void SaveManager::_兼容合并整理材料堆叠() {
         if (g.已放) continue;  // later entries of the id are in the group already
         g.已放 = true;
 
-        const int64_t limit = std::max<int64_t>(1, gd->获取物品堆叠上限(id));
+        // No stack above the count cap, which the sanity check before a save would cut.
+        const int64_t limit = std::clamp<int64_t>(gd->获取物品堆叠上限(id), 1, 数量上限);
         int64_t left = g.总数;
         for (int64_t n = 1; left > 0; ++n) {
             const int64_t take = n == 单组最多堆叠 ? left : std::min(limit, left);
@@ -307,7 +309,9 @@ void SaveManager::_清理异常背包数据() {
     }
 
     // Duplicate material entries fold into the first of their id, past the stack limit; the
-    // stack merge after the load splits them again.
+    // stack merge after the load splits them again. A fold stops at the count cap of the sanity
+    // check and the rest folds into the next entry: one folded entry past the cap would be cut
+    // to it, losing what several stacks held.
     Array merged;
     std::unordered_map<std::string, Dictionary> first_of;
     for (const Variant& v : kept) {
@@ -323,7 +327,14 @@ void SaveManager::_清理异常背包数据() {
             continue;
         }
         Dictionary& first = it->second;
-        first.set("count", first.get_int("count", 1) + e.get_int("count", 1));
+        const int64_t have = first.get_int("count", 1);
+        const int64_t more = e.get_int("count", 1);
+        if (have > 数量上限 - more) {
+            it->second = e;
+            merged.push_back(v);
+            continue;
+        }
+        first.set("count", have + more);
         reasons.push_back(format("合并重复材料: %s (id=%s)", shown(e, "name"), std::string(id)));
     }
 
@@ -351,8 +362,9 @@ void SaveManager::_迁移分解石为灵石() {
         if (stones <= 0) return;
         // Out first: its slot may be what lets the stones in.
         gd->背包物品.remove_at(i);
-        gd->增加灵石(stones * 分解石灵石单价);
-        Log::print(format("[存档迁移] 分解石 → 灵石: %d 分解石 = %d 灵石", stones, stones * 分解石灵石单价));
+        const int64_t worth = engine::num::mul_sat(stones, 分解石灵石单价);
+        gd->增加灵石(worth);
+        Log::print(format("[存档迁移] 分解石 → 灵石: %d 分解石 = %d 灵石", stones, worth));
         保存分片(当前槽位, 分片_背包);
         return;
     }

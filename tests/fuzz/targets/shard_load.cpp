@@ -1,6 +1,8 @@
 // The load of each file of a slot, and of the account file: the first byte picks the file,
 // the rest is its text, loaded on a started game. Nothing may crash, and the save that follows
 // must stay readable and stable (see FuzzGame::check_save_round_trip).
+// A slot file is read the way the game reads a slot, through the full load with its repairs:
+// one shard read alone skips them, so its save is not yet the form a load keeps.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         fuzz::check(engine::UserDir::write_atomic(SaveManager::分片路径(0, name), text), "cannot write the shard");
         if (name == "meta") (void)sm.列出所有存档();
-        else sm.加载分片(0, name);
+        else sm.加载全部(0);
     }
     game.flush();
     game.check_save_round_trip();

@@ -492,3 +492,49 @@ TEST_F(SaveRepairTest, ALoadedOldBagComesBackRepairedAndIsSavedSo) {
 }
 
 }  // namespace
+
+// What the first save after a load writes is what the next load keeps: a second load and save
+// change no byte and lose no item. The first case is the shape a fuzz run found (one id in two
+// stacks under its limit, regrouped by the load); the others fold or convert past the count
+// cap that the sanity check cuts a single entry to.
+TEST_F(SaveRepairTest, TheSaveAfterALoadIsWhatTheNextLoadKeeps) {
+    const int64_t cap = 99999999;
+    auto m = [](std::string_view id, int64_t n, std::string_view type = "材料", std::string_view name = "") {
+        return Variant(stack(id, n, type, name));
+    };
+    struct Case {
+        const char* what;
+        const char* list;
+        Array entries;
+        std::string_view id;
+        int64_t total;  // of the id in the bag after each load
+    };
+    const Case cases[] = {
+        {"one skill id in two stacks of two names", "gongfa",
+         Array{m("skill_001", 20, "功法", "初级功法"), m("skill_001", 10, "功法", "中级功法")}, "skill_001", 30},
+        {"stone stacks worth more than the count cap", "material",
+         Array{m("stone_001", cap, "灵石"), m("stone_001", cap, "灵石"), m("stone_001", cap, "灵石")}, "stone_001",
+         3 * cap},
+        {"fragments worth more stones than one entry may hold", "gongfa",
+         Array{m("scroll_001", cap, "功法"), m("scroll_002", cap, "功法")}, "stone_001", 2 * cap * 10},
+        {"two stone counts at the int64 end, each cut to the cap", "material",
+         Array{m("stone_001", INT64_MAX, "灵石"), m("stone_001", INT64_MAX, "灵石")}, "stone_001", 2 * cap},
+        {"decompose stones worth more than int64 holds", "material", Array{m("decompose_stone", INT64_MAX, "材料", "分解石")},
+         "decompose_stone", 0},
+    };
+    const std::string path = SaveManager::分片路径(0, "inventory");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bag().clear();
+        ASSERT_TRUE(SaveManager::_写入JSON(path, Dictionary{{c.list, c.entries}}));
+        sm().加载全部(0);
+        EXPECT_EQ(gd().获取物品数量(c.id), c.total);
+        ASSERT_TRUE(sm().保存全部(0, SaveManager::写入::等待));
+        const std::string first = UserDir::read_text(path);
+
+        sm().加载全部(0);
+        EXPECT_EQ(gd().获取物品数量(c.id), c.total);
+        ASSERT_TRUE(sm().保存全部(0, SaveManager::写入::等待));
+        EXPECT_EQ(UserDir::read_text(path), first);
+    }
+}

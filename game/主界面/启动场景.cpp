@@ -10,6 +10,8 @@
 #include "game/主界面/人物属性弹框.h"
 #include "game/主界面/修炼面板.h"
 #include "game/主界面/装备槽条目.h"
+#include "game/主界面/物品详情.h"
+#include "game/主界面/背包面板.h"
 #include "game/主界面/装备背包弹框.h"
 #include "game/主界面/装备详情.h"
 #include "game/主界面/格子布局.h"
@@ -34,6 +36,8 @@ void 启动场景::注册(engine::SceneRegistry& registry) {
     registry.add(装备详情::场景路径, [] { return new 装备详情(); });
     格子布局::注册场景(registry);
     装备背包弹框::注册场景(registry);
+    背包面板::注册场景(registry);
+    物品详情::注册场景(registry);
     registry.add(新手引导弹框::场景路径, [] { return new 新手引导弹框(); });
     registry.add(人物属性弹框::场景路径, [] { return new 人物属性弹框(); });
     registry.add(一键分解弹框::场景路径, [] { return new 一键分解弹框(); });

@@ -5,6 +5,8 @@
 #include "game/主界面/人物属性弹框.h"
 #include "game/主界面/人物属性表.h"
 #include "game/主界面/修炼面板.h"
+#include "game/主界面/物品详情.h"
+#include "game/主界面/背包面板.h"
 #include "game/主界面/装备背包弹框.h"
 #include "game/主界面/装备详情.h"
 #include "engine/ui/ColorRect.h"
@@ -17,6 +19,7 @@
 using engine::Array;
 using engine::Color;
 using engine::Dictionary;
+using engine::Variant;
 
 namespace {
 
@@ -127,6 +130,44 @@ void 背包样例(GlobalData& g) {
                Dictionary{{"name", "寒霜遗物"}, {"quality", "蓝色遗物"}, {"词条", Array()}, {"锁定", true}});
 }
 
+// The stackable bag of the bag panel: world-changing stones, materials (one with a combining
+// rule, the upgrade card) and gems, one of them socketed.
+void 材料背包样例(GlobalData& g) {
+    g.背包物品 = Array();
+    g.添加物品("hjs_00001", "普通怪物石", 6, "换界石");
+    g.添加物品("hjs_00002", "魔法怪物石", 2, "换界石");
+    g.添加物品("hjs_00003", "稀有怪物石", 1, "换界石");
+    g.添加物品("mat_herb_01", "青灵草", 14, "材料");
+    g.添加物品("upgrade_card", "升级卡", 12, "消耗品");
+    g.添加物品("enhance_stone", "强化石", 230, "装备材料");
+    g.添加物品("gem_essence", "宝石精华", 45, "宝石材料");
+    g.添加物品("stone_001", "灵石", 128000, "材料");
+    const std::pair<const char*, const char*> gems[] = {{"gem_damage_1", "增伤宝石"}, {"gem_prob_1", "触发宝石"},
+                                                         {"gem_prob_2", "天机宝石"}, {"gem_damage_1", "增伤宝石"},
+                                                         {"gem_prob_1", "触发宝石"}};
+    for (const auto& [id, name] : gems) g.添加物品(id, name, 1, "宝石");
+    Dictionary socketed = g.背包物品.back().as_dict();
+    socketed.set("等级", 4);
+    g.已装备功法 = Array{Dictionary{{"id", "active_mag_001"}, {"name", "火球术"},
+                                     {"gems", Array{Dictionary{{"id", socketed.get("id")}}, Dictionary()}}}};
+}
+
+背包面板* 背包面板预览(int tab) {
+    if (GlobalData* g = GlobalData::instance()) 材料背包样例(*g);
+    auto* panel = new 背包面板();
+    panel->call_deferred([panel, tab] { panel->切换标签(tab); });
+    return panel;
+}
+
+Dictionary 背包条目(std::string_view id) {
+    GlobalData* g = GlobalData::instance();
+    if (g == nullptr) return Dictionary();
+    for (const Variant& v : g->背包物品) {
+        if (v.is_dict() && v.dict_ref().get_string("id") == id) return v.dict_ref().duplicate(false);
+    }
+    return Dictionary();
+}
+
 }  // namespace
 
 void 注册主界面预览() {
@@ -221,6 +262,22 @@ void 注册主界面预览() {
         popup->call_deferred([popup] { popup->_on_分解红色装备(); });
         return screen;
     });
+    scenes.add("bag-panel", [] { return 背包面板预览(0); });
+    scenes.add("bag-panel-materials", [] { return 背包面板预览(1); });
+    scenes.add("bag-panel-gems", [] { return 背包面板预览(2); });
+    scenes.add("bag-gem-salvage", [] {
+        背包面板* panel = 背包面板预览(2);
+        panel->call_deferred([panel] { panel->_on_一键分解宝石(); });
+        return panel;
+    });
+    for (const char* id : {"mat_herb_01", "upgrade_card"}) {
+        const std::string item(id);
+        scenes.add(std::string("item-detail-") + (item == "upgrade_card" ? "upgrade-card" : "material"), [item] {
+            背包面板* panel = 背包面板预览(1);
+            panel->call_deferred([panel, item] { panel->_显示物品详情(背包条目(item)); });
+            return panel;
+        });
+    }
     scenes.add("character-panel-full", [] {
         if (GlobalData* g = GlobalData::instance()) 穿戴样例(*g);
         return new 修炼面板();

@@ -170,6 +170,10 @@ void 背包面板::切换标签(int 标签) {
     _当前标签页 = 标签;
     _刷新标签样式();
     if (宝石分解按钮 != nullptr) 宝石分解按钮->set_visible(标签 == 2);
+    // Clearing the gem bag belongs with the gems it removes.
+    if (engine::Node* tools = 清空宝石背包->parent()) {
+        if (auto* c = dynamic_cast<engine::Control*>(tools)) c->set_visible(标签 == 2);
+    }
     _生成背包网格();
 }
 

@@ -141,8 +141,10 @@ TEST_F(背包面板Test, GemCellsShowTheirLevelAndTheSocketedMarker) {
     EXPECT_EQ(mark->get_theme_color("font_color"), Color(0.349f, 0.816f, 0.478f, 1.0f));
     EXPECT_EQ(panel->格子(1)->get_node_as<Label>("已装备标记"), nullptr);
     截图("bag-gems");
+    EXPECT_TRUE(panel->清空宝石背包->is_visible_in_tree());
     tap(panel->标签按钮[1]);
     EXPECT_FALSE(panel->宝石分解按钮->is_visible());
+    EXPECT_FALSE(panel->清空宝石背包->is_visible_in_tree());
     EXPECT_EQ(panel->格子(0)->get_node_as<Label>("数量标签")->text(), "x7");
 }
 

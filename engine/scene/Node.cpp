@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/CallableQueue.h"
 #include "engine/core/Format.h"
@@ -116,9 +117,16 @@ std::string Node::unique_child_name(std::string_view wanted, const Node* exclude
         num = std::stoll(std::string(wanted.substr(cut))) + 1;
         if (num < 2) num = 2;
     }
+    // One pass over the siblings, then each candidate is a lookup: a layer of many units with
+    // the same name (a crowd of monsters) would otherwise cost siblings x candidates.
+    std::unordered_set<std::string_view> names;
+    names.reserve(children_.size());
+    for (const Node* c : children_) {
+        if (c != exclude) names.insert(c->name_);
+    }
     for (;; ++num) {
         std::string candidate = std::string(base) + std::to_string(num);
-        if (!taken(candidate)) return candidate;
+        if (names.count(candidate) == 0) return candidate;
     }
 }
 

@@ -1,0 +1,146 @@
+// One simulated fight frame without drawing: the battle manager's per-frame update (spawning,
+// AI batch, collision pass, the hero's automatic attack, outcome check) with the units' own
+// per-frame updates and fixed steps, at speed level 3, with the run log on.
+//
+// Arguments: the number of monsters and the disc's diameter in cells. The figures:
+//   BM_战斗帧               a frame without spawning (the hero hits; nobody dies);
+//   BM_战斗帧_生成批次      a frame in which a batch of 6 arrives;
+//   BM_战斗帧_无命中        a frame without spawning, hits or kills, with its allocations;
+//   BM_战斗管理器_无命中    the same frame's battle-manager update and monster movement alone
+//                           (no tree, no hero updates), with its allocations.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocCounter.h"
+#include "BenchUserDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/Label.h"
+#include "game/战斗/单位/主角.h"
+#include "game/战斗/单位/单位核心.h"
+#include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/地图/网格数据.h"
+#include "game/战斗/系统/战斗管理器.h"
+#include "game/自动加载/事件总线.h"
+#include "game/自动加载/全局数据.h"
+#include "platform/RemoteConfig.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kSpeed = 3.0;
+
+struct Fight {
+    engine::SceneTree tree;
+    战斗管理器* mgr = nullptr;
+    主角* hero = nullptr;
+
+    engine::LogCapture quiet{false};
+
+    Fight(int monsters, int diameter, bool hits) {
+        engine::Random::seed(31);
+        tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
+        tree.add_singleton(new EventBus(), EventBus::节点名);
+        auto* gd = new GlobalData();
+        tree.add_singleton(gd, GlobalData::节点名);
+        gd->自动普攻开关 = hits;
+        auto* scene = new engine::Node2D("战斗场景");
+        tree.root()->add_child(scene);
+        tree.set_current_scene(scene);
+        scene->add_child(new engine::Node2D("角色层"));
+        scene->add_child(new engine::Node("UI层"))->add_child(new engine::Label("战斗信息"));
+        mgr = scene->add_child(new 战斗管理器());
+        tree.advance_frame(0);
+        mgr->_加载怪物配置();
+        mgr->_可选怪物IDs缓存 = engine::Array{1, 2, 3, 4, 5, 6};
+        mgr->地图等级下限 = 40;
+        mgr->地图等级上限 = 50;
+        mgr->网格数据 = std::make_shared<GridData>();
+        mgr->网格数据->生成圆形网格(diameter, diameter);
+        hero = new 主角();
+        hero->网格数据 = mgr->网格数据;
+        scene->get_node("角色层")->add_child(hero);
+        hero->设置到格子(mgr->_找左侧空格子());
+        hero->当前生命 = hero->最大生命 = int64_t(1) << 50;
+        mgr->主角 = hero;
+        mgr->_填充可用格子缓存();
+        mgr->当前状态 = 战斗管理器::进行中;
+        tree.set_time_scale(kSpeed);
+        // The stage arrives through the paced spawning itself; nobody dies, and without hits
+        // nobody strikes the hero either.
+        mgr->_开始分批生成(monsters);
+        while (mgr->_生成中) {
+            tree.advance_frame(kFrame);
+            toughen(hits);
+        }
+        for (int i = 0; i < 120; ++i) tree.advance_frame(kFrame);
+    }
+    void toughen(bool hits) {
+        for (单位核心* u : *mgr->怪物列表) {
+            auto* m = static_cast<怪物通用脚本*>(u);
+            if (m == nullptr || m->最大生命 == int64_t(1) << 50) continue;
+            m->当前生命 = m->最大生命 = int64_t(1) << 50;
+            if (!hits) m->攻击冷却计时 = 1e12;
+        }
+    }
+};
+
+void BM_战斗帧(benchmark::State& s) {
+    BenchUserDir dir("battle-frame");
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), true);
+    const uint64_t before = bench::alloc_count();
+    for (auto _ : s) f.tree.advance_frame(kFrame);
+    s.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(s.iterations());
+    s.counters["monsters"] = double(f.mgr->怪物列表->size());
+}
+
+void BM_战斗帧_生成批次(benchmark::State& s) {
+    BenchUserDir dir("battle-frame-spawn");
+    const int n = static_cast<int>(s.range(0));
+    Fight f(n - 战斗管理器::每批数量, static_cast<int>(s.range(1)), true);
+    for (auto _ : s) {
+        s.PauseTiming();
+        f.mgr->_开始分批生成(战斗管理器::每批数量);
+        s.ResumeTiming();
+        f.tree.advance_frame(kFrame);
+        s.PauseTiming();
+        // The batch leaves again, so every timed frame starts from the same crowd.
+        auto& list = *f.mgr->怪物列表;
+        for (size_t i = list.size() - 战斗管理器::每批数量; i < list.size(); ++i)
+            if (单位核心* u = list[i]) u->free();
+        list.移除已释放();
+        s.ResumeTiming();
+    }
+    s.counters["monsters"] = double(n);
+}
+
+void BM_战斗帧_无命中(benchmark::State& s) {
+    BenchUserDir dir("battle-frame-quiet");
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), false);
+    const uint64_t before = bench::alloc_count();
+    for (auto _ : s) f.tree.advance_frame(kFrame);
+    s.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(s.iterations());
+    s.counters["hero_life_lost"] = double((int64_t(1) << 50) - f.hero->当前生命);
+}
+
+void BM_战斗管理器_无命中(benchmark::State& s) {
+    BenchUserDir dir("battle-manager-quiet");
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), false);
+    const double t = kFrame * kSpeed;
+    const uint64_t before = bench::alloc_count();
+    for (auto _ : s) {
+        f.mgr->帧更新(t);
+        for (单位核心* u : *f.mgr->怪物列表)
+            if (u != nullptr && u->is_processing()) static_cast<怪物通用脚本*>(u)->_process(t);
+    }
+    s.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(s.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_战斗帧)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗帧_生成批次)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗帧_无命中)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗管理器_无命中)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,8 @@
 //
 // The equipment bag popup over a full equipment category (100 pieces, a quarter of a special
 // grade): a rebuild of the "全部" tab (filter, sort, 100 cells, the layout pass, the frame that
-// frees the old cells, draw recording), and an idle frame of the open popup.
+// frees the old cells, draw recording), and an idle frame of the open popup. A rebuild fills
+// the cells of the last build again; the tab switch from an empty tab builds them all anew.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -96,6 +97,21 @@ void BM_装备背包_重建全部(benchmark::State& s) {
     s.counters["cells"] = static_cast<double>(w.popup->装备物品列表().size());
 }
 BENCHMARK(BM_装备背包_重建全部)->Unit(benchmark::kMicrosecond);
+
+// A rebuild from no cells: from an empty tab to "全部" (100 new cells) and back (100 freed).
+void BM_装备背包_空标签切到全部再切回(benchmark::State& s) {
+    背包世界 w;
+    for (auto _ : s) {
+        w.popup->_切换Tab("遗物");
+        UiLayout::flush();
+        w.tree->advance_frame(1.0 / 60.0);
+        w.popup->_切换Tab("全部");
+        UiLayout::flush();
+        w.tree->advance_frame(1.0 / 60.0);
+        w.canvas.collect(w.tree->root(), true);
+    }
+}
+BENCHMARK(BM_装备背包_空标签切到全部再切回)->Unit(benchmark::kMicrosecond);
 
 void BM_装备背包_空闲帧(benchmark::State& s) {
     背包世界 w;

@@ -193,6 +193,9 @@ void 格子布局::设置数据(std::string_view 名称, int64_t 数量, std::st
     if (auto* lock = get_node_as<Control>("装备锁")) lock->set_visible(锁定);
     auto* layer = get_node_as<Control>("流光层");
     if (layer == nullptr) return;
+    if ((特殊品质类型 == "太古" || 特殊品质类型 == "先祖" || 特殊品质类型 == "远古") && _流光品质.empty()) {
+        _流光品质 = std::string(特殊品质类型);
+    }
     if (特殊品质类型 == "太古") {
         layer->set_visible(true);
         _应用流动边框(layer, Color::white(), 5.0, true);

@@ -40,11 +40,15 @@ public:
     static double _全局时间;
     static const 格子布局* 时间驱动者();
     bool 需要更新流光() const { return _需要更新流光; }
+    // The special grade whose border the layer took first ("" while it has none): the border
+    // stays, so a list that reuses cells reuses this one only for that grade.
+    const std::string& 流光品质() const { return _流光品质; }
 
 private:
     void _应用流动边框(engine::Control* 层, engine::Color 颜色, double 宽度, bool 彩虹);
 
     bool _需要更新流光 = false;
     bool _按住 = false;
+    std::string _流光品质;
     static engine::Weak<格子布局> _全局时间驱动者;
 };

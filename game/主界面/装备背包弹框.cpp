@@ -1,6 +1,7 @@
 #include "game/主界面/装备背包弹框.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -267,30 +268,53 @@ void 装备背包弹框::_切换Tab(std::string_view key) {
 
 void 装备背包弹框::_刷新装备列表() {
     ++_重建次数;
-    弹框外观::清空子节点(装备网格);
     _装备物品列表.clear();
+    // The cells of the last build are filled again instead of being rebuilt: most of a
+    // rebuild's cost is making and freeing their nodes. A bordered cell keeps its first border,
+    // so it is taken only for an entry of its own grade.
+    std::map<std::string, std::vector<格子布局*>, std::less<>> spare;
+    for (Node* c : 装备网格->children()) {
+        auto* cell = dynamic_cast<格子布局*>(c);
+        if (cell != nullptr && !cell->is_queued_for_deletion()) spare[cell->流光品质()].push_back(cell);
+    }
+    for (auto& [grade, cells] : spare) std::reverse(cells.begin(), cells.end());
     GlobalData* g = GlobalData::instance();
-    if (g == nullptr) return;
-    struct 排序项 {
-        int64_t rank;
-        Dictionary entry;
-    };
-    std::vector<排序项> kept;
-    for (const Variant& v : g->背包物品) {
-        if (!v.is_dict() || !Tab过滤(v.dict_ref(), _当前Tab)) continue;
-        kept.push_back({修炼面板::_获取装备排序值(v.dict_ref()), v.dict_ref()});
+    if (g != nullptr) {
+        struct 排序项 {
+            int64_t rank;
+            Dictionary entry;
+        };
+        std::vector<排序项> kept;
+        for (const Variant& v : g->背包物品) {
+            if (!v.is_dict() || !Tab过滤(v.dict_ref(), _当前Tab)) continue;
+            kept.push_back({修炼面板::_获取装备排序值(v.dict_ref()), v.dict_ref()});
+        }
+        // Equal ranks keep the bag's order.
+        std::stable_sort(kept.begin(), kept.end(), [](const 排序项& a, const 排序项& b) { return a.rank < b.rank; });
+        _装备物品列表.reserve(kept.size());
+        for (排序项& k : kept) {
+            std::string grade = 特殊品质(k.entry);
+            if (!是特殊品质(grade)) grade.clear();
+            格子布局* reuse = nullptr;
+            if (auto it = spare.find(grade); it != spare.end() && !it->second.empty()) {
+                reuse = it->second.back();
+                it->second.pop_back();
+            }
+            格子布局* cell = _创装备物品卡片(k.entry, reuse);
+            装备网格->move_child(cell, static_cast<int64_t>(_装备物品列表.size()));
+            _装备物品列表.push_back(std::move(k.entry));
+        }
+        装备数量->set_text(数量文字(g->背包物品));
     }
-    // Equal ranks keep the bag's order.
-    std::stable_sort(kept.begin(), kept.end(), [](const 排序项& a, const 排序项& b) { return a.rank < b.rank; });
-    _装备物品列表.reserve(kept.size());
-    for (排序项& k : kept) {
-        _创装备物品卡片(k.entry);
-        _装备物品列表.push_back(std::move(k.entry));
+    for (auto& [grade, cells] : spare) {
+        for (格子布局* cell : cells) {
+            装备网格->remove_child(cell);
+            cell->queue_free();
+        }
     }
-    装备数量->set_text(数量文字(g->背包物品));
 }
 
-格子布局* 装备背包弹框::_创装备物品卡片(const Dictionary& 条目) {
+格子布局* 装备背包弹框::_创装备物品卡片(const Dictionary& 条目, 格子布局* cell) {
     const Dictionary record = 条目.get_dict("equip_data");
     const std::string grade = 特殊品质(条目);
     const Color colour =
@@ -303,10 +327,14 @@ void 装备背包弹框::_刷新装备列表() {
     int64_t plus = 首个数值(record, {"强化等级"}, 0, &found);
     if (!found) plus = 条目.get_int("强化等级", 0);
 
-    auto* cell = new 格子布局(格子布局::样式::装备);
-    // A name of its own: siblings of one name would make every add search for a free one.
-    cell->set_name(engine::format("格子%d", _装备物品列表.size()));
-    装备网格->add_child(cell);
+    if (cell == nullptr) {
+        cell = new 格子布局(格子布局::样式::装备);
+        // A name of its own: siblings of one name would make every add search for a free one.
+        cell->set_name(engine::format("格子%d", ++_格子序号));
+        装备网格->add_child(cell);
+    } else {
+        cell->按下.disconnect_all();
+    }
     cell->设置数据(条目.get_string("name", "未知"), 条目.get_int("count", 1), icon, colour, false, level,
                    条目.get_bool("锁定"), grade, plus);
     if (auto* badge = cell->get_node_as<engine::Control>("new")) badge->set_visible(!条目.get_bool("已查看"));

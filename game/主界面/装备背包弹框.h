@@ -90,7 +90,8 @@ protected:
     void _exit_tree() override;
 
 private:
-    格子布局* _创装备物品卡片(const engine::Dictionary& 条目);
+    // Fills a cell for the entry: the one given (kept from the last build) or a new one.
+    格子布局* _创装备物品卡片(const engine::Dictionary& 条目, 格子布局* 格 = nullptr);
     engine::ConfirmationDialog* _确认(std::string_view 标题, std::string_view 文字, std::function<void()> 执行);
     void _切换开关(int 开关, bool 开启);
     void _安排刷新();
@@ -104,4 +105,5 @@ private:
     bool _刷新已安排 = false;
     bool _已订阅 = false;
     int _重建次数 = 0;
+    int64_t _格子序号 = 0;
 };

@@ -267,6 +267,29 @@ TEST_F(装备背包弹框Test, TheGridFollowsBagUpdatesUntilItLeaves) {
     frame();
 }
 
+TEST_F(装备背包弹框Test, ARebuildRefillsTheCellsAndKeepsEachBorderToItsGrade) {
+    add_gear("太古剑", 装备("武器", "红色", "太古"));
+    add_gear("白剑", 装备("武器", "白色", "", true));
+    open();
+    const engine::Weak<格子布局> taigu(popup->格子(0)), plain(popup->格子(1));
+    gd().背包物品.remove_at(0);
+    add_gear("远古剑", 装备("武器", "红色", "远古"));
+    add_gear("蓝剑", 装备("武器", "蓝色"));
+    frame(2);
+    ASSERT_EQ(popup->装备网格->child_count(), 3);
+    EXPECT_EQ(taigu.get(), nullptr) << "a border never moves to another grade";
+    EXPECT_EQ(popup->格子(0)->流光品质(), "远古");
+    EXPECT_EQ(popup->格子(1), plain.get()) << "the plain cell is filled again";
+    EXPECT_FALSE(popup->格子(1)->get_node_as<engine::Control>("装备锁")->is_visible());
+    EXPECT_EQ(popup->格子(1)->get_node_as<Label>("名称标签")->text(), "蓝剑");
+    EXPECT_EQ(popup->格子(2)->get_node_as<Label>("名称标签")->text(), "白剑");
+    EXPECT_TRUE(popup->格子(2)->get_node_as<engine::Control>("装备锁")->is_visible());
+    // A refilled cell opens its new entry, once.
+    tap(popup->格子(1));
+    ASSERT_EQ(g_calls.size(), 1u);
+    EXPECT_EQ(g_calls[0].数据.get_string("id"), popup->装备物品列表()[1].get_string("id"));
+}
+
 TEST_F(装备背包弹框Test, MissingDetailScenesWarnAndOpenNothing) {
     registry_.remove(修炼面板::装备详情路径);
     registry_.remove(修炼面板::药剂详情路径);

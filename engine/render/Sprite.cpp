@@ -37,6 +37,11 @@ void Sprite::add_animation(std::string_view name, std::vector<TextureRef> frames
 
 bool Sprite::has_animation(std::string_view name) const { return animations_.count(std::string(name)) > 0; }
 
+const Sprite::Animation* Sprite::find_animation(std::string_view name) const {
+    auto it = animations_.find(std::string(name));
+    return it == animations_.end() ? nullptr : &it->second;
+}
+
 void Sprite::play(std::string_view name) {
     auto it = animations_.find(std::string(name));
     if (it == animations_.end() || it->second.frames.empty()) return;

@@ -43,6 +43,8 @@ public:
 
     void add_animation(std::string_view name, std::vector<TextureRef> frames, double fps = 5.0, bool loop = true);
     bool has_animation(std::string_view name) const;
+    // The animation of that name, or nullptr.
+    const Animation* find_animation(std::string_view name) const;
     // Plays an animation from its first frame (an unknown name changes nothing).
     void play(std::string_view name);
     void stop();

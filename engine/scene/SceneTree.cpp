@@ -204,6 +204,12 @@ std::vector<Node*> SceneTree::nodes_in_group(std::string_view group) const {
     return it->second;
 }
 
+std::span<Node* const> SceneTree::group_view(std::string_view group) const {
+    auto it = groups_.find(group);
+    if (it == groups_.end()) return {};
+    return {it->second.data(), it->second.size()};
+}
+
 Node* SceneTree::first_node_in_group(std::string_view group) const {
     auto it = groups_.find(group);
     if (it == groups_.end() || it->second.empty()) return nullptr;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +102,10 @@ public:
 
     // ---- Groups (insertion order)
     std::vector<Node*> nodes_in_group(std::string_view group) const;
+    // The members themselves, read-only and without a copy: valid while the group does not
+    // change (no member joins, leaves, enters or exits the tree). For scans that change no
+    // membership and run too often to copy the list each time.
+    std::span<Node* const> group_view(std::string_view group) const;
     Node* first_node_in_group(std::string_view group) const;
     size_t group_size(std::string_view group) const;
     bool has_group(std::string_view group) const { return group_size(group) > 0; }

@@ -2,9 +2,11 @@
 
 #include "engine/scene/SceneRegistry.h"
 #include "game/战斗/单位/主角.h"
+#include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(怪物通用脚本::场景路径, [] { return new 怪物通用脚本(); });
+    registry.add(怪物_boss::场景路径, [] { return new 怪物_boss(); });
     registry.add(主角::场景路径, [] { return new 主角(); });
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneRegistry.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
+#include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
@@ -74,6 +75,18 @@ namespace {
         m->设置到格子(sp.cell);
     }
 
+    auto* boss = new 怪物_boss();
+    boss->单位名称 = "赤焰虎王";
+    boss->设置标记("level", int64_t(20));
+    boss->设置标记("quality", "黄色");
+    boss->设置标记("is_boss", true);
+    boss->当前生命 = 5500;
+    boss->最大生命 = 10000;  // wounded: the bar's middle band
+    boss->网格数据 = grid;
+    layer->add_child(boss);
+    boss->设置到格子({7, 6});
+    boss_ = boss;
+
     camera_ = add_child(new 战斗相机());
     set_process(true);
 }
@@ -109,6 +122,7 @@ void 单位展示::_process(double delta) {
     // The AI as the battle manager's batches would call it.
     if (怪物通用脚本* m = chaser_.get()) m->更新AI(hero, nullptr, delta);
     if (怪物通用脚本* m = shooter_.get()) m->更新AI(hero, nullptr, delta);
+    if (怪物_boss* b = boss_.get()) b->更新AI(hero, nullptr, delta);
     // Struck often enough that its flash shows most of the time; refilled before it falls.
     if (怪物通用脚本* m = struck_.get(); m && frames_ % 10 == 9) {
         if (m->当前生命 < m->最大生命 / 3) m->当前生命 = m->最大生命;

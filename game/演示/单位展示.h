@@ -1,12 +1,13 @@
 #pragma once
 // A screen for looking at units on a fight map at fight zoom: monsters of the three qualities
-// round the hero, one chasing him, one being hit (its red flash), one shooting, and the chest,
-// gem and portal monsters:
+// round the hero, one chasing him, one being hit (its red flash), one shooting, the chest, gem
+// and portal monsters, and a boss closing in with its ring, name, banded life bar and level:
 //   zelvoran --headless --scene unit-gallery --frames 60 --screenshot units.png
 // Registered in the scene registry as "unit-gallery". Later unit issues add their units here.
 #include "engine/core/Object.h"
 #include "engine/render/Node2D.h"
 
+class 怪物_boss;
 class 怪物通用脚本;
 class 单位核心;
 class 战斗相机;
@@ -26,6 +27,7 @@ public:
 private:
     engine::Weak<单位核心> hero_;
     engine::Weak<怪物通用脚本> chaser_, struck_, shooter_;
+    engine::Weak<怪物_boss> boss_;
     engine::Weak<战斗相机> camera_;
     int frames_ = 0;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,29 @@ TEST_F(NodeTest, GroupsKeepInsertionOrderAfterRemovals) {
     EXPECT_EQ(visited, (std::vector<std::string>{"n0", "n4", "late", "n1"}));
     EXPECT_EQ(tree.first_node_in_group("nobody"), nullptr);
     EXPECT_TRUE(nodes[0]->is_in_group("enemy"));
+}
+
+TEST_F(NodeTest, GroupViewShowsTheMembersThemselvesWithoutACopy) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 4; ++i) {
+        auto* n = tree.root()->add_child(new Node("u" + std::to_string(i)));
+        n->add_to_group("unit");
+        nodes.push_back(n);
+    }
+    nodes[1]->remove_from_group("unit");
+    const std::span<Node* const> view = tree.group_view("unit");
+    EXPECT_EQ(std::vector<Node*>(view.begin(), view.end()), (std::vector<Node*>{nodes[0], nodes[2], nodes[3]}));
+    // The same storage each time: a scan copies nothing.
+    EXPECT_EQ(tree.group_view("unit").data(), view.data());
+    EXPECT_TRUE(tree.group_view("nobody").empty());
+    // A node outside the tree keeps its groups but is no member until it enters.
+    auto* outside = new Node("outside");
+    outside->add_to_group("unit");
+    EXPECT_EQ(tree.group_view("unit").size(), 3u);
+    tree.root()->add_child(outside);
+    EXPECT_EQ(tree.group_view("unit").back(), outside);
+    nodes[0]->free();
+    EXPECT_EQ(tree.group_view("unit").front(), nodes[2]);
 }
 
 TEST_F(NodeTest, MetadataWithDefaults) {

@@ -29,6 +29,7 @@
 #include "engine/scene/Node.h"
 #include "game/战斗/单位/单位列表.h"
 
+class 怪物_boss;
 class 怪物通用脚本;
 class 单位核心;
 class 掉落管理器;
@@ -190,6 +191,23 @@ public:
     // ---- Making a common monster
     void _应用怪物配置(怪物通用脚本* 单位, const engine::Array& 候选IDs, const 批次参数& 预算);
     void _应用怪物配置(怪物通用脚本* 单位, const engine::Array& 候选IDs);
+
+    // ---- Bosses
+    // The level of a boss: the hero's level less 0 to 2, held to the map's range (the lower
+    // bound when the map sets one custom level).
+    int64_t _计算Boss等级() const;
+    // The quality's factors, or 1.0 each for a quality the table lacks.
+    const 品质条目& _品质条目(std::string_view 品质) const;
+    // Life, attack and defence from the template, level and quality; the stage entry is unused.
+    void _设置Boss属性(怪物_boss* boss, const engine::Dictionary& 模板, int64_t 等级, double 等级乘数,
+                       double 等级系数, const 品质条目& 品质, const engine::Dictionary& 关卡配置 = {}) const;
+    // Speed, range (with the tier's bonus, adjusted by attack kind) and attack kind of a
+    // configured boss.
+    void _设置Boss特殊字段(怪物_boss* boss, const engine::Dictionary& 模板, const engine::Dictionary& 关卡配置) const;
+    // A free cell of the map's central square, in the centre column or to its right.
+    static engine::Vec2i _找Boss生成格(const GridData& 网格);
+    // {"名称", "贴图"} from the boss name pool by level band; quality and prefix are unused.
+    engine::Dictionary _生成Boss名称(int64_t 等级, std::string_view 品质 = {}, std::string_view 称号前缀 = {}) const;
 
     // ---- Formulas
     static double _等级乘数(int64_t 等级);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "engine/physics/Area.h"
 #include "game/战斗/地图/网格数据.h"
@@ -59,6 +60,23 @@ void 单位核心::设置到格子(Vec2i 坐标) {
     当前格子 = 坐标;
     set_position(GridData::格子转世界(坐标));
     if (网格数据) 网格数据->设置占用(坐标, this);
+}
+
+单位核心* 单位核心::转单位(engine::Node* n) {
+    if (!n) return nullptr;
+    // A cast walks the class chain (tens of ns); the few unit classes are remembered by type.
+    struct Seen {
+        const std::type_info* type;
+        bool unit;
+    };
+    static Seen seen[16];
+    static int count = 0;
+    const std::type_info* type = &typeid(*n);
+    for (int i = 0; i < count; ++i)
+        if (seen[i].type == type) return seen[i].unit ? static_cast<单位核心*>(n) : nullptr;
+    auto* u = dynamic_cast<单位核心*>(n);
+    if (count < 16) seen[count++] = {type, u != nullptr};
+    return u;
 }
 
 int 单位核心::_格子距离(Vec2i a, Vec2i b) { return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)); }

@@ -86,6 +86,10 @@ public:
     virtual void 设置到格子(engine::Vec2i 坐标);
     double 获取碰撞半径() const { return _缓存碰撞半径; }
     static int _格子距离(engine::Vec2i a, engine::Vec2i b);
+    // The node as a unit, or nullptr: for scans over a group's members. The answer per class is
+    // remembered, so a scan over every unit pays a type compare per member, not a cast.
+    static 单位核心* 转单位(engine::Node* n);
+    static const 单位核心* 转单位(const engine::Node* n) { return 转单位(const_cast<engine::Node*>(n)); }
     // The child area "碰撞体", or nullptr for a unit without one.
     engine::Area* 碰撞体() const;
 

@@ -375,7 +375,7 @@ bool 怪物_boss::_检测单位碰撞(Vec2 p) const {
     const engine::SceneTree* t = tree();
     if (!t) return false;
     for (engine::Node* n : t->group_view("unit")) {
-        const auto* u = dynamic_cast<const 单位核心*>(n);
+        const 单位核心* u = 转单位(n);
         if (!u || !blocks(u)) continue;
         const double need = 获取碰撞半径() + u->获取碰撞半径();
         if (p.distance_squared_to(u->position()) < need * need) return true;
@@ -391,7 +391,7 @@ void 怪物_boss::_解决单位碰撞() {
     for (int pass = 0; pass < _碰撞迭代次数; ++pass) {
         bool pushed = false;
         for (engine::Node* n : units) {
-            const auto* u = dynamic_cast<const 单位核心*>(n);
+            const 单位核心* u = 转单位(n);
             if (!u || !blocks(u)) continue;
             const double need = 获取碰撞半径() + u->获取碰撞半径();
             const Vec2 away = p - u->position();

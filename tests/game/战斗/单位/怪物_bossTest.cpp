@@ -334,6 +334,15 @@ TEST_F(BossTest, OverlapTestFindsOnlyTheHeroAndThePet) {
     auto* pet = place(new 替身单位(单位核心::单位 | 单位核心::灵宠, 0, 18), {12, 5});
     pet->当前生命 = pet->最大生命 = 9999;
     auto* npc = place(new 替身单位(单位核心::单位 | 单位核心::NPC, 2, 28), {5, 12});
+    // A node that joined "unit" without being one is passed over.
+    auto* stray = layer->add_child(new engine::Node2D("杂项"));
+    stray->add_to_group("unit");
+    stray->set_position(h->position());
+    EXPECT_EQ(单位核心::转单位(stray), nullptr);
+    EXPECT_EQ(单位核心::转单位(stray), nullptr);
+    EXPECT_EQ(单位核心::转单位(static_cast<engine::Node*>(monster)), monster);
+    EXPECT_EQ(单位核心::转单位(static_cast<engine::Node*>(b)), b);
+    EXPECT_EQ(单位核心::转单位(static_cast<engine::Node*>(b)), b);
     // The boss scans every unit, not a window round it: the hero is 7 cells off.
     EXPECT_TRUE(b->_检测单位碰撞(h->position() + Vec2(36 + 24 - 1, 0)));
     EXPECT_FALSE(b->_检测单位碰撞(h->position() + Vec2(36 + 24, 0)));

@@ -142,7 +142,7 @@ bool number_less(std::string_view a, std::string_view b) {
                                static_cast<engine::Control*>(level)})
         c->set_mouse_filter(engine::MouseFilter::IGNORE);
 
-    area_ = 添加碰撞体(默认碰撞半径);
+    添加碰撞体(默认碰撞半径);
 }
 
 怪物_boss::~怪物_boss() = default;
@@ -152,7 +152,6 @@ engine::Label* 怪物_boss::名字标签() const { return name_.get(); }
 engine::ColorRect* 怪物_boss::血条() const { return bar_.get(); }
 engine::Label* 怪物_boss::血条文字() const { return bar_text_.get(); }
 engine::Label* 怪物_boss::等级标签() const { return level_.get(); }
-engine::Area* 怪物_boss::碰撞体() const { return area_.get(); }
 
 void 怪物_boss::_ready() {
     if (engine::ColorRect* bar = 血条()) 血条最大宽度 = bar->size().x;

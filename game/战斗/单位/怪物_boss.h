@@ -83,11 +83,12 @@ public:
     engine::ColorRect* 血条() const;
     engine::Label* 血条文字() const;
     engine::Label* 等级标签() const;
-    engine::Area* 碰撞体() const;
 
     // ---- Operations
     // One AI step; the grid argument is unused (the boss works on its own 网格数据).
-    void 更新AI(单位核心* 主角, const GridData* 网格, double delta);
+    void 更新AI(单位核心* 主角, const GridData* 网格, double delta) override;
+    // The battle manager's bands keep a boss labelled at any distance; this is 设置UI始终可见.
+    void 设置信息标签可见(bool 可见) override { _设置UI始终可见(可见); }
     void 受到伤害(int64_t 伤害值, bool 是否暴击 = false, std::string_view 伤害类型 = "普通", bool 显示飘字 = true);
     void 受到攻击(int64_t 伤害值, bool 是否暴击, std::string_view 伤害类型, std::string_view 攻击类型,
                   bool 显示飘字) override;
@@ -133,7 +134,6 @@ private:
     engine::Weak<engine::ColorRect> bar_;
     engine::Weak<engine::Label> bar_text_;
     engine::Weak<engine::Label> level_;
-    engine::Weak<engine::Area> area_;
     engine::TweenRef flash_tween_;
     engine::TweenRef attack_tween_;
     double picture_scale_ = 1.0;

@@ -193,6 +193,14 @@ public:
     void _应用怪物配置(怪物通用脚本* 单位, const engine::Array& 候选IDs);
 
     // ---- Bosses
+    static constexpr std::string_view Boss生成音效 = "资源/音乐/音效/boss生成音效.mp3";
+    static constexpr std::string_view Boss关卡提示 = "⚠ Boss关卡！上古凶兽镇守于此！";
+    // One boss of the stage: from the configured boss list when it has entries, else from the
+    // boss the stage or the map names. The boss made last is Boss实例.
+    void _生成Boss(const engine::Dictionary& 关卡配置);
+    void _生成Boss回退(const engine::Dictionary& 关卡配置);
+    // The boss cell of this fight's map (the map's centre square, right half first).
+    engine::Vec2i _找Boss生成格() const;
     // The level of a boss: the hero's level less 0 to 2, held to the map's range (the lower
     // bound when the map sets one custom level).
     int64_t _计算Boss等级() const;
@@ -204,7 +212,8 @@ public:
     // Speed, range (with the tier's bonus, adjusted by attack kind) and attack kind of a
     // configured boss.
     void _设置Boss特殊字段(怪物_boss* boss, const engine::Dictionary& 模板, const engine::Dictionary& 关卡配置) const;
-    // A free cell of the map's central square, in the centre column or to its right.
+    // A free cell of the map's central square, in the centre column or to its right; else the
+    // first free cell of the square; else (0,0).
     static engine::Vec2i _找Boss生成格(const GridData& 网格);
     // {"名称", "贴图"} from the boss name pool by level band; quality and prefix are unused.
     engine::Dictionary _生成Boss名称(int64_t 等级, std::string_view 品质 = {}, std::string_view 称号前缀 = {}) const;
@@ -331,6 +340,9 @@ private:
     // Monsters made while the fight has no character layer: listed but outside the scene, so
     // the manager owns them until it goes.
     std::vector<std::unique_ptr<engine::Node>> _无层单位;
+    // Adds the made boss to the fight on its cell (its death connected, listed, the sound
+    // played), or frees it with the message when its cell is off the map.
+    bool _放置Boss(怪物_boss* boss);
     bool _已进入 = false;
     // The stats entry of a special kind, or null when it is missing or empty.
     const engine::Dictionary* 特殊条目(std::string_view 键) const;

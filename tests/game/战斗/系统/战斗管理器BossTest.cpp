@@ -5,10 +5,15 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Label.h"
 #include "game/GrowthFixture.h"
+#include "game/战斗/单位/单位测试夹具.h"
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/系统/战斗管理器.h"
+#include "game/自动加载/修为规则.h"
+#include "game/自动加载/全局数据.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -175,6 +180,187 @@ TEST_F(战斗管理器BossTest, TheBossNameComesFromItsLevelBand) {
     const Dictionary none = manager->_生成Boss名称(5);
     EXPECT_EQ(none.get_string("名称"), "Boss");
     EXPECT_EQ(none.get_string("贴图"), "");
+}
+
+
+// A fight-like scene: the manager beside the character layer and the info label, on a 21 x 21
+// walled room, with boss templates 1 and 3 and a name pool of the level bands.
+class BossRoadTest : public test::单位测试夹具 {
+protected:
+    void SetUp() override {
+        单位测试夹具::SetUp();
+        engine::Random::seed(3);
+        grid->生成简单网格(21, 21);
+        auto* ui = scene->add_child(new engine::Node("UI层"));
+        info = ui->add_child(new engine::Label("战斗信息"));
+        mgr = scene->add_child(new 战斗管理器());
+        step();
+        mgr->网格数据 = grid;
+        mgr->等级成长率 = 0.1;
+        mgr->Boss配置表["1"] = Dictionary{{"编号", 1}, {"基础生命", 150}, {"寻敌范围", 9}, {"掉落池", Array{"a"}}};
+        mgr->Boss配置表["3"] = Dictionary{{"编号", 3},         {"基础生命", 260},  {"速度", 1.6},
+                                        {"攻击范围", 4},       {"攻击类型", "远程"}, {"技能", Array{"boss_quake"}},
+                                        {"基础经验", 800}};
+        mgr->Boss名称列表 = Dictionary{{"1-30", Array{Dictionary{{"名称", "山魈王"}, {"贴图", "资源/Boss/山魈王.png"}}}}};
+        gd().玩家.设置等级(1);
+        mgr->地图等级下限 = 1;
+        mgr->地图等级上限 = 10;
+    }
+    怪物_boss* made() { return dynamic_cast<怪物_boss*>(mgr->Boss实例.get()); }
+    size_t listed() {
+        size_t n = 0;
+        for (单位核心* u : *mgr->怪物列表) n += u != nullptr;
+        return n;
+    }
+    engine::Label* info = nullptr;
+    战斗管理器* mgr = nullptr;
+};
+
+TEST_F(BossRoadTest, AConfiguredBossIsPlacedListedAndConnected) {
+    mgr->Boss列表 = Array{Dictionary{{"模板编号", 3}, {"名称", "镇岳石灵"}, {"贴图", "资源/Boss/镇岳石灵.png"}, {"基础经验", 1500}}};
+    mgr->_生成Boss(Dictionary{{"首领", Dictionary{{"攻击类型", "近战"}}}});
+    EXPECT_EQ(info->text(), "⚠ Boss关卡！上古凶兽镇守于此！");
+    怪物_boss* b = made();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->parent(), layer);
+    EXPECT_EQ(listed(), 1u);
+    EXPECT_EQ((*mgr->怪物列表)[0], b);
+    EXPECT_EQ(grid->获取单位(b->当前格子), b);
+    EXPECT_EQ(b->单位名称, "镇岳石灵");
+    EXPECT_EQ(b->名字标签()->text(), "[Boss] 镇岳石灵");
+    EXPECT_EQ(b->等级标签()->text(), "Lv1");
+    EXPECT_EQ(b->纹理路径, "资源/Boss/镇岳石灵.png");
+    EXPECT_EQ(b->最大生命, (260 + 8) * 2);  // template 3
+    EXPECT_EQ(b->寻敌范围, 3);              // the template has none
+    EXPECT_DOUBLE_EQ(b->攻击冷却时间, 0.8);
+    EXPECT_DOUBLE_EQ(b->移动速度, 1.6);
+    // The stage's chief makes it melee, and a melee range is held to 1.
+    EXPECT_EQ(b->攻击类型, "近战");
+    EXPECT_EQ(b->攻击范围, 1);
+    EXPECT_TRUE(b->技能列表.empty());
+    EXPECT_EQ(b->获取标记("quality").as_string(), "黄色");
+    EXPECT_EQ(b->获取标记("level").as_int(), 1);
+    EXPECT_TRUE(b->标记值().is_boss);
+    EXPECT_EQ(b->获取标记("exp_value").as_int(), 修为规则::计算怪物修为(1500, 1.0, 1, 1.0));
+    // Its death reaches the manager's handler: connected once.
+    EXPECT_EQ(b->死亡.connection_count(), 1u);
+}
+
+TEST_F(BossRoadTest, AConfiguredEntryWithoutItsTemplateTakesTemplateOneThenTheDefaults) {
+    mgr->Boss列表 = Array{Dictionary{{"模板编号", 42}}};
+    mgr->_生成Boss(Dictionary());
+    ASSERT_NE(made(), nullptr);
+    EXPECT_EQ(made()->单位名称, "Boss");
+    EXPECT_EQ(made()->寻敌范围, 9);  // template 1
+    EXPECT_EQ(made()->掉落池, Array{"a"});
+    mgr->Boss配置表.erase("1");
+    mgr->_生成Boss(Dictionary());
+    EXPECT_EQ(made()->最大生命, 316);  // every default
+    EXPECT_EQ(made()->攻击力最大值, 26);
+    EXPECT_EQ(made()->防御力, 8);
+}
+
+TEST_F(BossRoadTest, TheFallbackRoadTakesTheStageThenTheMapEntry) {
+    struct Case {
+        const char* name;
+        Dictionary stage, map;
+        bool boss;
+        const char* quality;
+        const char* boss_name;
+        const char* kind;
+    };
+    const Dictionary three{{"template_id", 3}, {"quality", "蓝色"}, {"name_override", ""}};
+    const std::vector<Case> cases = {
+        {"stage boss", Dictionary{{"boss", three}}, Dictionary{{"首领", Array{Dictionary{{"template_id", 1}}}}}, true,
+         "蓝色", "山魈王", "远程"},
+        {"map list", Dictionary(), Dictionary{{"首领", Array{Dictionary{{"template_id", 1}, {"name_override", "老祖"}, {"攻击类型", "远程"}}}}},
+         true, "黄色", "老祖", "远程"},
+        {"map boss without 首领", Dictionary(), Dictionary{{"boss", Dictionary{{"template_id", 3}, {"攻击类型", "近战"}}}},
+         true, "黄色", "山魈王", "近战"},
+        // "首领" present but no entry: "boss" is not consulted.
+        {"map 首领 not an entry", Dictionary(), Dictionary{{"首领", "橙装"}, {"boss", three}}, false, "", "", ""},
+        {"empty list", Dictionary(), Dictionary{{"首领", Array{}}}, false, "", "", ""},
+        {"nothing named", Dictionary(), Dictionary(), false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        info->set_text("");
+        mgr->Boss实例 = nullptr;
+        gd().当前战斗关卡 = c.map;
+        logs().clear();
+        mgr->_生成Boss回退(c.stage);
+        怪物_boss* b = made();
+        ASSERT_EQ(b != nullptr, c.boss) << c.name;
+        if (!c.boss) {
+            EXPECT_EQ(info->text(), "") << c.name;
+            EXPECT_TRUE(logs().lines().empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(info->text(), "⚠ Boss关卡！上古凶兽镇守于此！") << c.name;
+        EXPECT_EQ(b->获取标记("quality").as_string(), c.quality) << c.name;
+        EXPECT_EQ(b->单位名称, c.boss_name) << c.name;
+        EXPECT_EQ(b->攻击类型, c.kind) << c.name;
+        EXPECT_TRUE(b->标记值().is_boss) << c.name;
+    }
+    // The stage's template 3: its own range without any adjustment, its skills, speed x quality.
+    gd().当前战斗关卡 = Dictionary();
+    mgr->品质乘数表["蓝色"].速度 = 1.5;
+    mgr->品质乘数表["蓝色"].经验倍率 = 2.0;
+    mgr->_生成Boss回退(Dictionary{{"boss", three}});
+    怪物_boss* b = made();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->攻击范围, 4);
+    EXPECT_EQ(b->技能列表, Array{"boss_quake"});
+    EXPECT_DOUBLE_EQ(b->移动速度, 1.6 * 1.5);
+    EXPECT_EQ(b->寻敌范围, 8);
+    EXPECT_EQ(b->纹理路径, "资源/Boss/山魈王.png");
+    EXPECT_EQ(b->获取标记("exp_value").as_int(), 修为规则::计算怪物修为(800, 1.0, 1, 2.0));
+}
+
+TEST_F(BossRoadTest, AFallbackTemplateThatIsMissingLogsAndMakesNoBoss) {
+    mgr->_生成Boss(Dictionary{{"boss", Dictionary{{"template_id", 7}}}});
+    EXPECT_EQ(made(), nullptr);
+    EXPECT_EQ(listed(), 0u);
+    EXPECT_EQ(info->text(), "⚠ Boss关卡！上古凶兽镇守于此！");
+    EXPECT_TRUE(logs().contains(engine::LogChannel::ERROR, "[战斗管理器] 未找到 Boss 模板 ID: 7"));
+}
+
+TEST_F(BossRoadTest, ThreeBossesStandRightOfCentreAndTheLastIsTheInstance) {
+    mgr->Boss列表 = Array{Dictionary{{"名称", "甲"}}, Dictionary{{"名称", "乙"}}};
+    std::vector<怪物_boss*> made_ones;
+    for (int i = 0; i < 3; ++i) {
+        mgr->_生成Boss(Dictionary());
+        made_ones.push_back(made());
+    }
+    EXPECT_EQ(listed(), 3u);
+    EXPECT_EQ(mgr->Boss实例.get(), made_ones[2]);
+    EXPECT_EQ((*mgr->怪物列表)[2], made_ones[2]);
+    for (怪物_boss* b : made_ones) {
+        EXPECT_GE(b->当前格子.x, 10);
+        EXPECT_LE(b->当前格子.x, 16);
+        EXPECT_GE(b->当前格子.y, 3);
+        EXPECT_LE(b->当前格子.y, 16);
+    }
+    // Three cells, none shared: each placed boss holds its cell.
+    EXPECT_NE(made_ones[0]->当前格子, made_ones[1]->当前格子);
+    EXPECT_NE(made_ones[1]->当前格子, made_ones[2]->当前格子);
+    EXPECT_NE(made_ones[0]->当前格子, made_ones[2]->当前格子);
+}
+
+TEST_F(BossRoadTest, TheBossLevelFollowsTheHeroWithinTheMap) {
+    mgr->Boss列表 = Array{Dictionary{{"名称", "甲"}}};
+    gd().玩家.设置等级(40);
+    mgr->_生成Boss(Dictionary());
+    EXPECT_EQ(made()->获取标记("level").as_int(), 10);
+    EXPECT_EQ(made()->等级标签()->text(), "Lv10");
+}
+
+TEST_F(BossRoadTest, ABossWithoutACellOnTheMapIsLeftOut) {
+    mgr->Boss列表 = Array{Dictionary{{"名称", "甲"}}};
+    mgr->网格数据 = std::make_shared<GridData>();  // never generated: no cell lies on it
+    mgr->_生成Boss(Dictionary());
+    EXPECT_EQ(made(), nullptr);
+    EXPECT_EQ(listed(), 0u);
+    EXPECT_TRUE(logs().contains("[Boss] 无法找到合适的 Boss 生成位置"));
 }
 
 }  // namespace

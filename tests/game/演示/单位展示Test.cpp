@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/Label.h"
+#include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/演示/单位展示.h"
 
@@ -15,7 +17,8 @@ TEST(UnitGallery, OneChasesOneIsStruckOneShoots) {
     ASSERT_NE(gallery, nullptr);
     int chasing = 0, hurt = 0, ranged = 0;
     tree.for_each_in_group("enemy", [&](engine::Node* n) {
-        auto* m = static_cast<怪物通用脚本*>(n);
+        auto* m = dynamic_cast<怪物通用脚本*>(n);
+        if (!m) return;
         chasing += m->当前AI状态 == 怪物通用脚本::AI状态::追击;
         hurt += m->当前生命 < m->最大生命;
         ranged += m->攻击类型 == "远程" && m->当前AI状态 == 怪物通用脚本::AI状态::攻击;
@@ -24,6 +27,12 @@ TEST(UnitGallery, OneChasesOneIsStruckOneShoots) {
     EXPECT_EQ(hurt, 1);
     EXPECT_EQ(ranged, 1);
     EXPECT_NE(gallery->get_node("敌人投射物"), nullptr);
+    // The boss among them closes in, wounded into the bar's middle band.
+    ASSERT_EQ(tree.group_size("boss"), 1u);
+    auto* boss = dynamic_cast<怪物_boss*>(tree.first_node_in_group("boss"));
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->当前AI状态, 怪物_boss::AI状态::追击);
+    EXPECT_EQ(boss->血条文字()->text(), "55%");
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ namespace {
     boss->最大生命 = 10000;  // wounded: the bar's middle band
     boss->网格数据 = grid;
     layer->add_child(boss);
-    boss->设置到格子({7, 6});
+    boss->设置到格子({13, 16});
     boss_ = boss;
 
     camera_ = add_child(new 战斗相机());

@@ -2,7 +2,8 @@
 // AI batch, collision pass, the hero's automatic attack, outcome check) with the units' own
 // per-frame updates and fixed steps, at speed level 3, with the run log on.
 //
-// Arguments: the number of monsters and the disc's diameter in cells. The figures:
+// Arguments: the number of monsters, the disc's diameter in cells and (but for the last figure)
+// how many of the monsters are bosses of the configured road (made after the paced spawning). The figures:
 //   BM_战斗帧               a frame without spawning (the hero hits; nobody dies);
 //   BM_战斗帧_生成批次      a frame in which a batch of 6 arrives;
 //   BM_战斗帧_无命中        a frame without spawning, hits or kills, with its allocations;
@@ -20,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
+#include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/系统/战斗管理器.h"
@@ -39,7 +41,7 @@ struct Fight {
 
     engine::LogCapture quiet{false};
 
-    Fight(int monsters, int diameter, bool hits) {
+    Fight(int monsters, int diameter, bool hits, int bosses = 0) {
         engine::Random::seed(31);
         tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
         tree.add_singleton(new EventBus(), EventBus::节点名);
@@ -70,36 +72,42 @@ struct Fight {
         tree.set_time_scale(kSpeed);
         // The stage arrives through the paced spawning itself; nobody dies, and without hits
         // nobody strikes the hero either.
-        mgr->_开始分批生成(monsters);
+        mgr->_开始分批生成(monsters - bosses);
         while (mgr->_生成中) {
             tree.advance_frame(kFrame);
             toughen(hits);
         }
+        for (int i = 0; i < bosses; ++i) mgr->_生成Boss(engine::Dictionary());
+        toughen(hits);
         for (int i = 0; i < 120; ++i) tree.advance_frame(kFrame);
     }
     void toughen(bool hits) {
         for (单位核心* u : *mgr->怪物列表) {
-            auto* m = static_cast<怪物通用脚本*>(u);
-            if (m == nullptr || m->最大生命 == int64_t(1) << 50) continue;
-            m->当前生命 = m->最大生命 = int64_t(1) << 50;
-            if (!hits) m->攻击冷却计时 = 1e12;
+            if (u == nullptr || u->最大生命 == int64_t(1) << 50) continue;
+            u->当前生命 = u->最大生命 = int64_t(1) << 50;
+            if (hits) continue;
+            if (auto* m = dynamic_cast<怪物通用脚本*>(u)) m->攻击冷却计时 = 1e12;
+            if (auto* b = dynamic_cast<怪物_boss*>(u)) b->攻击冷却计时 = 1e12;
         }
     }
 };
 
+int bosses(const benchmark::State& s) { return static_cast<int>(s.range(2)); }
+
 void BM_战斗帧(benchmark::State& s) {
     BenchUserDir dir("battle-frame");
-    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), true);
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), true, bosses(s));
     const uint64_t before = bench::alloc_count();
     for (auto _ : s) f.tree.advance_frame(kFrame);
     s.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(s.iterations());
     s.counters["monsters"] = double(f.mgr->怪物列表->size());
+    s.counters["bosses"] = double(f.tree.group_size("boss"));
 }
 
 void BM_战斗帧_生成批次(benchmark::State& s) {
     BenchUserDir dir("battle-frame-spawn");
     const int n = static_cast<int>(s.range(0));
-    Fight f(n - 战斗管理器::每批数量, static_cast<int>(s.range(1)), true);
+    Fight f(n - 战斗管理器::每批数量, static_cast<int>(s.range(1)), true, bosses(s));
     for (auto _ : s) {
         s.PauseTiming();
         f.mgr->_开始分批生成(战斗管理器::每批数量);
@@ -118,7 +126,7 @@ void BM_战斗帧_生成批次(benchmark::State& s) {
 
 void BM_战斗帧_无命中(benchmark::State& s) {
     BenchUserDir dir("battle-frame-quiet");
-    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), false);
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), false, bosses(s));
     const uint64_t before = bench::alloc_count();
     for (auto _ : s) f.tree.advance_frame(kFrame);
     s.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(s.iterations());
@@ -140,7 +148,7 @@ void BM_战斗管理器_无命中(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_战斗帧)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_战斗帧_生成批次)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_战斗帧_无命中)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗帧)->Args({150, 30, 0})->Args({150, 30, 13})->Args({1500, 50, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗帧_生成批次)->Args({150, 30, 0})->Args({150, 30, 13})->Args({1500, 50, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗帧_无命中)->Args({150, 30, 0})->Args({150, 30, 13})->Args({1500, 50, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_战斗管理器_无命中)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,13 @@
 // Bosses among a crowd: 13 bosses chasing the hero on a 30 x 30 disc among 150 common monsters.
 // Each frame every boss takes an AI step and its own update (the move with its overlap test
-// against every member of "unit", then the separation passes), as in a fight without drawing.
+// against every member of "unit", then the separation passes), as in a fight without drawing;
+// with the allocations counted (the scans and moves make none).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneTree.h"
 #include "game/战斗/单位/单位核心.h"
@@ -62,6 +64,7 @@ void BM_BossesChasingAmongMonsters(benchmark::State& state) {
         auto* b = new 怪物_boss();
         b->网格数据 = grid;
         b->攻击力最小值 = b->攻击力最大值 = 1;
+        b->攻击冷却时间 = 1e12;  // one strike each: the frames measured move, they do not strike
         layer->add_child(b);
         starts.push_back(cells[next++]);
         b->设置到格子(starts.back());
@@ -70,6 +73,7 @@ void BM_BossesChasingAmongMonsters(benchmark::State& state) {
     tree.step_frames(1);
     constexpr double dt = 1.0 / 60.0;
     int frame = 0;
+    const uint64_t before = bench::alloc_count();
     for (auto _ : state) {
         // Every two seconds they start over, so the frames measured are mostly chasing ones.
         if (++frame % 120 == 0) {
@@ -81,6 +85,7 @@ void BM_BossesChasingAmongMonsters(benchmark::State& state) {
         for (怪物_boss* b : bosses) b->更新AI(hero, grid.get(), dt);
         tree.advance_frame(dt);
     }
+    state.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(state.iterations());
     int chasing = 0;
     for (怪物_boss* b : bosses) chasing += b->当前AI状态 == 怪物_boss::AI状态::追击;
     state.counters["units"] = static_cast<double>(tree.group_size("unit"));

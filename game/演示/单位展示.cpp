@@ -8,6 +8,7 @@
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/单位/战斗灵宠.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗相机.h"
@@ -45,6 +46,15 @@ namespace {
     layer->add_child(hero);
     hero->设置到格子({10, 10});
     hero_ = hero;
+
+    // His pet on the cell left of him, as a fight places it; it wanders round him and would
+    // run after him. It does not attack here, so that the monsters show only their own play.
+    auto* pet = new 战斗灵宠();
+    pet->网格数据 = grid;
+    pet->灵宠数据 = engine::Dictionary{{"name", "麒麟"}, {"quality", "黄色"}, {"attack_type", "none"}};
+    pet->跟随目标 = hero;
+    layer->add_child(pet);
+    pet->_设置初始格子({9, 10});
 
     chaser_ = make_monster(layer, grid, "普通狼妖", "普狼", "白色", 12, {5, 11});
     auto* struck = make_monster(layer, grid, "精英石魔", "精石", "蓝色", 15, {12, 7});

@@ -1,7 +1,8 @@
 #pragma once
 // A screen for looking at units on a fight map at fight zoom: monsters of the three qualities
-// round the hero, one chasing him, one being hit (its red flash), one shooting, the chest, gem
-// and portal monsters, and a boss closing in with its ring, name, banded life bar and level:
+// round the hero and his pet, one chasing him, one being hit (its red flash), one shooting, the
+// chest, gem and portal monsters, and a boss closing in with its ring, name, banded life bar and
+// level:
 //   zelvoran --headless --scene unit-gallery --frames 60 --screenshot units.png
 // Registered in the scene registry as "unit-gallery". Later unit issues add their units here.
 #include "engine/core/Object.h"

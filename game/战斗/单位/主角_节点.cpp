@@ -13,6 +13,7 @@
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/TextureRect.h"
 #include "game/战斗/单位/主角.h"
+#include "game/通用/像素画.h"
 
 using engine::Color;
 using engine::Image;
@@ -22,84 +23,36 @@ namespace {
 
 constexpr int kSide = 96;
 
-// Coverage of a convex polygon at a pixel from 4 x 4 samples.
-bool inside_convex(const std::vector<Vec2>& pts, Vec2 p) {
-    bool pos = false, neg = false;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const Vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-        const double c = (b - a).cross(p - a);
-        pos |= c > 0;
-        neg |= c < 0;
-    }
-    return !(pos && neg);
-}
-
-template <class Inside>
-void fill(Image& img, double x0, double y0, double x1, double y1, Color col, Inside inside) {
-    for (int y = std::max(0, int(y0)); y < std::min(img.height(), int(y1) + 1); ++y)
-        for (int x = std::max(0, int(x0)); x < std::min(img.width(), int(x1) + 1); ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) hits += inside(Vec2(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4));
-            if (hits) img.blend_pixel(x, y, col.with_alpha(col.a * hits / 16.0));
-        }
-}
-
-void poly(Image& img, const std::vector<Vec2>& pts, Color col) {
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (const Vec2& p : pts) {
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    fill(img, x0, y0, x1, y1, col, [&](Vec2 p) { return inside_convex(pts, p); });
-}
-
-void ellipse(Image& img, Vec2 c, double rx, double ry, Color col) {
-    fill(img, c.x - rx, c.y - ry, c.x + rx, c.y + ry, col, [&](Vec2 p) {
-        const double dx = (p.x - c.x) / rx, dy = (p.y - c.y) / ry;
-        return dx * dx + dy * dy <= 1.0;
-    });
-}
-
-// The same shape grown by an outline width, in the outline colour, then the shape itself.
-std::vector<Vec2> grown(const std::vector<Vec2>& pts, double by) {
-    Vec2 c;
-    for (const Vec2& p : pts) c += p;
-    c /= double(pts.size());
-    std::vector<Vec2> out;
-    for (const Vec2& p : pts) out.push_back(p + (p - c).normalized() * by);
-    return out;
-}
-
 Image cultivator() {
     Image img(kSide, kSide);
     const Color ink(0.1, 0.08, 0.12, 0.95);
     const Color robe(0.9, 0.93, 0.98), trim(0.22, 0.42, 0.78), sash(0.85, 0.62, 0.18);
     const Color skin(0.97, 0.84, 0.7), hair(0.12, 0.1, 0.12);
-    ellipse(img, {48, 88}, 26, 6, Color(0, 0, 0, 0.3));  // ground shadow
+    像素画::椭圆(img, {48, 88}, 26, 6, Color(0, 0, 0, 0.3));  // ground shadow
     const std::vector<Vec2> body = {{34, 40}, {62, 40}, {76, 86}, {20, 86}};
     const std::vector<Vec2> left_sleeve = {{34, 42}, {40, 46}, {28, 72}, {16, 68}};
     const std::vector<Vec2> right_sleeve = {{62, 42}, {56, 46}, {68, 72}, {80, 68}};
-    for (const auto* s : {&left_sleeve, &right_sleeve, &body}) poly(img, grown(*s, 2.0), ink);
-    poly(img, left_sleeve, robe);
-    poly(img, right_sleeve, robe);
-    poly(img, body, robe);
-    poly(img, {{20, 82}, {76, 82}, {76, 86}, {20, 86}}, trim);             // hem
-    poly(img, {{16, 66}, {28, 70}, {27, 73}, {15, 69}}, trim);             // cuffs
-    poly(img, {{80, 66}, {68, 70}, {69, 73}, {81, 69}}, trim);
-    poly(img, {{40, 40}, {56, 40}, {48, 56}}, trim);                       // collar
-    poly(img, {{43, 40}, {53, 40}, {48, 50}}, robe.darkened(0.08));
-    poly(img, {{29, 57}, {67, 57}, {68, 62}, {28, 62}}, sash);             // sash
-    poly(img, {{46, 60}, {50, 60}, {52, 74}, {44, 74}}, sash.darkened(0.15));
-    ellipse(img, {48, 27}, 13.5, 14.5, ink);                               // head
-    ellipse(img, {48, 28}, 11.5, 12.5, skin);
-    fill(img, 35, 13, 61, 27, hair, [](Vec2 p) {                           // hair over the brow
+    for (const auto* s : {&left_sleeve, &right_sleeve, &body}) 像素画::多边形(img, 像素画::外扩(*s, 2.0), ink);
+    像素画::多边形(img, left_sleeve, robe);
+    像素画::多边形(img, right_sleeve, robe);
+    像素画::多边形(img, body, robe);
+    像素画::多边形(img, {{20, 82}, {76, 82}, {76, 86}, {20, 86}}, trim);             // hem
+    像素画::多边形(img, {{16, 66}, {28, 70}, {27, 73}, {15, 69}}, trim);             // cuffs
+    像素画::多边形(img, {{80, 66}, {68, 70}, {69, 73}, {81, 69}}, trim);
+    像素画::多边形(img, {{40, 40}, {56, 40}, {48, 56}}, trim);                       // collar
+    像素画::多边形(img, {{43, 40}, {53, 40}, {48, 50}}, robe.darkened(0.08));
+    像素画::多边形(img, {{29, 57}, {67, 57}, {68, 62}, {28, 62}}, sash);             // sash
+    像素画::多边形(img, {{46, 60}, {50, 60}, {52, 74}, {44, 74}}, sash.darkened(0.15));
+    像素画::椭圆(img, {48, 27}, 13.5, 14.5, ink);                               // head
+    像素画::椭圆(img, {48, 28}, 11.5, 12.5, skin);
+    像素画::填充(img, 35, 13, 61, 27, hair, [](Vec2 p) {                           // hair over the brow
         const double dx = (p.x - 48) / 12.5, dy = (p.y - 27) / 13.5;
         return dx * dx + dy * dy <= 1.0 && p.y < 24 - 0.15 * std::abs(p.x - 48);
     });
-    ellipse(img, {48, 10}, 7, 6, hair);                                    // top knot
-    poly(img, {{36, 9}, {60, 9}, {60, 11}, {36, 11}}, sash);               // hairpin
-    ellipse(img, {44, 29}, 1.4, 1.8, ink);                                 // eyes
-    ellipse(img, {52, 29}, 1.4, 1.8, ink);
+    像素画::椭圆(img, {48, 10}, 7, 6, hair);                                    // top knot
+    像素画::多边形(img, {{36, 9}, {60, 9}, {60, 11}, {36, 11}}, sash);               // hairpin
+    像素画::椭圆(img, {44, 29}, 1.4, 1.8, ink);                                 // eyes
+    像素画::椭圆(img, {52, 29}, 1.4, 1.8, ink);
     return img;
 }
 
@@ -115,18 +68,18 @@ Image wings(bool angel) {
             for (int i = 0; i < 4; ++i) {
                 const double len = 58 - i * 9, y = 18 + i * 10;
                 const std::vector<Vec2> f = {{X(8), y}, {X(8 + len), y - 14 + i * 3}, {X(8 + len - 6), y + 6}, {X(10), y + 10}};
-                poly(img, grown(f, 1.5), edge);
-                poly(img, f, feather);
+                像素画::多边形(img, 像素画::外扩(f, 1.5), edge);
+                像素画::多边形(img, f, feather);
             }
         } else {
             const Color skin(0.32, 0.1, 0.36, 0.95), bone(0.12, 0.04, 0.14, 1.0);
             const std::vector<Vec2> m1 = {{X(8), 22}, {X(60), 6}, {X(50), 34}, {X(10), 40}};
             const std::vector<Vec2> m2 = {{X(10), 40}, {X(50), 34}, {X(36), 58}, {X(12), 50}};
-            poly(img, grown(m1, 1.5), ink);
-            poly(img, grown(m2, 1.5), ink);
-            poly(img, m1, skin);
-            poly(img, m2, skin.darkened(0.15));
-            poly(img, {{X(8), 21}, {X(60), 5}, {X(60), 8}, {X(8), 24}}, bone);
+            像素画::多边形(img, 像素画::外扩(m1, 1.5), ink);
+            像素画::多边形(img, 像素画::外扩(m2, 1.5), ink);
+            像素画::多边形(img, m1, skin);
+            像素画::多边形(img, m2, skin.darkened(0.15));
+            像素画::多边形(img, {{X(8), 21}, {X(60), 5}, {X(60), 8}, {X(8), 24}}, bone);
         }
     }
     return img;

@@ -12,12 +12,16 @@
 using engine::Vec2;
 using engine::Vec2i;
 
-单位核心::单位核心(std::string_view name, uint8_t 种类标志, int 阵营_) : Node2D(name), 阵营(阵营_), kinds_(种类标志) {}
+单位核心::单位核心(std::string_view name, uint8_t 种类标志, int 阵营_)
+    : PhysicsBody(name), 阵营(阵营_), kinds_(种类标志) {
+    set_collision_layer(0);
+    set_collision_mask(0);
+}
 
 单位核心::~单位核心() = default;
 
 void 单位核心::notify_enter_tree() {
-    Node2D::notify_enter_tree();
+    PhysicsBody::notify_enter_tree();
     static constexpr std::pair<种类, const char*> kGroups[] = {
         {单位, "unit"}, {敌人, "enemy"}, {首领, "boss"}, {灵宠, "pet"}, {玩家, "player"}, {NPC, "npc"}};
     for (const auto& [k, g] : kGroups)

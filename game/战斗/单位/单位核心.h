@@ -3,6 +3,10 @@
 // fight reads by name, kind flags for the groups the hot paths test, the tags the frame reads
 // mirrored in typed fields, the signal 死亡, placing on the grid and the free movement that
 // monsters and bosses use (wall test, 5 x 5 occupancy scan, overlap test).
+//
+// A unit is itself a physics body, so that an area can meet the unit's own node (a drop meets
+// the pet). It starts on no collision layer and with no shape: areas pass it over at the layer
+// test, and only a unit that wants to be met (the pet) sets its layer and shape.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,14 +15,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
-#include "engine/render/Node2D.h"
+#include "engine/physics/PhysicsBody.h"
 
 class GridData;
 namespace engine {
 class Area;
 }
 
-class 单位核心 : public engine::Node2D {
+class 单位核心 : public engine::PhysicsBody {
 public:
     // Kind flags; the groups of the same names are joined on entering the scene.
     enum 种类 : uint8_t {
@@ -61,7 +65,7 @@ public:
 
     uint8_t 种类标志() const { return kinds_; }
     bool 是(种类 k) const { return (kinds_ & k) != 0; }
-    // Units with life members (not the pet's fixed 9999 nor NPCs, which have none).
+    // Units with life members (not NPCs, which have none; the pet's 9999 never falls).
     bool 有生命() const { return has_life_; }
     bool 存活() const { return has_life_ && 当前生命 > 0; }
     // Whether hits reach it (the hero, monsters and bosses; not the pet or NPCs).

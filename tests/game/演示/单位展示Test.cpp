@@ -4,6 +4,7 @@
 #include "engine/ui/Label.h"
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/单位/战斗灵宠.h"
 #include "game/演示/单位展示.h"
 
 namespace {
@@ -33,6 +34,14 @@ TEST(UnitGallery, OneChasesOneIsStruckOneShoots) {
     ASSERT_NE(boss, nullptr);
     EXPECT_EQ(boss->当前AI状态, 怪物_boss::AI状态::追击);
     EXPECT_EQ(boss->血条文字()->text(), "55%");
+    // His pet keeps beside him.
+    战斗灵宠* pet = nullptr;
+    tree.for_each_in_group("pet", [&](engine::Node* n) { pet = dynamic_cast<战斗灵宠*>(n); });
+    ASSERT_NE(pet, nullptr);
+    单位核心* hero = pet->跟随目标.get();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_LE(pet->position().distance_to(hero->position()), pet->跟随触发距离);
+    EXPECT_EQ(pet->名字标签()->text(), "麒麟");
 }
 
 }  // namespace

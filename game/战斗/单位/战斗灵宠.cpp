@@ -225,8 +225,7 @@ void 战斗灵宠::_process(double delta) {
     单位核心* best = nullptr;
     double best_d2 = 0.0;
     const Vec2 here = position();
-    for (const engine::Weak<单位核心>& w : *怪物列表) {
-        单位核心* u = w.get();
+    for (单位核心* u : *怪物列表) {
         if (!u || u->当前生命 <= 0 || !u->是(敌人)) continue;
         const double d2 = here.distance_squared_to(u->position());
         if (!best || d2 < best_d2) {

@@ -16,6 +16,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/TweenRef.h"
+#include "game/战斗/单位/单位列表.h"
 #include "game/战斗/单位/单位核心.h"
 
 namespace engine {
@@ -42,9 +43,6 @@ public:
     // The picture's side in pixels (the figure stands a little smaller than a cell).
     static constexpr int 图片边长 = 56;
 
-    // The monsters it may hunt: the battle manager's own list object, shared, not copied.
-    using 怪物列表类型 = std::vector<engine::Weak<单位核心>>;
-
     战斗灵宠();
     ~战斗灵宠() override;
     std::string_view class_name() const override { return "战斗灵宠"; }
@@ -52,7 +50,9 @@ public:
     // ---- Set by the creator before the pet enters the scene (with 网格数据)
     engine::Weak<单位核心> 跟随目标;
     engine::Dictionary 灵宠数据;
-    std::shared_ptr<const 怪物列表类型> 怪物列表 = std::make_shared<怪物列表类型>();
+    // The monsters it may hunt: the battle manager's own list object, shared, not copied, so
+    // that monsters spawned later are hunted too (the hub would give an empty one).
+    std::shared_ptr<const 单位列表> 怪物列表 = std::make_shared<单位列表>();
 
     // ---- Read from the record
     std::string 攻击类型 = "none";

@@ -178,6 +178,15 @@ public:
     std::vector<engine::Vec2i> _批量找空格子(int64_t 数量);
     bool _格子空闲(engine::Vec2i 格子) const;
 
+    // ================= The battle pet
+    // Makes the pet of the record under the layer at the path (relative to the manager), with
+    // the grid, the hero to follow and this manager's own monster list, and sets it beside the
+    // hero as 灵宠实例. Nothing without a hero, with an empty record or without the layer.
+    void _生成灵宠_带数据(std::string_view 角色层路径, const engine::Dictionary& 灵宠数据);
+    // The first passable of the cells left of, above, below, up-left and down-left of the
+    // hero's cell; the cell left of him when none is. Occupancy plays no part.
+    static engine::Vec2i _灵宠格子(const GridData& 网格, engine::Vec2i 主角格子);
+
     void _ready() override;
     void _process(double delta) override;
 

@@ -35,7 +35,7 @@ protected:
         // No tier reduction: a strike's damage reaches the monster as it is.
         gd().难度Buff表 = engine::Dictionary{{"1", engine::Dictionary{{"怪物百分比减伤", 0.0}}}};
         gd().难度档位 = 1;
-        list = std::make_shared<战斗灵宠::怪物列表类型>();
+        list = std::make_shared<单位列表>();
     }
     // Made as the battle manager makes it: members first, then the layer, then the cell.
     战斗灵宠* pet(Vec2i cell, engine::Dictionary record, 单位核心* follow) {
@@ -51,7 +51,7 @@ protected:
     怪物通用脚本* enemy(Vec2i cell, int64_t life = 1000) {
         auto* m = monster(cell);
         m->当前生命 = m->最大生命 = life;
-        list->push_back(m);
+        list->添加(m);
         return m;
     }
     static engine::Dictionary attacker(engine::Dictionary extra = {}) {
@@ -61,7 +61,7 @@ protected:
     }
     static Vec2 centre(Vec2i c) { return GridData::格子转世界(c); }
 
-    std::shared_ptr<战斗灵宠::怪物列表类型> list;
+    std::shared_ptr<单位列表> list;
 };
 
 TEST(BattlePetScene, IsRegisteredUnderItsScenePath) {
@@ -250,7 +250,7 @@ TEST_F(BattlePetTest, HuntsTheNearestLivingEnemyAnywhereAndIgnoresTheHero) {
     auto* dead = enemy({10, 11});
     dead->当前生命 = 0;
     auto* friendly = place(new 替身单位(单位核心::单位, 1, 18), {11, 10});  // not an enemy
-    list->push_back(friendly);
+    list->添加(friendly);
     auto* p = pet({10, 10}, attacker(), h);
     const Vec2 at = p->position();
     step();

@@ -2,13 +2,18 @@
 // AI batch, collision pass, the hero's automatic attack, outcome check) with the units' own
 // per-frame updates and fixed steps, at speed level 3, with the run log on.
 //
-// Arguments: the number of monsters, the disc's diameter in cells and (but for the last figure)
-// how many of the monsters are bosses of the configured road (made after the paced spawning). The figures:
+// Arguments: the number of monsters, the disc's diameter in cells and, for the first three
+// figures, how many of the monsters are bosses of the configured road (made after the paced
+// spawning). The figures:
 //   BM_战斗帧               a frame without spawning (the hero hits; nobody dies);
 //   BM_战斗帧_生成批次      a frame in which a batch of 6 arrives;
 //   BM_战斗帧_无命中        a frame without spawning, hits or kills, with its allocations;
 //   BM_战斗管理器_无命中    the same frame's battle-manager update and monster movement alone
-//                           (no tree, no hero updates), with its allocations.
+//                           (no tree, no hero updates), with its allocations;
+//   BM_战斗帧_灵宠          BM_战斗帧 with an attacking pet beside the hero (it holds its target);
+//   BM_战斗帧_灵宠寻敌      the same, the pet looking for a target in every frame: a scan of the
+//                           whole monster list;
+//   BM_灵宠寻敌             that scan alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,6 +28,7 @@
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/单位/战斗灵宠.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/事件总线.h"
@@ -38,10 +44,11 @@ struct Fight {
     engine::SceneTree tree;
     战斗管理器* mgr = nullptr;
     主角* hero = nullptr;
+    战斗灵宠* pet = nullptr;
 
     engine::LogCapture quiet{false};
 
-    Fight(int monsters, int diameter, bool hits, int bosses = 0) {
+    Fight(int monsters, int diameter, bool hits, int bosses = 0, bool with_pet = false) {
         engine::Random::seed(31);
         tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
         tree.add_singleton(new EventBus(), EventBus::节点名);
@@ -68,6 +75,15 @@ struct Fight {
         hero->当前生命 = hero->最大生命 = int64_t(1) << 50;
         mgr->主角 = hero;
         mgr->_填充可用格子缓存();
+        if (with_pet) {
+            // An attacker as the pet table writes one: it hunts the nearest monster of the map.
+            mgr->_生成灵宠_带数据(mgr->角色层路径, engine::Dictionary{{"name", "灵狐"},
+                                                                     {"attack_type", "attack"},
+                                                                     {"attack_power", 30},
+                                                                     {"attack_interval", 1.2},
+                                                                     {"move_speed", 3.0}});
+            pet = static_cast<战斗灵宠*>(mgr->灵宠实例.get());
+        }
         mgr->当前状态 = 战斗管理器::进行中;
         tree.set_time_scale(kSpeed);
         // The stage arrives through the paced spawning itself; nobody dies, and without hits
@@ -146,9 +162,42 @@ void BM_战斗管理器_无命中(benchmark::State& s) {
     s.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(s.iterations());
 }
 
+void BM_战斗帧_灵宠(benchmark::State& s) {
+    BenchUserDir dir("battle-frame-pet");
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), true, 0, true);
+    const uint64_t before = bench::alloc_count();
+    for (auto _ : s) f.tree.advance_frame(kFrame);
+    s.counters["allocs_per_frame"] = double(bench::alloc_count() - before) / double(s.iterations());
+    s.counters["pet_attacking"] = f.pet && f.pet->当前行为 == 战斗灵宠::行为状态::攻击;
+}
+
+void BM_战斗帧_灵宠寻敌(benchmark::State& s) {
+    BenchUserDir dir("battle-frame-pet-search");
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), true, 0, true);
+    for (auto _ : s) {
+        // Back to wandering: this frame's pet update scans the whole list for a target.
+        f.pet->当前行为 = 战斗灵宠::行为状态::漫游;
+        f.pet->攻击目标.reset();
+        f.tree.advance_frame(kFrame);
+    }
+    s.counters["pet_attacking"] = f.pet->当前行为 == 战斗灵宠::行为状态::攻击;
+}
+
+void BM_灵宠寻敌(benchmark::State& s) {
+    BenchUserDir dir("pet-search");
+    Fight f(static_cast<int>(s.range(0)), static_cast<int>(s.range(1)), false, 0, true);
+    const uint64_t before = bench::alloc_count();
+    for (auto _ : s) benchmark::DoNotOptimize(f.pet->_检测附近敌人());
+    s.counters["allocs_per_scan"] = double(bench::alloc_count() - before) / double(s.iterations());
+    s.counters["listed"] = double(f.mgr->怪物列表->size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_战斗帧)->Args({150, 30, 0})->Args({150, 30, 13})->Args({1500, 50, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_战斗帧_生成批次)->Args({150, 30, 0})->Args({150, 30, 13})->Args({1500, 50, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_战斗帧_无命中)->Args({150, 30, 0})->Args({150, 30, 13})->Args({1500, 50, 0})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_战斗管理器_无命中)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗帧_灵宠)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_战斗帧_灵宠寻敌)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_灵宠寻敌)->Args({150, 30})->Args({1500, 50})->Unit(benchmark::kMicrosecond);

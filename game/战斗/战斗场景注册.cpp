@@ -5,10 +5,12 @@
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/单位/战斗灵宠.h"
+#include "game/战斗/掉落物.h"
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(怪物通用脚本::场景路径, [] { return new 怪物通用脚本(); });
     registry.add(怪物_boss::场景路径, [] { return new 怪物_boss(); });
     registry.add(主角::场景路径, [] { return new 主角(); });
     registry.add(战斗灵宠::场景路径, [] { return new 战斗灵宠(); });
+    registry.add(掉落物::场景路径, [] { return new 掉落物(); });
 }

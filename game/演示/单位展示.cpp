@@ -1,6 +1,7 @@
 #include "game/演示/单位展示.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/scene/SceneRegistry.h"
@@ -12,6 +13,7 @@
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗相机.h"
+#include "game/战斗/掉落物.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Vec2i;
@@ -125,10 +127,41 @@ void 单位展示::register_scene() {
     engine::SceneRegistry::global().add(kSceneName, [] { return new 单位展示(); });
 }
 
+void 单位展示::lay_loot() {
+    单位核心* hero = hero_.get();
+    engine::Node* layer = hero != nullptr ? hero->parent() : nullptr;
+    if (layer == nullptr) return;
+    // What a boss kill leaves: its stones, an orange piece, a potion, a gem, a relic, a revival stone.
+    const engine::Dictionary items[] = {
+        {{"id", "stone_001"}, {"name", "灵石"}, {"count", 1200}, {"quality", "黄色"}, {"category", "灵石"},
+         {"color", "#FFD700"}},
+        {{"id", "equip_weapon_武器"}, {"name", "焚天剑"}, {"quality", "橙色"}, {"category", "装备"},
+         {"color", "#FF8C00"}, {"equip_data", engine::Dictionary{{"slot", "武器"}}}},
+        {{"id", "potion_1"}, {"name", "回春丹"}, {"quality", "蓝色"}, {"type", "药剂"}, {"category", "药剂"},
+         {"color", "#4488FF"}},
+        {{"id", "gem_1"}, {"name", "增伤宝石"}, {"quality", "黄色"}, {"category", "宝石"}, {"color", "#E0C040"}},
+        {{"id", "relic_1"}, {"name", "古玉"}, {"quality", "黄色"}, {"type", "遗物"}, {"category", "遗物"},
+         {"color", "#FFD700"}},
+        {{"id", "revive_stone"}, {"name", "复活石"}, {"quality", "稀有"}, {"type", "消耗品"}, {"color", "#9b59b6"}},
+    };
+    const engine::Vec2 at = hero->position() + engine::Vec2(0, -200);
+    int i = 0;
+    for (const engine::Dictionary& item : items) {
+        auto* drop = new 掉落物();
+        drop->设置物品(item);
+        const double a = i * 1.047 + 0.3;
+        drop->set_position(at + engine::Vec2(std::cos(a), std::sin(a)) * 85.0);
+        drop->_磁吸延迟 = 0.05 * i++;  // staggered, as a victory sends them
+        layer->add_child(drop);
+    }
+}
+
 void 单位展示::_process(double delta) {
     单位核心* hero = hero_.get();
     if (!hero) return;
     ++frames_;
+    // New loot every 2 s, the first at 0.8 s, so a one-second shot shows it lying.
+    if (frames_ % 120 == 48) lay_loot();
     // The AI as the battle manager's batches would call it.
     if (怪物通用脚本* m = chaser_.get()) m->更新AI(hero, nullptr, delta);
     if (怪物通用脚本* m = shooter_.get()) m->更新AI(hero, nullptr, delta);

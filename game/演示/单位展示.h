@@ -1,8 +1,8 @@
 #pragma once
 // A screen for looking at units on a fight map at fight zoom: monsters of the three qualities
 // round the hero and his pet, one chasing him, one being hit (its red flash), one shooting, the
-// chest, gem and portal monsters, and a boss closing in with its ring, name, banded life bar and
-// level:
+// chest, gem and portal monsters, a boss closing in with its ring, name, banded life bar and
+// level, and a boss kill's loot that lies by the hero and flies to him:
 //   zelvoran --headless --scene unit-gallery --frames 60 --screenshot units.png
 // Registered in the scene registry as "unit-gallery". Later unit issues add their units here.
 #include "engine/core/Object.h"
@@ -26,6 +26,7 @@ public:
     void _process(double delta) override;
 
 private:
+    void lay_loot();
     engine::Weak<单位核心> hero_;
     engine::Weak<怪物通用脚本> chaser_, struck_, shooter_;
     engine::Weak<怪物_boss> boss_;

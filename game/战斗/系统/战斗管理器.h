@@ -33,6 +33,7 @@ class 怪物_boss;
 class 怪物通用脚本;
 class 单位核心;
 class 掉落管理器;
+class 掉落物;
 class GridData;
 class 主角;
 // The classes under second names: the members 主角 and 掉落管理器 hide the class names.
@@ -163,8 +164,33 @@ public:
     std::string _获取击杀者名称() const;
     void _按品质统计击杀(const 单位核心* 单位);
 
-    // ================= Death of a unit (the rewards come with the kill rewards)
+    // ================= Death of a unit: the kill counted, the portal wave, the chest and gem
+    // loot, and for other monsters and bosses the experience, the level-ups and the loot.
+    static constexpr std::string_view 掉落物场景 = "场景/战斗/掉落物";
+    static constexpr std::string_view 灵石掉落音效 = "资源/音乐/音效/灵石掉落.mp3";
+    // The fight's experience and spirit-stone multipliers (the fight start sets them).
+    double _当前经验倍率 = 1.0;
+    double _当前金币倍率 = 1.0;
     void _on_单位死亡(单位核心* 角色);
+    // The experience a kill of that base value is worth now; never below 0.
+    int64_t _计算击杀经验(int64_t 基础经验) const;
+    // Adds the gain, emits "经验获得" and raises levels while the need is met; levels gained.
+    int64_t _增加经验(int64_t 经验, std::string_view 名称);
+
+    // ================= Kill drops
+    void _生成怪物掉落(单位核心* 怪物);
+    void _生成灵石掉落(单位核心* 怪物);
+    void _应用换界石替换(engine::Array& 列表);
+    void _生成功法残卷掉落(单位核心* 怪物, std::string_view 品质);
+    engine::Dictionary _获取宝箱怪灵石配置(int64_t 等级, std::string_view 品质);
+    void _尝试生成装备掉落(单位核心* 怪物);
+    void _掉落指定品质装备(单位核心* 怪物, std::string_view 品质);
+    static std::string _按等级过滤遗物品质(std::string_view 品质, int64_t 等级);
+    // The ground record of a piece of equipment.
+    static engine::Dictionary _装备掉落记录(const engine::Dictionary& 装备);
+    // A drop of the record at the position plus an offset of up to ±偏移 on each axis, under
+    // the character layer; null (nothing drawn, nothing made) without the layer.
+    掉落物* _放置掉落(const engine::Dictionary& 物品, engine::Vec2 位置, double 偏移);
 
     // ================= Free cells
     std::vector<engine::Vec2i> _可用格子缓存;
@@ -357,6 +383,9 @@ private:
     const engine::Dictionary* 特殊条目(std::string_view 键) const;
     // Chest and gem monsters: a still target from its stats entry.
     怪物通用脚本* 生成静止特殊怪(const engine::Dictionary& 条目, std::string_view 默认名称, int64_t 等级);
+    void _掉落宝箱怪奖励(单位核心* 怪物);
+    void _掉落宝石怪物奖励(单位核心* 怪物);
+    void _掉落Boss奖励(单位核心* 怪物);
     // A made monster joins the fight: under the character layer (or kept by the manager when
     // there is none), onto the cell, its death connected, listed.
     void _放置怪物(怪物通用脚本* 怪物, engine::Vec2i 格子);

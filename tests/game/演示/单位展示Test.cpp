@@ -5,6 +5,8 @@
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/单位/战斗灵宠.h"
+#include "game/战斗/掉落物.h"
+#include "game/通用/替身图.h"
 #include "game/演示/单位展示.h"
 
 namespace {
@@ -42,6 +44,31 @@ TEST(UnitGallery, OneChasesOneIsStruckOneShoots) {
     ASSERT_NE(hero, nullptr);
     EXPECT_LE(pet->position().distance_to(hero->position()), pet->跟随触发距离);
     EXPECT_EQ(pet->名字标签()->text(), "麒麟");
+}
+
+TEST(UnitGallery, ShowsTheSpecialMonstersAndLootThatFliesToTheHero) {
+    单位展示::register_scene();
+    engine::SceneTree tree;
+    ASSERT_TRUE(tree.change_scene(单位展示::kSceneName));
+    tree.step_frames(50);
+    int motifs = 0;
+    tree.for_each_in_group("enemy", [&](engine::Node* n) {
+        auto* m = dynamic_cast<怪物通用脚本*>(n);
+        motifs += m && m->图片节点() && m->图片节点()->图案() != 替身图::图案::无;
+    });
+    EXPECT_EQ(motifs, 3);
+    int lying = 0, beams = 0;
+    tree.for_each_in_group("掉落物", [&](engine::Node* n) {
+        auto* d = static_cast<掉落物*>(n);
+        lying += !d->_自动飞行已启动;
+        beams += d->光束显示中();
+    });
+    EXPECT_EQ(lying, 6);
+    EXPECT_EQ(beams, 4);  // a yellow relic and the revival stone show none
+    tree.step_frames(40);
+    int left = 0;
+    tree.for_each_in_group("掉落物", [&](engine::Node*) { ++left; });
+    EXPECT_EQ(left, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/单位/单位测试夹具.h"
+#include "game/战斗/单位/单位列表.h"
+#include "game/战斗/单位/战斗灵宠.h"
 
 using engine::Color;
 using engine::Dictionary;
@@ -169,6 +171,21 @@ TEST_F(DropTest, ContactsOfTheHeroOrPetPickUpWhileLyingOnly) {
     EXPECT_FALSE(flying->_已拾取);
     step();
     EXPECT_EQ(event_count("物品拾取"), 2u);
+}
+
+TEST_F(DropTest, TheBattlePetWalkingOverALyingDropPicksItUp) {
+    auto* h = far_hero();
+    auto* p = new 战斗灵宠();
+    p->网格数据 = grid;
+    p->跟随目标 = h;
+    p->怪物列表 = std::make_shared<单位列表>();
+    layer->add_child(p);
+    p->_设置初始格子({4, 4});
+    掉落物* d = drop({{"name", "a"}}, GridData::格子转世界({4, 4}));
+    engine::Weak<掉落物> w = d;
+    step(2);  // a fixed step or two: the contact
+    EXPECT_FALSE(w);
+    EXPECT_EQ(event_count("物品拾取"), 1u);
 }
 
 TEST_F(DropTest, AFlightWhoseTargetIsGoneTurnsToTheHeroOrLiesAgain) {

@@ -13,6 +13,7 @@
 #include "game/主界面/信息弹框场景.h"
 #include "game/主界面/设置弹框场景.h"
 #include "game/主界面/启动场景.h"
+#include "game/战斗/特效/技能特效系统.h"
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
 #include "game/演示/命令行场景.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     // A clean quit writes everything still pending and tells its outcome before the tree goes.
     WriterThread::flush();
     WriterThread::stop();
+    技能特效系统::释放进程状态();
     if (!presenter.finish() && code == 0) code = 1;
     return code;
 }

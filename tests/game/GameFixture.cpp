@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/io/WriterThread.h"
 #include "game/任务/任务管理器.h"
+#include "game/战斗/特效/技能特效系统.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/云存档管理器.h"
@@ -94,6 +95,8 @@ void GameFixture::TearDown() {
     // Every test ends with its writes on disk, before the folder goes.
     engine::WriterThread::flush();
     tree_.reset();
+    // Effects keep idle nodes for the whole process; a test is a process's worth of fight.
+    技能特效系统::释放进程状态();
     engine::WriterThread::stop();
     remote_ = nullptr;
     bus_ = nullptr;

@@ -1,6 +1,7 @@
 #include "game/战斗/特效/技能特效系统.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include "engine/scene/Tween.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/地图/网格数据.h"
+#include "game/战斗/特效/火花节点.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/音频管理.h"
 
 using engine::Vec2;
 using engine::Vec2i;
@@ -47,6 +50,54 @@ Vec2 to_frame(const engine::Node2D& unit, Vec2 local_point, const engine::Node* 
     if (const auto* parent = dynamic_cast<const engine::CanvasItem*>(unit.parent())) global = parent->to_global(local_point);
     if (const auto* h = dynamic_cast<const engine::CanvasItem*>(holder)) return h->to_local(global);
     return global;
+}
+
+bool effects_hidden() {
+    GlobalData* gd = GlobalData::instance();
+    return gd && gd->屏蔽特效;
+}
+
+// A parent that can hold a visual or a wait: it exists and is in a running tree.
+bool usable_parent(const engine::Node* parent) { return parent && parent->is_inside_tree(); }
+
+// Still there, still in the scene, life above 0.
+bool alive(const 单位核心* t) { return t && t->is_inside_tree() && t->存活(); }
+
+void fireball_hit(const engine::Weak<单位核心>& target, int64_t damage, bool crit) {
+    单位核心* t = target.get();
+    if (!alive(t) || !t->可受伤()) return;
+    t->受到攻击(damage, crit, "普通", "近战", true);
+}
+
+// The caller's picture, else the default fireball; the cache remembers missing files.
+engine::TextureRef fireball_texture(std::string_view path) {
+    engine::TextureRef tex;
+    if (!path.empty()) tex = engine::TextureCache::load(path);
+    if (!tex) tex = engine::TextureCache::load(技能特效系统::_默认火球纹理);
+    if (tex && (tex->width() <= 0 || tex->height() <= 0)) tex = nullptr;
+    return tex;
+}
+
+// A fireball node: the texture scaled to the given longer side, or an orange square.
+engine::Node2D* make_fireball(engine::Node* parent, const engine::TextureRef& tex, double side, double square) {
+    auto* ball = parent->add_child(new engine::Node2D("火球"));
+    ball->set_z_index(技能特效系统::火球层级);
+    if (tex) {
+        auto* sprite = ball->add_child(new engine::Sprite("贴图"));
+        sprite->set_texture(tex);
+        const double k = side / std::max(tex->width(), tex->height());
+        sprite->set_scale({k, k});
+    } else {
+        const double h = square / 2.0;
+        ball->set_draw_callback([h](engine::CanvasItem& c) {
+            c.draw_rect(engine::Rect2(-h, -h, 2 * h, 2 * h), 技能特效系统::火球替身颜色);
+        });
+    }
+    return ball;
+}
+
+void play_fireball_sound() {
+    if (AudioManager* am = AudioManager::instance()) am->播放音效(技能特效系统::火球音效);
 }
 
 void land(const engine::Weak<单位核心>& target, bool blocked, int64_t damage, const std::string& kind) {
@@ -175,4 +226,136 @@ void 技能特效系统::播放巨力猛击(engine::Node* 父节点, Vec2, doubl
 void 技能特效系统::播放熔火攻击(engine::Node* 父节点, Vec2, Vec2, double) {
     GlobalData* gd = GlobalData::instance();
     if ((gd && gd->屏蔽特效) || !父节点) return;
+}
+
+void 技能特效系统::触发主动技能(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能) {
+    触发攻击特效(施法者, 目标, 技能);
+}
+
+void 技能特效系统::发射火球并命中(engine::Node* 父节点, Vec2 /*起点*/, 单位核心* 目标, int64_t 伤害,
+                                   std::string_view 贴图路径, bool 是否暴击) {
+    if (!usable_parent(父节点) || !目标) return;
+    const engine::Weak<单位核心> target(目标);
+    if (effects_hidden()) {
+        父节点->wait_seconds(火球隐藏延迟, [target, 伤害, 是否暴击] { fireball_hit(target, 伤害, 是否暴击); });
+        return;
+    }
+    play_fireball_sound();
+    const Vec2 aim = to_frame(*目标, 目标->position(), 父节点);
+    engine::Node2D* ball = make_fireball(父节点, fireball_texture(贴图路径), 火球边长, 火球替身边长);
+    ball->set_position(aim + 火球起点偏移);
+    engine::TweenRef tw = ball->create_tween();
+    tw->tween_property(ball, &engine::Node2D::position, &engine::Node2D::set_position, aim, 火球飞行时间);
+    tw->parallel().tween_property(ball, &engine::Node2D::scale, &engine::Node2D::set_scale, Vec2(火球放大, 火球放大),
+                                  火球飞行时间);
+    const engine::Weak<engine::Node2D> self(ball);
+    const engine::Weak<engine::Node> holder(父节点);
+    tw->tween_callback([target, 伤害, 是否暴击, self, holder] {
+        单位核心* t = target.get();
+        if (alive(t)) {
+            fireball_hit(target, 伤害, 是否暴击);
+            // The hit may have ended the fight; only a parent still there shows the burst.
+            engine::Node* p = holder.get();
+            if (usable_parent(p) && (t = target.get())) _播放火焰爆炸(p, to_frame(*t, t->position(), p));
+        }
+        if (engine::Node2D* b = self.get()) b->queue_free();
+    });
+}
+
+void 技能特效系统::发射三火球向前(engine::Node* 父节点, Vec2 起点, 单位核心* 目标, int64_t /*伤害*/,
+                                   std::string_view 贴图路径) {
+    if (!usable_parent(父节点) || !目标 || effects_hidden()) return;
+    const Vec2 start = to_frame(*目标, 起点, 父节点);
+    const Vec2 aim = to_frame(*目标, 目标->position(), 父节点);
+    const Vec2 delta = aim - start;
+    const double len = delta.length();
+    const Vec2 dir = len > 0.0 ? delta / len : Vec2(1.0, 0.0);
+    const Vec2 across(-dir.y, dir.x);
+    play_fireball_sound();
+    const engine::TextureRef tex = fireball_texture(贴图路径);
+    const engine::Weak<单位核心> target(目标);
+    const engine::Weak<engine::Node> holder(父节点);
+    for (const double offset : {-三火球间距, 0.0, 三火球间距}) {
+        engine::Node2D* ball = make_fireball(父节点, tex, 三火球边长, 三火球替身边长);
+        ball->set_position(start + across * offset);
+        engine::TweenRef tw = ball->create_tween();
+        tw->tween_property(ball, &engine::Node2D::position, &engine::Node2D::set_position, aim, 三火球飞行时间);
+        tw->parallel().tween_property(ball, &engine::Node2D::scale, &engine::Node2D::set_scale,
+                                      Vec2(三火球放大, 三火球放大), 三火球飞行时间);
+        const engine::Weak<engine::Node2D> self(ball);
+        tw->tween_callback([target, self, holder] {
+            单位核心* t = target.get();
+            engine::Node* p = holder.get();
+            // In the scene is enough here: the burst shows on a target that just died too.
+            if (t && t->is_inside_tree() && usable_parent(p)) _播放火焰爆炸(p, to_frame(*t, t->position(), p));
+            if (engine::Node2D* b = self.get()) b->queue_free();
+        });
+    }
+}
+
+void 技能特效系统::_播放火焰爆炸(engine::Node* 父节点, Vec2 位置) {
+    if (!usable_parent(父节点)) return;
+    auto* burst = 父节点->add_child(new engine::Node2D("火焰爆炸"));
+    burst->set_z_index(爆炸层级);
+    burst->set_position(位置);
+    burst->set_draw_callback([](engine::CanvasItem& c) {
+        const double h = 爆炸边长 / 2.0;
+        c.draw_rect(engine::Rect2(-h, -h, 爆炸边长, 爆炸边长), 爆炸颜色);
+    });
+    engine::TweenRef tw = burst->create_tween();
+    tw->tween_property(burst, &engine::Node2D::scale, &engine::Node2D::set_scale, Vec2(爆炸放大, 爆炸放大), 爆炸时长);
+    tw->parallel().tween_property(burst, &engine::CanvasItem::modulate, &engine::CanvasItem::set_modulate,
+                                  engine::Color(1, 1, 1, 0), 爆炸时长);
+    const engine::Weak<engine::Node2D> self(burst);
+    tw->tween_callback([self] {
+        if (engine::Node2D* b = self.get()) b->queue_free();
+    });
+}
+
+std::vector<engine::Weak<火花节点>> 技能特效系统::_火花节点池;
+
+void 技能特效系统::播放圆形攻击特效(engine::Node* 父节点, Vec2 位置, engine::Color 颜色, double 最大半径, double 时长) {
+    if (!usable_parent(父节点) || effects_hidden()) return;
+    火花节点* spark = nullptr;
+    while (!spark && !_火花节点池.empty()) {
+        spark = _火花节点池.back().get();  // an entry freed meanwhile is dropped
+        _火花节点池.pop_back();
+    }
+    if (!spark) spark = new 火花节点();
+    spark->spark_color = 颜色;
+    spark->spark_r = 最大半径;
+    spark->set_scale({1.0, 1.0});
+    spark->set_modulate(engine::Color::white());
+    spark->set_z_index(火花层级);
+    spark->set_visible(true);
+    父节点->add_child(spark);
+    spark->set_position(位置 - spark->中心());
+    spark->queue_redraw();
+    engine::TweenRef tw = spark->create_tween();
+    tw->tween_property(spark, &engine::Node2D::scale, &engine::Node2D::set_scale, Vec2(火花放大, 火花放大), 时长)
+        .set_trans(engine::Trans::CUBIC)
+        .set_ease(engine::Ease::OUT);
+    tw->parallel().tween_property(spark, &engine::CanvasItem::modulate, &engine::CanvasItem::set_modulate,
+                                  engine::Color(1, 1, 1, 0), 时长);
+    const engine::Weak<火花节点> self(spark);
+    tw->tween_callback([self] {
+        火花节点* s = self.get();
+        if (!s) return;
+        if (_火花节点池.size() < _火花节点池上限) {
+            if (engine::Node* p = s->parent()) p->remove_child(s);
+            _火花节点池.push_back(self);
+        } else {
+            s->queue_free();
+        }
+    });
+}
+
+void 技能特效系统::释放进程状态() {
+    std::vector<engine::Weak<火花节点>> idle;
+    idle.swap(_火花节点池);
+    for (const engine::Weak<火花节点>& w : idle) {
+        火花节点* s = w.get();
+        // Idle sparks belong to no parent; one that somehow has one is left to it.
+        if (s && !s->parent()) s->free();
+    }
 }

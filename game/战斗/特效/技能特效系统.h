@@ -1,17 +1,31 @@
 #pragma once
-// The fight's effect library: static operations, no instances. This part holds what units
-// call: the grid line, line of sight, the first blocking cell, the enemy projectile (which
-// deals monsters' ranged damage) and the random projectile picture.
+// The fight's effect library: static operations, no instances. It holds what units call
+// (the grid line, line of sight, the first blocking cell, the enemy projectile, which deals
+// monsters' ranged damage, and the random projectile picture), the skill fireballs, the fire
+// burst and the pooled spark.
+//
+// Visuals go under the parent the caller passes and free themselves when their tween ends,
+// or with that parent; delays are waits bound to the parent, so a fight that closes first
+// runs nothing of them. Targets are held by weak handles and tested on arrival. With effects
+// hidden (GlobalData 屏蔽特效, read at the call) no node is made; damage still lands after the
+// same delay.
+//
+// Process-wide state: the idle sparks of the pool. It outlives every fight; 释放进程状态
+// frees it (at exit, and in tests).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/core/Variant.h"
+#include "engine/render/Color.h"
 #include "engine/render/Vec2.h"
 
 class GridData;
 class 单位核心;
+class 火花节点;
 namespace engine {
 class Node;
 }
@@ -52,4 +66,63 @@ public:
     static void 播放熔火攻击(engine::Node* 父节点, engine::Vec2 起点, engine::Vec2 终点, double 缩放 = 0.25);
     // The speed multiplier of the current tier (1.0 when missing or not positive).
     static double 投射物速度倍率();
+
+    // ---- Skill fireballs
+    static constexpr std::string_view _默认火球纹理 = "资源/特效/火球术.png";
+    static constexpr std::string_view 火球音效 = "资源/音乐/音效/火球术.mp3";
+    static constexpr double 火球飞行时间 = 0.22;
+    static constexpr double 火球隐藏延迟 = 0.1;
+    static constexpr engine::Vec2 火球起点偏移{-60.0, -80.0};  // from the target
+    static constexpr double 火球边长 = 64.0;
+    static constexpr double 火球替身边长 = 30.0;
+    static constexpr double 火球放大 = 1.5;
+    static constexpr int 火球层级 = 30;
+    static constexpr engine::Color 火球替身颜色{1.0, 0.45, 0.12};
+    static constexpr double 三火球飞行时间 = 0.4;
+    static constexpr double 三火球间距 = 24.0;
+    static constexpr double 三火球边长 = 40.0 * 0.7;
+    static constexpr double 三火球替身边长 = 18.0;
+    static constexpr double 三火球放大 = 1.4;
+    static constexpr double 爆炸边长 = 28.0;
+    static constexpr double 爆炸时长 = 0.15;
+    static constexpr double 爆炸放大 = 1.8;
+    static constexpr int 爆炸层级 = 35;
+    static constexpr engine::Color 爆炸颜色{1.0, 0.45, 0.08, 0.95};
+
+    // Drops onto the target from 60 px left of and 80 px above it (the start point is not
+    // used) in 0.22 s, growing 1.5 times, with the fireball sound; on arrival a target still
+    // alive takes 受到伤害(伤害, 是否暴击) and a fire burst plays where it stands. Texture: the
+    // caller's path, else the default fireball, else a 30 px orange square. Hidden: no sound,
+    // no node, the same test and damage 0.1 s after the call.
+    static void 发射火球并命中(engine::Node* 父节点, engine::Vec2 起点, 单位核心* 目标, int64_t 伤害,
+                               std::string_view 贴图路径 = "", bool 是否暴击 = false);
+    // The pet's volley: three small fireballs side by side (-24, 0, +24 px across the line from
+    // the start to the target) fly to where the target stands in 0.4 s, growing 1.4 times, and
+    // burst there if the target is still in the scene. The sound plays once. No damage (the
+    // caller deals it); nothing at all when hidden.
+    static void 发射三火球向前(engine::Node* 父节点, engine::Vec2 起点, 单位核心* 目标, int64_t 伤害,
+                               std::string_view 贴图路径 = "");
+    // A 28 px square that grows to 1.8 times while fading out in 0.15 s (z 35), then is freed.
+    static void _播放火焰爆炸(engine::Node* 父节点, engine::Vec2 位置);
+
+    // ---- Pooled spark (the bullets' hits)
+    static constexpr size_t _火花节点池上限 = 24;
+    static constexpr int 火花层级 = 35;
+    static constexpr double 火花放大 = 1.5;
+    // A spark of largest radius R centred on the position, growing to 1.5 times (about its
+    // top-left corner, cubic ease-out) and fading out over the duration; back to the pool
+    // afterwards while it holds fewer than 24, else freed. Nothing when hidden.
+    static void 播放圆形攻击特效(engine::Node* 父节点, engine::Vec2 位置,
+                                 engine::Color 颜色 = engine::Color(0.8, 0.1, 0.1, 1.0), double 最大半径 = 48.0,
+                                 double 时长 = 0.25);
+    // Idle sparks now in the pool (dead entries included until met).
+    static size_t 火花池空闲数() { return _火花节点池.size(); }
+    // Frees every idle spark and empties the pool.
+    static void 释放进程状态();
+
+    // Active casts call this with the equipped skill: it forwards to 触发攻击特效.
+    static void 触发主动技能(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能);
+
+private:
+    static std::vector<engine::Weak<火花节点>> _火花节点池;
 };

@@ -6,8 +6,12 @@
 //   BM_SaveAllWaited         the same, waiting for the writes (what a caller that needs the
 //                            answer pays)
 //   BM_SaveAllPlainWrite     the same seven files written as they are, on the main thread
-//   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (gathering, serialising,
-//                                       writing, waited for), the bulk of a late-game save
+//   BM_BagShardWrite / ...PlainWrite    the 400-entry bag shard alone (streamed from the bag,
+//                                       written, waited for), the bulk of a late-game save
+//   BM_BagShardStream                   the bag shard's text streamed from the bag: the frame's
+//                                       share of it
+//   BM_BagShardGather / ...Serialise    the same text through a dictionary of the shard and
+//                                       the whole-value writer, for comparison
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Json.h"
+#include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Variant.h"
 #include "engine/io/UserDir.h"
@@ -165,11 +170,11 @@ void BM_SaveAllPlainWrite(benchmark::State& s) {
 }
 BENCHMARK(BM_SaveAllPlainWrite)->Unit(benchmark::kMillisecond);
 
-// Gathering the shard from the bag is timed too, as a save does it.
+// Making the text from the bag is timed too, as a save does it.
 void BM_BagShardWrite(benchmark::State& s) {
     SaveWorld w;
     const std::string path = SaveManager::分片路径(0, SaveManager::分片_背包);
-    for (auto _ : s) engine::WriterThread::wait(SaveManager::_写入JSON(path, w.sm._收集_背包()));
+    for (auto _ : s) engine::WriterThread::wait(w.sm._保存_背包(0));
     s.SetBytesProcessed(s.iterations() * UserDir::file_size(path));
 }
 BENCHMARK(BM_BagShardWrite)->Unit(benchmark::kMillisecond);
@@ -187,7 +192,24 @@ BENCHMARK(BM_BagShardPlainWrite)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// The two halves of what the frame pays for the bag shard: gathering it, serialising it.
+// What the frame pays for the bag shard's text: streamed from the bag into a buffer (kept
+// across runs here; a save's own buffer is fresh).
+void BM_BagShardStream(benchmark::State& s) {
+    SaveWorld w;
+    std::string text;
+    for (auto _ : s) {
+        text.clear();
+        {
+            engine::JsonWriter writer(text);
+            w.sm._写出_背包(writer);
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    s.SetBytesProcessed(s.iterations() * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_BagShardStream)->Unit(benchmark::kMillisecond);
+
+// The same text the other way: a dictionary of the shard, then the whole-value writer.
 void BM_BagShardGather(benchmark::State& s) {
     SaveWorld w;
     for (auto _ : s) benchmark::DoNotOptimize(w.sm._收集_背包());

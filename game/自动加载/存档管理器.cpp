@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/io/UserDir.h"
 #include "game/自动加载/全局数据.h"
@@ -91,13 +92,22 @@ Dictionary SaveManager::_读取JSON(std::string_view 路径) {
 }
 
 SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径, const Dictionary& 数据) {
+    const Variant value(数据);
+    return _写入JSON(路径, [&value](engine::JsonWriter& w) { w.value(value); });
+}
+
+SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径,
+                                           const std::function<void(engine::JsonWriter&)>& 写出) {
     // The text goes to the writer thread, so each save needs a buffer of its own; sized from
     // the file's last text, a megabyte bag shard grows it no more.
     static std::unordered_map<std::string, size_t> 上次大小;
     size_t& last = 上次大小[std::string(路径)];
     std::string text;
     text.reserve(last + last / 8);
-    engine::Json::write_indented_into(Variant(数据), text);
+    {
+        engine::JsonWriter w(text);
+        写出(w);
+    }
     last = text.size();
     std::string abs = UserDir::absolute_path(路径);
     return UserDir::write_atomic_queued(路径, std::move(text), [abs](const engine::WriterThread::Outcome& o) {
@@ -177,7 +187,10 @@ SaveManager::写入票 写入槽位分片(int64_t 槽位, std::string_view 名�
 }  // namespace
 
 SaveManager::写入票 SaveManager::_保存_角色(int64_t 槽位) { return 写入槽位分片(槽位, 分片_角色, _收集_角色()); }
-SaveManager::写入票 SaveManager::_保存_背包(int64_t 槽位) { return 写入槽位分片(槽位, 分片_背包, _收集_背包()); }
+// Streamed: the bag is most of a late-game save, and a dictionary of it would be built only to be written.
+SaveManager::写入票 SaveManager::_保存_背包(int64_t 槽位) {
+    return _写入JSON(分片路径(槽位, 分片_背包), [this](engine::JsonWriter& w) { _写出_背包(w); });
+}
 SaveManager::写入票 SaveManager::_保存_功法(int64_t 槽位) { return 写入槽位分片(槽位, 分片_功法, _收集_功法()); }
 SaveManager::写入票 SaveManager::_保存_进度(int64_t 槽位) { return 写入槽位分片(槽位, 分片_进度, _收集_进度()); }
 SaveManager::写入票 SaveManager::_保存_设置(int64_t 槽位) { return 写入槽位分片(槽位, 分片_设置, _收集_设置()); }

@@ -26,6 +26,7 @@
 // The singleton exists with its defaults as soon as it is constructed, before its start-up
 // step runs: GlobalData's newbie start (an earlier step) already saves through it.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@
 #include "engine/core/Variant.h"
 #include "engine/io/WriterThread.h"
 #include "engine/scene/Node.h"
+
+namespace engine {
+class JsonWriter;
+}
 
 class SaveManager : public engine::Node {
 public:
@@ -162,6 +167,9 @@ public:
     // Tab-indented text made now, written atomically by the writer thread. When a write
     // fails: "[SaveManager] 无法写入文件: <path>" as its outcome comes back. 0 for a refused path.
     static 写入票 _写入JSON(std::string_view 路径, const engine::Dictionary& 数据);
+    // The same with the text streamed by 写出 (one JSON value), for a shard written straight
+    // from the state without a dictionary of it.
+    static 写入票 _写入JSON(std::string_view 路径, const std::function<void(engine::JsonWriter&)>& 写出);
     // Waits for every ticket; false when any is 0 or failed.
     static bool _等待(std::initializer_list<写入票> 票);
     bool _确保槽位目录(int64_t 槽位);
@@ -187,6 +195,8 @@ public:
     // Gatherers (state -> shard) and appliers (non-empty shard -> state), 存档管理器_分片.cpp.
     engine::Dictionary _收集_角色();
     engine::Dictionary _收集_背包();
+    // The inventory shard's text, byte for byte that of _收集_背包(), with no dictionary built.
+    void _写出_背包(engine::JsonWriter& w);
     engine::Dictionary _收集_功法();
     engine::Dictionary _收集_进度();
     engine::Dictionary _收集_设置();

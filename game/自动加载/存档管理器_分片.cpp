@@ -160,7 +160,8 @@ Dictionary SaveManager::_收集_进度() {
     }
     return Dictionary{
         {"highest_cleared_level", gd->最高通关关卡()},
-        {"level_records", gd->关卡记录().duplicate(true)},
+        // Shared, not copied: the shard is written at once and never changed.
+        {"level_records", gd->关卡记录()},
         {"total_stats", stats},
         {"quest", 存档外部接口::导出任务数据()},
     };

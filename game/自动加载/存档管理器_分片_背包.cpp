@@ -2,8 +2,11 @@
 // Writing groups the one bag list by entry type; reading rebuilds it list by list, so a save
 // followed by a load regroups the bag in the order of the lists below.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/分片字段.h"
@@ -75,57 +78,101 @@ Variant 取值(const Dictionary& d, std::string_view key, const Variant& def) {
 }
 
 // The gem level: "等级", else "level", else 1.
-Variant 宝石等级(const Dictionary& d) {
+const Variant& 宝石等级(const Dictionary& d) {
+    static const Variant one(1);
     if (const Variant* v = d.find("等级")) return *v;
     if (const Variant* v = d.find("level")) return *v;
-    return Variant(1);
+    return one;
 }
 
-Dictionary 写入条目(const Dictionary& e, const 背包分类& list) {
-    Dictionary out{
-        {"id", 取值(e, "id", "")},
-        {"name", 取值(e, "name", "")},
-        {"count", 取值(e, "count", 1)},
-        {"type", 取值(e, "type", list.分类)},
-        {"icon", 取值(e, "icon", "")},
-        {"quality", 取值(e, "quality", "普通")},
-        {"color", 取值(e, "color", "#FFFFFF")},
-        {"extra", 取值(e, "extra", Dictionary())},
-        {"equip_data", 取值(e, "equip_data", Dictionary())},
-        {"special_quality", 取值(e, "special_quality", "")},
-        {"slot", 取值(e, "slot", "")},
-        {"锁定", 取值(e, "锁定", false)},
-    };
+// Where a written entry goes: into a Dictionary (the gathered shard), or straight into the
+// shard's text. Both take the same calls in the same order, so the text streamed from the bag
+// is byte for byte the text of the gathered shard.
+class 字典输出 {
+public:
+    explicit 字典输出(Dictionary& d) : d_(d) {}
+    // The entry's own value of the key, else the default.
+    void 字段(const Dictionary& e, std::string_view key, const Variant& def) {
+        const Variant* v = e.find(key);
+        d_.set(key, v != nullptr ? *v : def.duplicate(false));  // a default never shared
+    }
+    void 文本字段(const Dictionary& e, std::string_view key, std::string_view def) {
+        const Variant* v = e.find(key);
+        d_.set(key, v != nullptr ? *v : Variant(def));
+    }
+    void 值(std::string_view key, const Variant& v) { d_.set(key, v); }
+
+private:
+    Dictionary& d_;
+};
+
+class 文本输出 {
+public:
+    explicit 文本输出(engine::JsonWriter& w) : w_(w) {}
+    void 字段(const Dictionary& e, std::string_view key, const Variant& def) {
+        const Variant* v = e.find(key);
+        值(key, v != nullptr ? *v : def);
+    }
+    void 文本字段(const Dictionary& e, std::string_view key, std::string_view def) {
+        w_.key(key);
+        if (const Variant* v = e.find(key)) w_.value(*v);
+        else w_.value(def);
+    }
+    void 值(std::string_view key, const Variant& v) {
+        w_.key(key);
+        w_.value(v);
+    }
+
+private:
+    engine::JsonWriter& w_;
+};
+
+// Every key is written once: the type branches below never meet (a potion or a gem is never
+// in the relic list, its type places it in its own).
+template <class 输出>
+void 写入条目(输出& out, const Dictionary& e, const 背包分类& list) {
+    static const Variant kZero(0), kOne(1), kFalse(false), kNoDict{Dictionary()}, kNoList{Array()};
+    out.文本字段(e, "id", "");
+    out.文本字段(e, "name", "");
+    out.字段(e, "count", kOne);
+    out.文本字段(e, "type", list.分类);
+    out.文本字段(e, "icon", "");
+    out.文本字段(e, "quality", "普通");
+    out.文本字段(e, "color", "#FFFFFF");
+    out.字段(e, "extra", kNoDict);
+    out.字段(e, "equip_data", kNoDict);
+    out.文本字段(e, "special_quality", "");
+    out.文本字段(e, "slot", "");
+    out.字段(e, "锁定", kFalse);
     // Item details show the description; it comes from the catalogue only when an item enters.
-    if (const Variant* v = e.find("desc")) out.set("desc", *v);
+    if (const Variant* v = e.find("desc")) out.值("desc", *v);
     const std::string& type = 文本引用(e, "type");
     if (type == "药剂") {
-        out.set("词条", 取值(e, "词条", Array()));
-        out.set("效果类型", 取值(e, "效果类型", ""));
-        out.set("恢复值", 取值(e, "恢复值", 0));
+        out.字段(e, "词条", kNoList);
+        out.文本字段(e, "效果类型", "");
+        out.字段(e, "恢复值", kZero);
         // The base effect too: without it a reloaded potion would heal 0 %.
-        out.set("基础效果类型", 取值(e, "基础效果类型", "百分比"));
-        out.set("基础效果值", 取值(e, "基础效果值", 0));
-        out.set("基础效果名称", 取值(e, "基础效果名称", "生命回复"));
+        out.文本字段(e, "基础效果类型", "百分比");
+        out.字段(e, "基础效果值", kZero);
+        out.文本字段(e, "基础效果名称", "生命回复");
     } else if (type == "宝石") {
-        out.set("等级", 宝石等级(e));
+        out.值("等级", 宝石等级(e));
         // The catalogue fields, so that a reloaded gem keeps its effects and upgrades.
         for (std::string_view key : kGemFields) {
-            if (const Variant* v = e.find(key)) out.set(key, *v);
+            if (const Variant* v = e.find(key)) out.值(key, *v);
         }
     }
     if (list.键 == "relic") {
-        out.set("词条", 取值(e, "词条", Array()));
-        out.set("效果类型", 取值(e, "效果类型", "被动"));
-        out.set("基础效果类型", 取值(e, "基础效果类型", "数值"));
-        out.set("基础效果值", 取值(e, "基础效果值", 0));
-        out.set("基础效果名称", 取值(e, "基础效果名称", ""));
+        out.字段(e, "词条", kNoList);
+        out.文本字段(e, "效果类型", "被动");
+        out.文本字段(e, "基础效果类型", "数值");
+        out.字段(e, "基础效果值", kZero);
+        out.文本字段(e, "基础效果名称", "");
         // Shown by the relic details beside the base effect.
         for (std::string_view key : kRelicFields) {
-            if (const Variant* v = e.find(key)) out.set(key, *v);
+            if (const Variant* v = e.find(key)) out.值(key, *v);
         }
     }
-    return out;
 }
 
 // The Item record that a shard entry puts into the bag.
@@ -214,7 +261,10 @@ Dictionary SaveManager::_收集_背包() {
     for (const Variant& v : gd->背包物品) {
         if (!v.is_dict()) continue;
         const size_t i = 写入分类(v.dict_ref());
-        lists[i].push_back(写入条目(v.dict_ref(), kLists[i]));
+        Dictionary entry;
+        字典输出 out(entry);
+        写入条目(out, v.dict_ref(), kLists[i]);
+        lists[i].push_back(entry);
     }
     Dictionary out;
     for (size_t i = 0; i < kLists.size(); ++i) out.set(kLists[i].键, lists[i]);
@@ -225,6 +275,39 @@ Dictionary SaveManager::_收集_背包() {
     }
     out.set("equipped", equipped);
     return out;
+}
+
+void SaveManager::_写出_背包(engine::JsonWriter& w) {
+    GlobalData* gd = GlobalData::instance();
+    w.begin_object();
+    if (gd != nullptr) {
+        const std::vector<Variant>& bag = gd->背包物品.items();
+        std::vector<uint8_t> list_of(bag.size(), kLists.size());  // kLists.size(): no dictionary
+        for (size_t j = 0; j < bag.size(); ++j) {
+            if (bag[j].is_dict()) list_of[j] = static_cast<uint8_t>(写入分类(bag[j].dict_ref()));
+        }
+        文本输出 out(w);
+        for (size_t i = 0; i < kLists.size(); ++i) {
+            w.key(kLists[i].键);
+            w.begin_array();
+            for (size_t j = 0; j < bag.size(); ++j) {
+                if (list_of[j] != i) continue;
+                w.begin_object();
+                写入条目(out, bag[j].dict_ref(), kLists[i]);
+                w.end_object();
+            }
+            w.end_array();
+        }
+        w.key("equipped");
+        w.begin_object();
+        for (const auto& [slot, record] : gd->已装备栏) {
+            if (!record.is_dict() || record.dict_ref().empty()) continue;
+            w.key(slot);
+            w.value(record);
+        }
+        w.end_object();
+    }
+    w.end_object();
 }
 
 void SaveManager::_应用_背包(const Dictionary& 分片) {

@@ -5,6 +5,7 @@
 #include "engine/app/DeviceInfo.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
+#include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/Strings.h"
@@ -84,9 +85,27 @@ void SaveManager::_加载_账号() {
 SaveManager::写入票 SaveManager::_提交_账号() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return 0;
-    Dictionary copy = gd->账号数据.duplicate(true);
-    copy.set("last_login", engine::Clock::unix_time_int());
-    return _写入JSON(账号文件路径, copy);
+    // The record as it is with the login time of now, streamed: no copy of it is needed.
+    const Dictionary& account = gd->账号数据;
+    const int64_t now = engine::Clock::unix_time_int();
+    return _写入JSON(账号文件路径, [&account, now](engine::JsonWriter& w) {
+        w.begin_object();
+        bool stamped = false;
+        for (const auto& [key, value] : account) {
+            w.key(key);
+            if (key == "last_login") {
+                w.value(now);
+                stamped = true;
+            } else {
+                w.value(value);
+            }
+        }
+        if (!stamped) {
+            w.key("last_login");
+            w.value(now);
+        }
+        w.end_object();
+    });
 }
 
 bool SaveManager::_保存_账号(int64_t /*槽位*/, 写入 方式) {

@@ -256,7 +256,9 @@ TEST_F(辅助功能Test, SwitchesWriteTheirMembers) {
         EXPECT_FALSE(gd().*(c.成员)) << c.行;
         tap(sw(p, c.行));
         EXPECT_TRUE(gd().*(c.成员)) << c.行;
-        if (!c.日志.empty()) EXPECT_TRUE(logs().contains(c.日志)) << c.行;
+        if (!c.日志.empty()) {
+            EXPECT_TRUE(logs().contains(c.日志)) << c.行;
+        }
     }
     EXPECT_TRUE(sw(p, "软键盘行")->is_pressed());
     tap(sw(p, "软键盘行"));

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Json.h"
+#include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Variant.h"
@@ -547,6 +549,59 @@ TEST_F(ShardTest, EquippedWritesEveryNonEmptySlotAsACopy) {
     const Dictionary equipped = read_shard("inventory").get_dict("equipped");
     EXPECT_EQ(equipped.size(), 1u);
     EXPECT_EQ(equipped.get_dict("武器").get_int("强化等级"), 3);
+}
+
+// The inventory shard is streamed from the bag; its text is byte for byte that of the
+// gathered dictionary, for every kind of entry, the defaults of missing fields, odd entries and
+// text that needs escapes.
+TEST_F(ShardTest, TheStreamedInventoryIsTheGatheredShardByteForByte) {
+    fill_rich_state();
+    GlobalData& g = gd();
+    g.背包物品.push_back(Dictionary{{"id", "g_level"}, {"type", "宝石"}, {"level", 4}});
+    g.背包物品.push_back(Dictionary{{"id", "g_none"}, {"type", "宝石"}});
+    g.背包物品.push_back(Dictionary{{"id", "p_bare"}, {"type", "药剂"}});
+    g.背包物品.push_back(Dictionary{{"id", "odd"}, {"name", "奇物"}, {"category", "装备"}});
+    g.背包物品.push_back(Dictionary{{"id", "r_bare"}, {"category", "遗物"}, {"词条", Array()}});
+    g.背包物品.push_back(Dictionary());
+    g.背包物品.push_back(Variant("not an entry"));
+    g.背包物品.push_back(Dictionary{{"id", 7}, {"name", "引号\"与\\斜杠\n换行\t\x01"}, {"count", 2.5},
+                                    {"type", Variant()}, {"desc", "描述"}});
+    g.已装备栏.set("鞋子", Dictionary());
+    g.已装备栏.set("头盔", Variant(3));
+
+    const std::string gathered = Json::write_indented(Variant(sm()._收集_背包()));
+    std::string streamed = "kept";
+    {
+        engine::JsonWriter w(streamed);
+        sm()._写出_背包(w);
+    }
+    EXPECT_EQ(streamed, "kept" + gathered);
+    ASSERT_TRUE(sm().保存分片(0, "inventory", SaveManager::写入::等待));
+    EXPECT_EQ(UserDir::read_text(SaveManager::分片路径(0, "inventory")), gathered);
+
+    g.背包物品.clear();
+    g.已装备栏.clear();
+    ASSERT_TRUE(sm().保存分片(0, "inventory", SaveManager::写入::等待));
+    EXPECT_EQ(UserDir::read_text(SaveManager::分片路径(0, "inventory")),
+              Json::write_indented(Variant(sm()._收集_背包())));
+}
+
+// The account file is streamed from the record with the login time of now in place of its
+// own, or after the rest when it has none.
+TEST_F(ShardTest, TheAccountFileIsTheRecordWithTheLoginOfNow) {
+    const Dictionary kept{{"uuid", "u-1"}, {"last_login", 5}, {"level_records", Dictionary{{"m", Dictionary{{"t", 1.5}}}}},
+                          {"note", "带\"引号\""}};
+    for (bool has_login : {true, false}) {
+        SCOPED_TRACE(has_login);
+        Dictionary account = kept.duplicate(true);
+        if (!has_login) account.erase("last_login");
+        gd().账号数据 = account;
+        ASSERT_TRUE(sm()._保存_账号(0, SaveManager::写入::等待));
+        Dictionary expected = account.duplicate(true);
+        expected.set("last_login", engine::Clock::unix_time_int());
+        EXPECT_EQ(UserDir::read_text(SaveManager::账号文件路径), Json::write_indented(Variant(expected)));
+        EXPECT_EQ(gd().账号数据, account) << "the record itself is left as it was";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -39,6 +39,13 @@ TextureRef TextureCache::load(std::string_view path) {
     return tex;
 }
 
+bool TextureCache::put(std::string_view path, TextureRef texture) {
+    std::string key;
+    if (!texture || !Resources::resolve(path, key)) return false;
+    cache()[key] = std::move(texture);
+    return true;
+}
+
 bool TextureCache::exists(std::string_view path) { return Resources::exists(path); }
 size_t TextureCache::size() { return cache().size(); }
 void TextureCache::clear() { cache().clear(); }

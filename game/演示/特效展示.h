@@ -1,8 +1,10 @@
 #pragma once
 // A screen for looking at the fight's effect library over a stand-in map at fight zoom, every
-// visual replayed in a loop, one captioned row each: the fireball dropping onto a monster and
-// its burst, the pet's three fireballs, the pooled sparks of bullet hits, a monster's
-// projectile flying at the hero:
+// visual replayed in a loop, captioned: the fireball dropping onto a monster and its burst,
+// the pet's three fireballs, the pooled sparks of bullet hits, the shock wave and the fire
+// ground, the ground slam and the crescent slash, the two boss images (procedural stand-ins,
+// since their art is not shipped; a fight shows nothing there), the lightning strike down the
+// right-hand side, and a monster's projectile flying at the hero:
 //   zelvoran --headless --scene effects-gallery --frames 30 --screenshot effects.png
 // Registered in the scene registry as "effects-gallery". The phases are chosen so that frame
 // 30 (0.5 s) catches each visual mid-way. Later effects add their rows to 站点.
@@ -21,7 +23,7 @@ class 特效展示 : public engine::Node2D {
 public:
     static constexpr const char* kSceneName = "effects-gallery";
     static constexpr int 地图宽 = 13;
-    static constexpr int 地图高 = 19;
+    static constexpr int 地图高 = 23;
 
     特效展示();
     std::string_view class_name() const override { return "特效展示"; }

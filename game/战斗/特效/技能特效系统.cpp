@@ -44,21 +44,11 @@ void walk_line(Vec2i a, Vec2i b, F visit) {
     }
 }
 
-// A point of a unit's frame (the map) in the frame of the node that holds projectiles.
 Vec2 to_frame(const engine::Node2D& unit, Vec2 local_point, const engine::Node* holder) {
-    Vec2 global = local_point;
-    if (const auto* parent = dynamic_cast<const engine::CanvasItem*>(unit.parent())) global = parent->to_global(local_point);
-    if (const auto* h = dynamic_cast<const engine::CanvasItem*>(holder)) return h->to_local(global);
-    return global;
+    return 技能特效系统::_到父节点坐标(unit, local_point, holder);
 }
 
-bool effects_hidden() {
-    GlobalData* gd = GlobalData::instance();
-    return gd && gd->屏蔽特效;
-}
-
-// A parent that can hold a visual or a wait: it exists and is in a running tree.
-bool usable_parent(const engine::Node* parent) { return parent && parent->is_inside_tree(); }
+bool effects_hidden() { return 技能特效系统::特效已屏蔽(); }
 
 // Still there, still in the scene, life above 0.
 bool alive(const 单位核心* t) { return t && t->is_inside_tree() && t->存活(); }
@@ -108,6 +98,20 @@ void land(const engine::Weak<单位核心>& target, bool blocked, int64_t damage
 }
 
 }  // namespace
+
+bool 技能特效系统::特效已屏蔽() {
+    GlobalData* gd = GlobalData::instance();
+    return gd && gd->屏蔽特效;
+}
+
+bool 技能特效系统::_可用父节点(const engine::Node* 父节点) { return 父节点 && 父节点->is_inside_tree(); }
+
+Vec2 技能特效系统::_到父节点坐标(const engine::Node2D& 单位, Vec2 点, const engine::Node* 父节点) {
+    Vec2 global = 点;
+    if (const auto* parent = dynamic_cast<const engine::CanvasItem*>(单位.parent())) global = parent->to_global(点);
+    if (const auto* h = dynamic_cast<const engine::CanvasItem*>(父节点)) return h->to_local(global);
+    return global;
+}
 
 std::vector<Vec2i> 技能特效系统::_射线格子(Vec2i a, Vec2i b) {
     std::vector<Vec2i> out;
@@ -234,7 +238,7 @@ void 技能特效系统::触发主动技能(单位核心* 施法者, 单位核�
 
 void 技能特效系统::发射火球并命中(engine::Node* 父节点, Vec2 /*起点*/, 单位核心* 目标, int64_t 伤害,
                                    std::string_view 贴图路径, bool 是否暴击) {
-    if (!usable_parent(父节点) || !目标) return;
+    if (!_可用父节点(父节点) || !目标) return;
     const engine::Weak<单位核心> target(目标);
     if (effects_hidden()) {
         父节点->wait_seconds(火球隐藏延迟, [target, 伤害, 是否暴击] { fireball_hit(target, 伤害, 是否暴击); });
@@ -256,7 +260,7 @@ void 技能特效系统::发射火球并命中(engine::Node* 父节点, Vec2 /*�
             fireball_hit(target, 伤害, 是否暴击);
             // The hit may have ended the fight; only a parent still there shows the burst.
             engine::Node* p = holder.get();
-            if (usable_parent(p) && (t = target.get())) _播放火焰爆炸(p, to_frame(*t, t->position(), p));
+            if (_可用父节点(p) && (t = target.get())) _播放火焰爆炸(p, to_frame(*t, t->position(), p));
         }
         if (engine::Node2D* b = self.get()) b->queue_free();
     });
@@ -264,7 +268,7 @@ void 技能特效系统::发射火球并命中(engine::Node* 父节点, Vec2 /*�
 
 void 技能特效系统::发射三火球向前(engine::Node* 父节点, Vec2 起点, 单位核心* 目标, int64_t /*伤害*/,
                                    std::string_view 贴图路径) {
-    if (!usable_parent(父节点) || !目标 || effects_hidden()) return;
+    if (!_可用父节点(父节点) || !目标 || effects_hidden()) return;
     const Vec2 start = to_frame(*目标, 起点, 父节点);
     const Vec2 aim = to_frame(*目标, 目标->position(), 父节点);
     const Vec2 delta = aim - start;
@@ -287,14 +291,14 @@ void 技能特效系统::发射三火球向前(engine::Node* 父节点, Vec2 起
             单位核心* t = target.get();
             engine::Node* p = holder.get();
             // In the scene is enough here: the burst shows on a target that just died too.
-            if (t && t->is_inside_tree() && usable_parent(p)) _播放火焰爆炸(p, to_frame(*t, t->position(), p));
+            if (t && t->is_inside_tree() && _可用父节点(p)) _播放火焰爆炸(p, to_frame(*t, t->position(), p));
             if (engine::Node2D* b = self.get()) b->queue_free();
         });
     }
 }
 
 void 技能特效系统::_播放火焰爆炸(engine::Node* 父节点, Vec2 位置) {
-    if (!usable_parent(父节点)) return;
+    if (!_可用父节点(父节点)) return;
     auto* burst = 父节点->add_child(new engine::Node2D("火焰爆炸"));
     burst->set_z_index(爆炸层级);
     burst->set_position(位置);
@@ -315,7 +319,7 @@ void 技能特效系统::_播放火焰爆炸(engine::Node* 父节点, Vec2 位�
 std::vector<engine::Weak<火花节点>> 技能特效系统::_火花节点池;
 
 void 技能特效系统::播放圆形攻击特效(engine::Node* 父节点, Vec2 位置, engine::Color 颜色, double 最大半径, double 时长) {
-    if (!usable_parent(父节点) || effects_hidden()) return;
+    if (!_可用父节点(父节点) || effects_hidden()) return;
     火花节点* spark = nullptr;
     while (!spark && !_火花节点池.empty()) {
         spark = _火花节点池.back().get();  // an entry freed meanwhile is dropped

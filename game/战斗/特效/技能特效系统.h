@@ -2,7 +2,8 @@
 // The fight's effect library: static operations, no instances. It holds what units call
 // (the grid line, line of sight, the first blocking cell, the enemy projectile, which deals
 // monsters' ranged damage, and the random projectile picture), the skill fireballs, the fire
-// burst and the pooled spark.
+// burst and the pooled spark (technique file), and the shock waves, fire ground, lightning,
+// ground slam, boss images and crescent slash (技能特效系统_打击.cpp).
 //
 // Visuals go under the parent the caller passes and free themselves when their tween ends,
 // or with that parent; delays are waits bound to the parent, so a fight that closes first
@@ -28,6 +29,7 @@ class 单位核心;
 class 火花节点;
 namespace engine {
 class Node;
+class Node2D;
 }
 
 class 技能特效系统 {
@@ -122,6 +124,71 @@ public:
 
     // Active casts call this with the equipped skill: it forwards to 触发攻击特效.
     static void 触发主动技能(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能);
+
+    // ---- Shock wave, fire ground, lightning, ground slam
+    static constexpr int 冲击波层级 = 35;
+    static constexpr double 冲击波停留比例 = 0.4;
+    // A ring of 0.9 R (width 4) under a faint disc of 0.85 R, held for 0.4 of the duration and
+    // faded out (cubic) over the rest, then freed.
+    static void 播放分层冲击波(engine::Node* 父节点, engine::Vec2 位置,
+                               engine::Color 颜色 = engine::Color(0.8, 0.1, 0.1, 1.0), double 半径 = 32.0,
+                               double 时长 = 0.3);
+    static constexpr int 火墙层级 = -2;  // relative: below the units
+    static constexpr double 余烬间隔 = 0.35;
+    static constexpr double 火墙停留比例 = 0.7;
+    // Two discs on the ground and rising ember pairs every 0.35 s for the duration; held for
+    // 0.7 of it, faded over 0.3, then freed with its embers.
+    static void 放置火墙(engine::Node* 父节点, engine::Vec2 位置, double 半径, double 时长,
+                         engine::Color 主颜色 = engine::Color(1.0, 0.35, 0.05));
+    static constexpr int 雷电层级 = 35;
+    static constexpr double 雷电高度 = 550.0;
+    static constexpr double 雷电总时长 = 0.42;
+    static constexpr std::array<engine::Color, 5> 雷电颜色 = {
+        engine::Color(0.2, 0.5, 1.0), engine::Color(0.6, 0.3, 1.0), engine::Color(0.9, 0.95, 1.0),
+        engine::Color(1.0, 0.85, 0.3), engine::Color(0.3, 0.8, 1.0)};
+    // A bolt of six points from 550 px above, jagged sideways, flickering for 0.42 s.
+    static void 播放雷电特效(engine::Node* 父节点, engine::Vec2 位置);
+    static constexpr int 砸地层级 = 30;
+    static constexpr double 砸地时长 = 0.6;
+    // Two square flashes, six pieces of debris and eight dots; freed after 0.6 s.
+    static void 播放崩山击砸地(engine::Node* 父节点, engine::Vec2 位置, double 半径);
+
+    // ---- Boss strikes (visuals only; the boss deals its damage itself)
+    static constexpr std::string_view 巨力猛击贴图 = "资源/特效/boss攻击特效/近战-巨力猛击.png";
+    static constexpr std::string_view 熔火攻击贴图 = "资源/特效/boss攻击特效/远程-熔火攻击.png";
+    static constexpr int 巨力猛击层级 = 35;
+    // The smash image at the position: fades in over 0.05 s, stays 0.15 s, fades out over 0.2 s.
+    // A missing image warns "[技能特效] 巨力猛击贴图加载失败" and shows nothing.
+    static void 播放巨力猛击(engine::Node* 父节点, engine::Vec2 位置, double 缩放 = 0.15);
+    static constexpr double 熔火飞行时间 = 0.5;
+    static constexpr double 熔火最短距离 = 60.0;
+    // Three molten images from the start, towards the end and 30 degrees to either side, under
+    // the parent itself; each flies max(60, distance) in 0.5 s and fades over its last 0.25 s.
+    // A missing image warns "[技能特效] 熔火攻击贴图加载失败" and shows nothing.
+    static void 播放熔火攻击(engine::Node* 父节点, engine::Vec2 起点, engine::Vec2 终点, double 缩放 = 0.25);
+
+    // ---- Crescent slash
+    static constexpr double 月牙外半径 = 30.0;
+    static constexpr double 月牙内半径 = 24.0;
+    static constexpr double 月牙偏移 = 10.0;
+    static constexpr int 月牙每弧点数 = 21;
+    static constexpr int 月牙层级 = 20;
+    static constexpr int 碎片层级 = 40;
+    // The region between a circle of radius R on the origin and one of radius r centred d
+    // behind it (on -x): the outer arc from -A to +A, then the inner arc back from +a to -a,
+    // 21 points each, where the circles meet at x = -(R² - r² + d²) / 2d.
+    static std::vector<engine::Vec2> 月牙多边形(double R, double r, double d);
+    // A crescent at the target turned from the caster (shock wave, body, glow, outline) and a
+    // burst of six shards, in the current scene.
+    static void 触发Boss近战攻击(单位核心* 施法者, 单位核心* 目标,
+                                 engine::Color 颜色 = engine::Color(0.8, 0.1, 0.1, 1.0));
+
+    // Whether the player hides effects (read when an effect starts).
+    static bool 特效已屏蔽();
+    // A parent that can hold a visual or a wait: it exists and is in a running tree.
+    static bool _可用父节点(const engine::Node* 父节点);
+    // A point of a unit's frame (the map) in the frame of the node that holds a visual.
+    static engine::Vec2 _到父节点坐标(const engine::Node2D& 单位, engine::Vec2 点, const engine::Node* 父节点);
 
 private:
     static std::vector<engine::Weak<火花节点>> _火花节点池;

@@ -41,6 +41,17 @@ TEST(TextureCache, LoadsPackagedImagesOncePerPath) {
     Resources::reset_root();
 }
 
+TEST(TextureCache, APutTextureStandsInForThePathHoweverSpelled) {
+    TextureCache::clear();
+    auto made = std::make_shared<Texture>(Image(3, 2, Color(1, 0, 0)));
+    EXPECT_TRUE(TextureCache::put("资源/特效/没有的图.png", made));
+    EXPECT_EQ(TextureCache::load("资源/特效/没有的图.png"), made);
+    EXPECT_EQ(TextureCache::load("res://资源/特效/没有的图.png"), made);
+    EXPECT_FALSE(TextureCache::put("资源/特效/空.png", nullptr));
+    EXPECT_EQ(TextureCache::size(), 1u);
+    TextureCache::clear();
+}
+
 TEST(TextCache, UnchangedLabelsRenderOnce) {
     if (!Font::shared().has_primary()) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
     uint64_t before = TextCache::renders();

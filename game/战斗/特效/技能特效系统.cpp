@@ -222,16 +222,6 @@ void 技能特效系统::触发攻击特效(单位核心* 施法者, 单位核�
     if ((gd && gd->屏蔽特效) || !施法者 || !目标 || !技能) return;
 }
 
-void 技能特效系统::播放巨力猛击(engine::Node* 父节点, Vec2, double) {
-    GlobalData* gd = GlobalData::instance();
-    if ((gd && gd->屏蔽特效) || !父节点) return;
-}
-
-void 技能特效系统::播放熔火攻击(engine::Node* 父节点, Vec2, Vec2, double) {
-    GlobalData* gd = GlobalData::instance();
-    if ((gd && gd->屏蔽特效) || !父节点) return;
-}
-
 void 技能特效系统::触发主动技能(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能) {
     触发攻击特效(施法者, 目标, 技能);
 }

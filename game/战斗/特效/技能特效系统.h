@@ -61,11 +61,6 @@ public:
     // The attack-effect hook of basic attacks and strikes: shows nothing (returns at once when
     // effects are hidden or an argument is missing).
     static void 触发攻击特效(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能);
-    // The boss's melee smash at a position and its molten strike from start to end, in the
-    // parent's frame: visuals only, no damage. Their pictures come with the effect library's
-    // other strikes; until then they show nothing.
-    static void 播放巨力猛击(engine::Node* 父节点, engine::Vec2 位置, double 缩放 = 0.15);
-    static void 播放熔火攻击(engine::Node* 父节点, engine::Vec2 起点, engine::Vec2 终点, double 缩放 = 0.25);
     // The speed multiplier of the current tier (1.0 when missing or not positive).
     static double 投射物速度倍率();
 

@@ -7,6 +7,7 @@
 #include "engine/io/UserDir.h"
 #include "engine/io/WriterThread.h"
 #include "engine/scene/SceneTree.h"
+#include "game/战斗/战斗场景.h"
 #include "game/主界面/主界面预览.h"
 #include "game/主界面/主界面弹框场景.h"
 #include "game/主界面/功法场景.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     注册功法场景();
     注册天赋树场景();
     启动场景::准备运行模式(tree);
-    命令行场景::打开(tree, options.scene);
+    if (options.fight <= 0 || !战斗场景::打开命令行战斗(tree, options.fight)) 命令行场景::打开(tree, options.scene);
     MainLoop loop(tree);
     MainLoopOptions run;
     run.frames = options.frames;

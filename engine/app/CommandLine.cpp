@@ -46,7 +46,7 @@ bool parse_window(std::string_view s, int& w, int& h) {
 int value_count(std::string_view name) {
     if (name == "--headless" || name == "--realtime" || name == "--help" || name == "-h") return 0;
     if (name == "--user-dir" || name == "--seed" || name == "--frames" || name == "--window" ||
-        name == "--screenshot" || name == "--scene")
+        name == "--screenshot" || name == "--scene" || name == "--fight")
         return 1;
     if (name == "--screenshot-every") return 2;
     return -1;
@@ -138,6 +138,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (name == "--scene") {
             if (values[0].empty()) bad("empty scene name");
             else cl.scene = values[0];
+        } else if (name == "--fight") {
+            int64_t n = 0;
+            if (parse_i64(values[0], n) && n >= 1) cl.fight = n;
+            else bad("not a map number of 1 or more: " + values[0]);
         }
     }
     return cl;
@@ -152,6 +156,7 @@ const char* CommandLine::usage() {
            "  --screenshot FILE.png    save the last frame\n"
            "  --screenshot-every N DIR save every N-th frame into DIR\n"
            "  --scene NAME             open a scene by name\n"
+           "  --fight N                fight the first stage of map N\n"
            "  --user-dir DIR           per-user folder (also ZELVORAN_USER_DIR)\n"
            "  --seed N                 seed of the random source\n"
            "  --help, -h               this text\n";

@@ -22,6 +22,7 @@ public:
     int64_t screenshot_every = 0;  // --screenshot-every N DIR: every N frames into DIR
     std::string screenshot_dir;
     std::string scene;             // --scene NAME: first scene instead of the start-up road
+    int64_t fight = 0;             // --fight N: map N's first stage instead of the start-up road; 0 for none
     std::vector<std::string> unknown;   // options not understood, as given
     std::vector<std::string> warnings;  // one line per problem, already printed by parse()
 

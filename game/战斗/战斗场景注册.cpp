@@ -6,6 +6,7 @@
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/单位/战斗灵宠.h"
 #include "game/战斗/掉落物.h"
+#include "game/战斗/战斗场景.h"
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(怪物通用脚本::场景路径, [] { return new 怪物通用脚本(); });
@@ -13,4 +14,5 @@ void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(主角::场景路径, [] { return new 主角(); });
     registry.add(战斗灵宠::场景路径, [] { return new 战斗灵宠(); });
     registry.add(掉落物::场景路径, [] { return new 掉落物(); });
+    registry.add(战斗场景::场景路径, [] { return new 战斗场景(); });
 }

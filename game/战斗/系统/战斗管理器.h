@@ -157,6 +157,30 @@ public:
     // One step of a wave under way: at most one monster.
     void _处理传送门分帧生成();
 
+    // ================= Fight start and map build
+    // Turns the Fight set-up into a running fight (the dummy and world-boss modes go to their
+    // own starts): level range, stage, modifiers, tier, talents, multipliers, monster count,
+    // map, renderer, camera, hero, free cells, pet, stone bonuses, paced spawning, bosses,
+    // special monsters, "特殊事件触发" and, at the end of the frame, "战斗加载完毕".
+    void _开始战斗();
+    void _开始木桩测试();
+    void _开始世界Boss();
+    std::string 相机路径 = "../相机";
+    int64_t _当前幸运加成 = 0;
+    std::string _当前覆盖地形;
+    // The stones' merged combat bonuses, kept for the whole fight: the fight's frame multiplies
+    // them into every frame's buff total.
+    double _换界石攻击加成 = 0.0;
+    double _换界石防御加成 = 0.0;
+    double _换界石移速加成 = 0.0;
+    // The stage's monster count: drawn from the stage's bounds (or 10..150 without them) with
+    // the increment and the extra monsters, held to 5..150.
+    static int64_t _抽取怪物数量(const engine::Dictionary& 阶段, int64_t 增量, int64_t 额外, int64_t 基础增加);
+    // The chance of the wild bosses of a map's last stage.
+    static double _野生Boss概率(double 出现概率, int64_t 地图索引, double 天赋加成);
+    // The bounds after the stage's sizes, the increment and the capacity rule (true when it grew).
+    bool _计算地图尺寸(const engine::Dictionary& 阶段, int64_t 增量);
+
     // ================= Outcome and kill statistics
     void _检查胜负();
     // The world-boss fight's own check (filled in with that fight).

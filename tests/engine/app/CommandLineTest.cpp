@@ -12,7 +12,8 @@ TEST(CommandLine, ParsesEveryOption) {
     LogCapture cap;
     CommandLine cl = CommandLine::parse({"--headless", "--user-dir", "/tmp/u", "--seed", "42", "--frames", "60",
                                          "--realtime", "--window", "540x960", "--screenshot", "out.png",
-                                         "--screenshot-every", "10", "shots", "--scene", "场景/主界面/主场景"});
+                                         "--screenshot-every", "10", "shots", "--scene", "场景/主界面/主场景",
+                                         "--fight", "3"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.user_dir, "/tmp/u");
     EXPECT_TRUE(cl.has_seed);
@@ -25,6 +26,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl.screenshot_every, 10);
     EXPECT_EQ(cl.screenshot_dir, "shots");
     EXPECT_EQ(cl.scene, "场景/主界面/主场景");
+    EXPECT_EQ(cl.fight, 3);
     EXPECT_TRUE(cl.unknown.empty());
     EXPECT_TRUE(cl.warnings.empty());
     EXPECT_TRUE(cap.lines().empty());
@@ -67,6 +69,8 @@ TEST(CommandLine, BadInputWarnsAndGoesOn) {
         {{"--screenshot-every", "0", "dir"}, "not a frame count"},
         {{"--headless=yes"}, "takes no value"},
         {{"--user-dir", "--headless"}, "needs 1 value"},
+        {{"--fight", "0"}, "not a map number of 1 or more: 0"},
+        {{"--fight", "x"}, "not a map number of 1 or more: x"},
     };
     for (const Case& c : cases) {
         LogCapture cap;
@@ -76,6 +80,7 @@ TEST(CommandLine, BadInputWarnsAndGoesOn) {
         EXPECT_TRUE(cap.contains(LogChannel::WARNING, c.warning)) << c.args[0];
         EXPECT_FALSE(cl.has_seed);
         EXPECT_EQ(cl.frames, -1);
+        EXPECT_EQ(cl.fight, 0);
     }
     // The option after a value-less one still counts; unknown ones are kept as given.
     CommandLine cl = CommandLine::parse({"--user-dir", "--headless", "--bogus=1", "--frames", "5"});

@@ -1,0 +1,60 @@
+#pragma once
+// The fight scene root in its first, small form: the layout the fight's parts find by path
+// (the battle manager, the grid renderer, the character layer, the camera and the HUD layer
+// with its info line, minimap, stage strip and buff bar slots), the deferred fight start, the
+// hero steered with W, A, S and D, picked-up items put into the bag, the saves that a level-up
+// and a burst of pick-ups call for, the attack's lightning line and a return button.
+#include <string_view>
+
+#include "engine/core/Object.h"
+#include "engine/core/Variant.h"
+#include "engine/render/Node2D.h"
+#include "game/战斗/战斗场景接口.h"
+
+class 战斗管理器;
+class 主角;
+class 战斗相机;
+class 网格渲染器;
+namespace engine {
+class SceneTree;
+class Button;
+class CanvasLayer;
+class Label;
+}  // namespace engine
+
+class 战斗场景 : public engine::Node2D, public 闪电连线接口 {
+public:
+    static constexpr std::string_view 场景路径 = "场景/战斗/战斗场景";
+    static constexpr std::string_view 主界面场景 = "场景/主界面/主场景";
+    static constexpr double 最大帧时间 = 0.1;
+    static constexpr double 背包保存延迟 = 1.0;
+    static constexpr double 闪电显示时长 = 0.3;
+
+    战斗场景();
+    std::string_view class_name() const override { return "战斗场景"; }
+
+    战斗管理器* 管理器() const;
+    主角* 当前主角() const;
+    engine::Button* 返回按钮() const;
+
+    void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式) override;
+    void _on_物品拾取(const engine::Variant& 数据);
+    void _on_等级提升(const engine::Variant& 数据);
+    void _on_战斗加载完毕(const engine::Variant& 数据);
+    // Saves every shard, leaves the dummy and world-boss modes and goes back to the main screen.
+    void 返回主界面();
+
+    // The command line's fight: map 编号 of the map table, stage 1, no modifiers and no custom
+    // level, after the current slot has been loaded as the main screen's first opening loads
+    // it. False (with a warning) when no map has that number; nothing is changed then.
+    static bool 打开命令行战斗(engine::SceneTree& 树, int64_t 编号);
+
+    void _ready() override;
+    void _process(double delta) override;
+
+private:
+    engine::Weak<战斗管理器> manager_;
+    engine::Weak<主角> hero_;
+    engine::Weak<engine::Button> back_;
+    bool bag_save_pending_ = false;
+};

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/io/WriterThread.h"
+#include "engine/render/Line.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/战斗/单位/主角.h"
+#include "game/战斗/战斗场景.h"
+#include "game/战斗/系统/战斗管理器.h"
+#include "game/主界面/主场景.h"
+#include "game/主界面/战斗面板.h"
+#include "game/自动加载/事件总线.h"
+#include "game/自动加载/全局数据.h"
+#include "game/自动加载/加载界面.h"
+#include "game/自动加载/存档管理器.h"
+#include "game/通用/通用Fixture.h"
+#include "platform/RemoteConfig.h"
+
+using engine::Array;
+using engine::Dictionary;
+using engine::Variant;
+using engine::Vec2;
+
+namespace test {
+namespace {
+
+class FightSceneTest : public 通用Fixture {
+protected:
+    void SetUp() override {
+        通用Fixture::SetUp();
+        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
+        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
+        gd().自动普攻开关 = false;
+        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
+        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
+        gd().当前关卡序号 = 1;
+    }
+    // The fight scene, its start run and its hero taken.
+    战斗场景* open_fight() {
+        打开(战斗场景::场景路径);
+        frame();
+        auto* s = 场景<战斗场景>();
+        s->管理器()->宝箱怪出现概率 = 0;  // tables already loaded by the start
+        return s;
+    }
+    bool saved(std::string_view shard) {
+        engine::WriterThread::flush();
+        return user_file_exists(SaveManager::分片路径(SaveManager::当前槽位, shard));
+    }
+};
+
+TEST_F(FightSceneTest, TheLayoutIsWhereTheFightsPartsLookForIt) {
+    战斗场景* s = open_fight();
+    for (const char* path : {"战斗管理器", "网格渲染器", "角色层", "相机", "UI层/战斗信息", "UI层/上区/小地图",
+                             "UI层/上区/关卡示意图", "UI层/下区/底部面板/技能栏和BUFF栏/BUFF栏", "UI层/返回按钮"})
+        EXPECT_NE(s->get_node(path), nullptr) << path;
+    战斗管理器* m = s->管理器();
+    EXPECT_EQ(m->get_node(m->角色层路径), s->get_node("角色层"));
+    EXPECT_EQ(m->get_node(m->网格渲染器路径), s->get_node("网格渲染器"));
+    EXPECT_EQ(m->get_node(m->战斗信息路径), s->get_node("UI层/战斗信息"));
+    EXPECT_EQ(m->get_node(m->相机路径), s->get_node("相机"));
+    ASSERT_NE(s->当前主角(), nullptr);
+    EXPECT_EQ(s->当前主角(), m->主角.get());
+    EXPECT_EQ(m->当前状态, 战斗管理器::进行中);
+}
+
+TEST_F(FightSceneTest, PickedUpItemsEnterTheBagWholeAndABurstIsSavedOnceASecondLater) {
+    open_fight();
+    const Dictionary equip{{"name", "青锋剑"}, {"slot", "武器"}, {"quality", "蓝色"}, {"level", 12}};
+    bus().emit("物品拾取", Dictionary{{"id", "equip_weapon_武器"}, {"name", "青锋剑"}, {"count", 1}, {"quality", "蓝色"},
+                                      {"type", "装备"}, {"category", "装备"}, {"icon", ""}, {"color", "ffffff"},
+                                      {"equip_data", equip}});
+    bus().emit("物品拾取", Dictionary{{"id", "stone_001"}, {"name", "灵石"}, {"count", 40}, {"quality", "白色"},
+                                      {"type", "材料"}, {"category", "灵石"}, {"icon", ""}, {"color", "ffffff"}});
+    bool whole = false;
+    for (const Variant& e : gd().背包物品)
+        if (e.is_dict() && e.dict_ref().get_dict("equip_data").get_string("name") == "青锋剑") whole = true;
+    EXPECT_TRUE(whole);
+    EXPECT_FALSE(saved(SaveManager::分片_背包));
+    advance(0.9);
+    EXPECT_FALSE(saved(SaveManager::分片_背包));
+    advance(0.2);
+    EXPECT_TRUE(saved(SaveManager::分片_背包));
+}
+
+TEST_F(FightSceneTest, ALevelUpSavesThePlayer) {
+    open_fight();
+    EXPECT_FALSE(saved(SaveManager::分片_角色));
+    bus().emit("等级提升", Dictionary{{"new_level", 2}, {"times", 1}, {"exp", 10}, {"name", "妖兽"}});
+    EXPECT_TRUE(saved(SaveManager::分片_角色));
+}
+
+TEST_F(FightSceneTest, WasdSteersTheHeroWhileHeLives) {
+    战斗场景* s = open_fight();
+    主角* hero = s->当前主角();
+    const Vec2 start = hero->position();
+    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::D, true));
+    frame(10);
+    EXPECT_TRUE(hero->手动控制中);
+    EXPECT_GT(hero->position().x, start.x);
+    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::D, false));
+    frame();
+    EXPECT_FALSE(hero->手动控制中);
+    const Vec2 rest = hero->position();
+    hero->当前生命 = 0;
+    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::W, true));
+    frame(5);
+    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::W, false));
+    EXPECT_DOUBLE_EQ(hero->position().y, rest.y);
+}
+
+TEST_F(FightSceneTest, TheLightningLineShowsForThreeTenthsOfASecond) {
+    战斗场景* s = open_fight();
+    s->_生成闪电连线({100, 100}, {300, 180}, false);
+    auto* line = s->get_node_as<engine::Line>("角色层/闪电连线");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->points().front(), Vec2(100, 100));
+    EXPECT_EQ(line->points().back(), Vec2(300, 180));
+    advance(0.35);
+    EXPECT_EQ(s->get_node("角色层/闪电连线"), nullptr);
+}
+
+TEST_F(FightSceneTest, TheReturnButtonSavesLeavesTheModesAndGoesToTheMainScreen) {
+    战斗场景* s = open_fight();
+    gd().木桩强度等级 = 3;
+    gd().当前世界Boss配置 = Dictionary{{"等级", 9}};
+    tap(s->返回按钮());
+    frame();
+    EXPECT_EQ(场景路径(), 战斗场景::主界面场景);
+    EXPECT_FALSE(gd().木桩测试模式);
+    EXPECT_FALSE(gd().世界Boss模式);
+    EXPECT_EQ(gd().木桩强度等级, 0);
+    EXPECT_TRUE(gd().当前世界Boss配置.empty());
+    EXPECT_TRUE(loading().是否显示中());
+    EXPECT_TRUE(saved(SaveManager::分片_背包));
+    EXPECT_TRUE(saved(SaveManager::分片_角色));
+}
+
+TEST_F(FightSceneTest, TheCommandLineFightLoadsTheSaveFirstAndKeepsItsBag) {
+    gd().设置等级(33);
+    gd().添加物品("mat_test", "试炼石", 7);
+    save().保存全部(SaveManager::当前槽位, SaveManager::写入::等待);
+    重启进程();
+    ASSERT_NE(gd().等级(), 33);
+    EXPECT_FALSE(战斗场景::打开命令行战斗(tree(), 999));
+    EXPECT_TRUE(logs().contains("没有编号为 999 的地图"));
+    EXPECT_NE(gd().等级(), 33);  // nothing loaded for a map that is not there
+    ASSERT_TRUE(战斗场景::打开命令行战斗(tree(), 1));
+    EXPECT_EQ(gd().等级(), 33);
+    EXPECT_EQ(gd().当前战斗关卡.get_int("编号", 0), 1);
+    EXPECT_EQ(gd().当前关卡序号, 1);
+    EXPECT_EQ(gd().当前地图索引, 0);
+    frame(3);
+    EXPECT_EQ(场景路径(), 战斗场景::场景路径);
+    EXPECT_EQ(场景<战斗场景>()->管理器()->当前状态, 战斗管理器::进行中);
+    bus().emit("物品拾取", Dictionary{{"id", "stone_001"}, {"name", "灵石"}, {"count", 5}, {"category", "灵石"}});
+    advance(1.2);
+    engine::WriterThread::flush();
+    重启进程();
+    主场景::_首次加载存档();
+    EXPECT_EQ(gd().获取物品数量("mat_test"), 7);
+    EXPECT_EQ(gd().等级(), 33);
+}
+
+}  // namespace
+}  // namespace test

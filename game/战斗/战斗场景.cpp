@@ -17,6 +17,7 @@
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗相机.h"
+#include "game/战斗/战斗技能.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -50,6 +51,9 @@ engine::Control* area(engine::Node* parent, std::string_view name, Vec2 pos, Vec
     add_child(new engine::Node2D("角色层"));
     add_child(new 战斗相机("相机"));
     manager_ = add_child(new 战斗管理器());
+    auto* skills = add_child(new 战斗技能());
+    skills->战斗场景 = this;
+    skills_ = skills;
 
     auto* ui = add_child(new engine::CanvasLayer(10));
     ui->set_name("UI层");
@@ -84,6 +88,9 @@ engine::Control* area(engine::Node* parent, std::string_view name, Vec2 pos, Vec
 战斗管理器* 战斗场景::管理器() const { return manager_.get(); }
 engine::Button* 战斗场景::返回按钮() const { return back_.get(); }
 主角* 战斗场景::当前主角() const { return hero_.get(); }
+战斗技能* 战斗场景::技能模块() const { return skills_.get(); }
+
+int64_t 战斗场景::_获取特殊词条缓存(std::string_view 词条名) { return _特殊词条缓存.获取(词条名); }
 
 void 战斗场景::_ready() {
     if (EventBus* bus = EventBus::instance()) {
@@ -96,6 +103,16 @@ void 战斗场景::_ready() {
         if (战斗管理器* m = 管理器()) {
             m->_开始战斗();
             hero_ = m->主角.get();
+        }
+        // The index and the skill effects follow at the end of the frame, after the skill bar.
+        if (战斗技能* skills = 技能模块()) {
+            skills->确保普攻功法已装备();
+            call_deferred([this] {
+                if (战斗技能* s = 技能模块()) s->构建功法索引();
+            });
+            call_deferred([this] {
+                if (战斗技能* s = 技能模块()) s->应用功法效果();
+            });
         }
     });
 }

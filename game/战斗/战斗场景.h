@@ -10,8 +10,10 @@
 #include "engine/core/Variant.h"
 #include "engine/render/Node2D.h"
 #include "game/战斗/战斗场景接口.h"
+#include "game/战斗/特殊词条缓存.h"
 
 class 战斗管理器;
+class 战斗技能;
 class 主角;
 class 战斗相机;
 class 网格渲染器;
@@ -22,7 +24,7 @@ class CanvasLayer;
 class Label;
 }  // namespace engine
 
-class 战斗场景 : public engine::Node2D, public 闪电连线接口 {
+class 战斗场景 : public engine::Node2D, public 闪电连线接口, public 特殊词条缓存接口 {
 public:
     static constexpr std::string_view 场景路径 = "场景/战斗/战斗场景";
     static constexpr std::string_view 主界面场景 = "场景/主界面/主场景";
@@ -35,6 +37,14 @@ public:
 
     战斗管理器* 管理器() const;
     主角* 当前主角() const;
+    战斗技能* 技能模块() const;
+
+    // The skill index of this fight (skill id to its entry of the skill table), built by the
+    // skill module at the fight start.
+    engine::Dictionary _功法索引;
+    // The special-affix sums of this fight, filled by the skill module at the fight start.
+    特殊词条缓存 _特殊词条缓存;
+    int64_t _获取特殊词条缓存(std::string_view 词条名) override;
     engine::Button* 返回按钮() const;
 
     void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式) override;
@@ -55,6 +65,7 @@ public:
 private:
     engine::Weak<战斗管理器> manager_;
     engine::Weak<主角> hero_;
+    engine::Weak<战斗技能> skills_;
     engine::Weak<engine::Button> back_;
     bool bag_save_pending_ = false;
 };

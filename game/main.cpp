@@ -18,6 +18,7 @@
 #include "game/自动加载/启动流程.h"
 #include "game/演示/加载界面演示.h"
 #include "game/演示/命令行场景.h"
+#include "game/演示/NPC展示.h"
 #include "game/演示/单位展示.h"
 #include "game/演示/地图展示.h"
 #include "game/演示/特效展示.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     地图展示::register_scene();
     单位展示::register_scene();
     特效展示::register_scene();
+    NPC展示::register_scene();
     启动场景::注册(SceneRegistry::global());
     注册通用场景();
     注册主界面预览();

@@ -21,6 +21,14 @@ public:
     virtual void update_account_field(std::string_view field, const engine::Variant& value) = 0;
 };
 
+// Whether the world boss is open to this player; a node that does not offer it is asked for a
+// logged-in account instead.
+class WorldBossAccess {
+public:
+    virtual ~WorldBossAccess() = default;
+    virtual bool 世界Boss是否开启() const = 0;
+};
+
 // The add-on's node in the tree of `any` (any node inside that tree), or nullptr.
 engine::Node* find_node(const engine::Node& any);
 

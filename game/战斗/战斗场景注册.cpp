@@ -1,6 +1,7 @@
 #include "game/战斗/战斗场景注册.h"
 
 #include "engine/scene/SceneRegistry.h"
+#include "game/战斗/单位/NPC.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
@@ -15,4 +16,5 @@ void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(战斗灵宠::场景路径, [] { return new 战斗灵宠(); });
     registry.add(掉落物::场景路径, [] { return new 掉落物(); });
     registry.add(战斗场景::场景路径, [] { return new 战斗场景(); });
+    registry.add(NPC::场景路径, [] { return new NPC(); });
 }

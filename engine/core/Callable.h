@@ -31,7 +31,11 @@ namespace callable_detail {
 
 template <class T>
 struct FromVariant {
-    static T get(const Variant& v) {
+    // A value, never a reference into a temporary: a parameter taken by const reference
+    // binds to it for the whole call. A Variant is handed on as it is.
+    using Result = std::conditional_t<std::is_same_v<std::remove_cvref_t<T>, Variant>, const Variant&,
+                                      std::remove_cvref_t<T>>;
+    static Result get(const Variant& v) {
         using U = std::remove_cvref_t<T>;
         if constexpr (std::is_same_v<U, Variant>) {
             return v;

@@ -291,7 +291,7 @@ void NPC::_进入世界Boss() {
     }
     Log::warning("[世界Boss] 正在拉取世界Boss状态...");
     // Bound to this NPC and fired once: a reply after the hub has gone does nothing.
-    wait_signal(service->状态加载完成, [this](bool 成功, const Dictionary& 数据) { _on_世界Boss状态(成功, 数据); });
+    wait_signal(service->状态加载完成, [this](bool 成功, Dictionary 数据) { _on_世界Boss状态(成功, 数据); });
     service->拉取状态();
 }
 
@@ -347,8 +347,8 @@ std::string NPC::世界Boss说明(const Dictionary& 数据, int64_t 当前时间
 }
 
 void NPC::_显示世界Boss奖励(const Dictionary& 数据) {
-    if (auto* old = 世界Boss奖励确认框()) old->queue_free();
-    if (auto* old = 世界Boss提示弹框()) old->queue_free();
+    _移除(世界Boss奖励确认框());
+    _移除(世界Boss提示弹框());
     const Variant& state_v = 数据.get("state");
     const bool open = state_v.is_dict() ? state_v.as_dict().get("活动进行中", true).as_bool(true) : true;
 
@@ -371,7 +371,7 @@ void NPC::_申请进入世界Boss() {
     WorldBossManager* service = WorldBossManager::查找(*this);
     if (service == nullptr) return;
     Log::warning("[世界Boss] 正在申请进入世界Boss...");
-    wait_signal(service->进入申请完成, [this](bool 成功, const Dictionary& 数据, const std::string& 错误) {
+    wait_signal(service->进入申请完成, [this](bool 成功, Dictionary 数据, std::string 错误) {
         _on_进入申请(成功, 数据, 错误);
     });
     service->申请进入();
@@ -392,9 +392,16 @@ void NPC::_on_进入申请(bool 成功, const Dictionary& 数据, const std::str
     _切换到战斗("进入世界Boss战...");
 }
 
+void NPC::_移除(Node* 旧弹框) {
+    if (旧弹框 == nullptr) return;
+    // Out of the tree at once, so the new one takes the name; freed at the end of the frame.
+    if (Node* p = 旧弹框->parent()) p->remove_child(旧弹框);
+    旧弹框->queue_free();
+}
+
 void NPC::_提示世界Boss(std::string_view 文本) {
     Log::warning(format("[世界Boss] %s", 文本));
-    if (auto* old = 世界Boss提示弹框()) old->queue_free();
+    _移除(世界Boss提示弹框());
     auto* notice = new AcceptDialog("世界Boss提示弹框");
     notice->set_title("提示");
     notice->set_text(文本);

@@ -92,6 +92,7 @@ private:
     void _申请进入世界Boss();
     void _on_进入申请(bool 成功, const engine::Dictionary& 数据, const std::string& 错误);
     void _提示世界Boss(std::string_view 文本);
+    static void _移除(engine::Node* 旧弹框);
     void _切换到战斗(std::string_view 提示);
 
     engine::Weak<engine::Sprite> picture_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/CallableQueue.h"
+#include "engine/core/Format.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 
@@ -37,6 +38,19 @@ TEST(CallableTest, TypedParametersConvertAndMissingOnesAreDefaults) {
     EXPECT_EQ(got_s, "");
     Callable r(nullptr, "r", [](int64_t a, int64_t b) { return a + b; });
     EXPECT_EQ(r(2, 40).as_int(), 42);
+}
+
+TEST(CallableTest, ConstReferenceParametersSeeTheirValuesForTheWholeCall) {
+    // Each converted value lives through the call, even when it had to be made (a missing
+    // dictionary, a number read as text).
+    std::string got;
+    Callable c(nullptr, "f", [&](const Dictionary& d, const std::string& s, const Array& a, const Variant& v) {
+        got = format("%d|%s|%d|%s", d.get_int("n"), s, static_cast<int64_t>(a.size()), v.to_text());
+    });
+    c(Dictionary{{"n", 7}}, 42, Array{1, 2}, "v");
+    EXPECT_EQ(got, "7|42|2|v");
+    c();
+    EXPECT_EQ(got, "0||0|<null>");
 }
 
 TEST(CallableTest, IdentityIsTargetNameAndBinds) {

@@ -50,7 +50,7 @@ TEST(CallableTest, ConstReferenceParametersSeeTheirValuesForTheWholeCall) {
     c(Dictionary{{"n", 7}}, 42, Array{1, 2}, "v");
     EXPECT_EQ(got, "7|42|2|v");
     c();
-    EXPECT_EQ(got, "0||0|<null>");
+    EXPECT_EQ(got, "0||0|null");
 }
 
 TEST(CallableTest, IdentityIsTargetNameAndBinds) {

@@ -35,6 +35,12 @@ int64_t 里程碑等级(std::string_view key) {
     return lv;
 }
 
+// A text field without a copy ("" when absent or not a text).
+std::string_view 文本(const Dictionary& d, std::string_view key) {
+    const Variant* v = d.find(key);
+    return v != nullptr && v->is_string() ? std::string_view(v->as_string()) : std::string_view();
+}
+
 bool 用宝石(const Dictionary& 功法) { return 功法.get_bool("can_use_gem", true); }
 
 // The socket list when the sockets count, else nullptr.
@@ -51,7 +57,7 @@ bool 有宝石(const Variant& socket) { return socket.is_dict() && !socket.dict_
 Dictionary 战斗技能::_获取升级后效果(const Dictionary& 功法) {
     const int64_t level = 功法.get_int("level", 1);
     key_.clear();
-    key_ += 功法.get_string("id");
+    key_ += 文本(功法, "id");
     key_ += '|';
     key_ += std::to_string(level);
     if (auto it = _升级效果缓存.find(key_); it != _升级效果缓存.end()) return it->second.duplicate(false);
@@ -81,7 +87,7 @@ Dictionary 战斗技能::_获取升级后效果(const Dictionary& 功法) {
 int64_t 战斗技能::获取功法灵力消耗(const Dictionary& 功法) {
     Dictionary cost = 功法.get_dict("cost");
     if (cost.empty()) {
-        const Variant indexed = _从功法索引查字段(功法.get_string("id"), "cost");
+        const Variant indexed = _从功法索引查字段(文本(功法, "id"), "cost");
         if (indexed.is_dict()) cost = indexed.dict_ref();
     }
     if (cost.empty() || cost.get_string("type", "none") == "none") return 0;
@@ -113,7 +119,7 @@ double 战斗技能::获取功法冷却(const Dictionary& 功法) {
     if (own != nullptr && own->is_number() && own->as_float() >= 0) {
         cd = own->as_float();
     } else {
-        const Variant indexed = _从功法索引查字段(功法.get_string("id"), "cooldown");
+        const Variant indexed = _从功法索引查字段(文本(功法, "id"), "cooldown");
         cd = 实数(&indexed);
     }
 
@@ -146,8 +152,8 @@ double 战斗技能::获取宝石实际加成(const Dictionary& 宝石, std::str
 
     // Keyed per gem: by its instance id, else its catalogue id. A gem with neither has no key
     // of its own and is computed every time rather than take another gem's value.
-    std::string gem_id = 宝石.get_string("id");
-    if (gem_id.empty()) gem_id = 宝石.get_string("编号");
+    std::string_view gem_id = 文本(宝石, "id");
+    if (gem_id.empty()) gem_id = 文本(宝石, "编号");
     const bool cached = !gem_id.empty();
     if (cached) {
         key_.clear();

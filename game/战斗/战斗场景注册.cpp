@@ -1,6 +1,7 @@
 #include "game/战斗/战斗场景注册.h"
 
 #include "engine/scene/SceneRegistry.h"
+#include "game/战斗/UI/buff显示.h"
 #include "game/战斗/单位/NPC.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物_boss.h"
@@ -11,6 +12,7 @@
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(怪物通用脚本::场景路径, [] { return new 怪物通用脚本(); });
+    registry.add(buff显示::场景路径, [] { return new buff显示(); });
     registry.add(怪物_boss::场景路径, [] { return new 怪物_boss(); });
     registry.add(主角::场景路径, [] { return new 主角(); });
     registry.add(战斗灵宠::场景路径, [] { return new 战斗灵宠(); });

@@ -20,6 +20,7 @@
 #include "game/演示/命令行场景.h"
 #include "game/演示/NPC展示.h"
 #include "game/演示/单位展示.h"
+#include "game/演示/战斗挂件展示.h"
 #include "game/演示/地图展示.h"
 #include "game/演示/特效展示.h"
 #include "game/演示/天赋树演示.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     单位展示::register_scene();
     特效展示::register_scene();
     NPC展示::register_scene();
+    战斗挂件展示::register_scene();
     启动场景::注册(SceneRegistry::global());
     注册通用场景();
     注册主界面预览();

@@ -89,12 +89,20 @@ void 小地图::_draw() {
         floor = r->地板中.with_alpha(0.85);
         wall = r->墙壁中.with_alpha(0.9);
     }
+    // Each cell is s raised to a whole pixel, so neighbours leave no seams. A column's run of
+    // cells of one kind is one rectangle covering the same pixels: a disc map draws about
+    // three per column instead of one per cell.
     const double side = std::ceil(s);
-    for (int x = 0; x < grid.网格宽度; ++x)
-        for (int y = 0; y < grid.网格高度; ++y) {
-            if (!grid.是否在范围内({x, y})) continue;
-            draw_rect(Rect2(L.X0 + x * s, L.Y0 + y * s, side, side), grid.类型({x, y}) == 格子类型::障碍 ? wall : floor);
+    for (int x = 0; x < grid.网格宽度; ++x) {
+        int y = 0;
+        while (y < grid.网格高度) {
+            const bool blocked = grid.类型({x, y}) == 格子类型::障碍;
+            int end = y + 1;
+            while (end < grid.网格高度 && (grid.类型({x, end}) == 格子类型::障碍) == blocked) ++end;
+            draw_rect(Rect2(L.X0 + x * s, L.Y0 + y * s, side, (end - 1 - y) * s + side), blocked ? wall : floor);
+            y = end;
         }
+    }
     auto centre = [&](Vec2i c) { return Vec2(L.X0 + (c.x + 0.5) * s, L.Y0 + (c.y + 0.5) * s); };
 
     for (单位核心* m : *mgr->怪物列表) {

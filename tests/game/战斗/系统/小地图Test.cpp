@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -78,13 +79,26 @@ TEST_F(MinimapTest, RedrawsOnceASecondOrEveryThreeInFastMode) {
 }
 
 TEST_F(MinimapTest, CellsInTheDefaultTonesAndTheSizeText) {
+    // One rectangle per run of one kind down a column: walls round a room of floor.
     const auto rects = drawn(DrawOp::RECT);
-    ASSERT_EQ(rects.size(), 1u + 30 * 20);
+    ASSERT_EQ(rects.size(), 1u + 2 + 28 * 3);
     EXPECT_EQ(rects[0].rect, engine::Rect2(32, 25, 152, 102));  // the backdrop, a pixel larger
     EXPECT_EQ(rects[0].color, Color(0.06, 0.08, 0.12, 0.6));
-    EXPECT_EQ(rects[1].rect, engine::Rect2(33, 26, 5, 5));
-    EXPECT_EQ(rects[1].color, Color(0.1, 0.12, 0.16, 0.9));  // the border cell is a wall
-    EXPECT_EQ(rects[1 + 20 + 1].color, Color(0.2, 0.18, 0.14, 0.85));  // cell (1, 1): floor
+    const Color wall(0.1, 0.12, 0.16, 0.9), floor(0.2, 0.18, 0.14, 0.85);
+    EXPECT_EQ(rects[1].rect, engine::Rect2(33, 26, 5, 100));  // column 0: all wall
+    EXPECT_EQ(rects[1].color, wall);
+    EXPECT_EQ(rects[2].rect, engine::Rect2(38, 26, 5, 5));  // column 1: a wall cell,
+    EXPECT_EQ(rects[2].color, wall);
+    EXPECT_EQ(rects[3].rect, engine::Rect2(38, 31, 5, 90));  // 18 floor cells,
+    EXPECT_EQ(rects[3].color, floor);
+    EXPECT_EQ(rects[4].rect, engine::Rect2(38, 121, 5, 5));  // and a wall cell
+    // A cell side that is not whole: each run still reaches the next whole pixel of its last cell.
+    map->set_size({16 + 100, 134});  // s = 100 / 30
+    const auto thin = drawn(DrawOp::RECT);
+    const double s = 100.0 / 30;
+    EXPECT_NEAR(thin[1].rect.size.y, 19 * s + std::ceil(s), 1e-9);
+    EXPECT_DOUBLE_EQ(thin[1].rect.size.x, std::ceil(s));
+    map->set_size({216, 134});
     bool size_text = false;
     for (const DrawCommand& t : drawn(DrawOp::TEXT)) size_text |= t.text == "30×20" && t.font_size == 9;
     EXPECT_TRUE(size_text);
@@ -94,7 +108,7 @@ TEST_F(MinimapTest, CellsInTheDefaultTonesAndTheSizeText) {
     map->查找引用();
     const auto tinted = drawn(DrawOp::RECT);
     EXPECT_EQ(tinted[1].color, renderer->墙壁中.with_alpha(0.9));
-    EXPECT_EQ(tinted[22].color, renderer->地板中.with_alpha(0.85));
+    EXPECT_EQ(tinted[3].color, renderer->地板中.with_alpha(0.85));
     // A panel too narrow or too low shows its frame and title only.
     map->set_size({16, 134});
     EXPECT_TRUE(drawn(DrawOp::RECT).empty());

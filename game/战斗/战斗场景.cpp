@@ -14,7 +14,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Control.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/HBoxContainer.h"
+#include "game/战斗/UI/小地图.h"
 #include "game/战斗/单位/主角.h"
+#include "game/战斗/系统/FPS模拟测试.h"
+#include "game/战斗/系统/buff管理器.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗相机.h"
 #include "game/战斗/战斗技能.h"
@@ -66,12 +70,21 @@ engine::Control* area(engine::Node* parent, std::string_view name, Vec2 pos, Vec
     info->set_outline(3, Color(0, 0, 0, 0.85));
     info->set_mouse_filter(engine::MouseFilter::IGNORE);
     auto* top = area(ui, "上区", {0, 0}, {kWidth, 140});
-    area(top, "小地图", {kWidth - 170, 10}, {160, 120});
+    auto* minimap = top->add_child(new 小地图());
+    minimap->set_position({kWidth - 190, 6});
+    minimap->set_size({180, 130});
+    minimap_ = minimap;
     area(top, "关卡示意图", {10, 10}, {400, 40});
     auto* bottom = area(ui, "下区", {0, 1080}, {kWidth, 200});
     auto* panel = area(bottom, "底部面板", {0, 0}, {kWidth, 200});
     auto* bars = area(panel, "技能栏和BUFF栏", {0, 0}, {kWidth, 200});
-    area(bars, "BUFF栏", {10, 0}, {kWidth - 20, 48});
+    auto* buff_bar = bars->add_child(new engine::HBoxContainer("BUFF栏"));
+    buff_bar->set_position({10, 0});
+    buff_bar->set_size({kWidth - 20, 48});
+    buff_bar->add_theme_constant_override("separation", 6);
+    buff_bar->set_mouse_filter(engine::MouseFilter::IGNORE);
+    // Made right after the battle manager, before the fight starts; it finds the bar above.
+    buffs_ = ui->add_child(new buff管理器());
 
     auto* back = ui->add_child(new engine::Button("返回按钮", "返回"));
     back->set_position({10, 60});
@@ -79,6 +92,8 @@ engine::Control* area(engine::Node* parent, std::string_view name, Vec2 pos, Vec
     back->set_font_size(24);
     back->pressed.connect(engine::Callable(this, "返回主界面", [this] { 返回主界面(); }));
     back_ = back;
+
+    add_child(new FPS模拟测试());
 
     // The scene's own step is capped; the battle manager child takes the step as it comes.
     set_max_step(最大帧时间);
@@ -93,6 +108,9 @@ engine::Button* 战斗场景::返回按钮() const { return back_.get(); }
 int64_t 战斗场景::_获取特殊词条缓存(std::string_view 词条名) { return _特殊词条缓存.获取(词条名); }
 
 void 战斗场景::_ready() {
+    if (const GlobalData* gd = GlobalData::instance(); gd && (gd->木桩测试模式 || gd->世界Boss模式)) {
+        if (小地图* map = minimap_.get()) map->hide();
+    }
     if (EventBus* bus = EventBus::instance()) {
         bus->on("物品拾取", engine::Callable(this, "_on_物品拾取", [this](const Variant& d) { _on_物品拾取(d); }));
         bus->on("等级提升", engine::Callable(this, "_on_等级提升", [this](const Variant& d) { _on_等级提升(d); }));
@@ -119,6 +137,7 @@ void 战斗场景::_ready() {
 
 void 战斗场景::_process(double delta) {
     主角* hero = hero_.get();
+    _更新buff(delta);
     if (hero == nullptr || hero->当前生命 <= 0) return;
     using engine::Input;
     using engine::Key;
@@ -228,3 +247,23 @@ bool 战斗场景::打开命令行战斗(engine::SceneTree& 树, int64_t 编号)
     树.change_scene(场景路径);
     return true;
 }
+
+void 战斗场景::_更新buff(double delta) {
+    buff管理器* buffs = buffs_.get();
+    if (buffs == nullptr) return;
+    buffs->更新buff(delta);
+    主角* hero = hero_.get();
+    if (hero == nullptr) return;
+    // The stones' combat bonuses last the whole fight: they multiply every frame's total.
+    Dictionary total = buffs->计算总加成();
+    if (const 战斗管理器* m = 管理器()) {
+        total.set("atk", total.get_float("atk", 1.0) * (1.0 + m->_换界石攻击加成));
+        total.set("def", total.get_float("def", 1.0) * (1.0 + m->_换界石防御加成));
+        total.set("speed", total.get_float("speed", 1.0) * (1.0 + m->_换界石移速加成));
+    }
+    hero->更新buff加成(total);
+    hero->功法恢复更新(delta);
+}
+
+buff管理器* 战斗场景::buff管理() const { return buffs_.get(); }
+小地图* 战斗场景::小地图控件() const { return minimap_.get(); }

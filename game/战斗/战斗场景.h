@@ -14,6 +14,8 @@
 
 class 战斗管理器;
 class 战斗技能;
+class buff管理器;
+class 小地图;
 class 主角;
 class 战斗相机;
 class 网格渲染器;
@@ -46,6 +48,12 @@ public:
     特殊词条缓存 _特殊词条缓存;
     int64_t _获取特殊词条缓存(std::string_view 词条名) override;
     engine::Button* 返回按钮() const;
+    // "UI层/buff管理器" and "UI层/上区/小地图".
+    buff管理器* buff管理() const;
+    小地图* 小地图控件() const;
+    // Once a frame: the buffs count down and their total (with the stones' bonuses) goes to
+    // the hero, who then regenerates.
+    void _更新buff(double delta);
 
     void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式) override;
     void _on_物品拾取(const engine::Variant& 数据);
@@ -67,5 +75,7 @@ private:
     engine::Weak<主角> hero_;
     engine::Weak<战斗技能> skills_;
     engine::Weak<engine::Button> back_;
+    engine::Weak<buff管理器> buffs_;
+    engine::Weak<小地图> minimap_;
     bool bag_save_pending_ = false;
 };

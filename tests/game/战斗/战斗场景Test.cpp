@@ -5,7 +5,10 @@
 #include "engine/render/Line.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/战斗/UI/小地图.h"
 #include "game/战斗/单位/主角.h"
+#include "game/战斗/系统/FPS模拟测试.h"
+#include "game/战斗/系统/buff管理器.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/主界面/主场景.h"
@@ -63,6 +66,38 @@ TEST_F(FightSceneTest, TheLayoutIsWhereTheFightsPartsLookForIt) {
     ASSERT_NE(s->当前主角(), nullptr);
     EXPECT_EQ(s->当前主角(), m->主角.get());
     EXPECT_EQ(m->当前状态, 战斗管理器::进行中);
+}
+
+TEST_F(FightSceneTest, BuffsReachTheHeroEachFrameWithTheStonesBonuses) {
+    战斗场景* s = open_fight();
+    auto* buffs = s->get_node_as<buff管理器>("UI层/buff管理器");
+    ASSERT_NE(buffs, nullptr);
+    EXPECT_EQ(s->buff管理(), buffs);
+    EXPECT_EQ(buffs->buff栏(), s->get_node("UI层/下区/底部面板/技能栏和BUFF栏/BUFF栏"));
+    EXPECT_NE(s->get_node_as<FPS模拟测试>("FPS模拟测试"), nullptr);
+    auto* map = s->get_node_as<小地图>("UI层/上区/小地图");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->is_visible());
+    s->管理器()->_换界石攻击加成 = 0.5;
+    buffs->添加动态buff("攻击力", "百分比", 20, 1.0);
+    frame();
+    EXPECT_NEAR(s->当前主角()->获取buff加成().get_float("atk"), 1.2 * 1.5, 1e-12);
+    EXPECT_NEAR(s->当前主角()->获取buff加成().get_float("def"), 1.0, 1e-12);
+    EXPECT_EQ(buffs->buff栏()->child_count(), 1u);
+    // One countdown a frame on the scene's own (capped) clock: a 1 s buff is gone a second on.
+    advance(1.1);
+    EXPECT_TRUE(buffs->当前buff列表().empty());
+    EXPECT_NEAR(s->当前主角()->获取buff加成().get_float("atk"), 1.5, 1e-12);
+}
+
+TEST_F(FightSceneTest, TheMinimapHidesInTheDummyAndWorldBossFights) {
+    for (const bool dummy : {true, false}) {
+        gd().木桩测试模式 = dummy;
+        gd().世界Boss模式 = !dummy;
+        战斗场景* s = open_fight();
+        EXPECT_FALSE(s->get_node_as<小地图>("UI层/上区/小地图")->is_visible()) << dummy;
+    }
+    gd().木桩测试模式 = gd().世界Boss模式 = false;
 }
 
 TEST_F(FightSceneTest, PickedUpItemsEnterTheBagWholeAndABurstIsSavedOnceASecondLater) {

@@ -57,3 +57,10 @@ public:
     virtual ~吸血飘字接口() = default;
     virtual void _显示吸血飘字(int64_t 治疗量, engine::Vec2 位置) = 0;
 };
+
+// The clear timer of the current map run, in seconds (reset when a run starts at stage 1).
+class 通关计时器接口 {
+public:
+    virtual ~通关计时器接口() = default;
+    virtual double _获取通关计时器() = 0;
+};

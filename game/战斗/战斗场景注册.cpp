@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneRegistry.h"
 #include "game/战斗/UI/buff显示.h"
+#include "game/战斗/UI/战斗失败弹框.h"
+#include "game/战斗/传送门.h"
 #include "game/战斗/单位/NPC.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物_boss.h"
@@ -19,4 +21,6 @@ void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(掉落物::场景路径, [] { return new 掉落物(); });
     registry.add(战斗场景::场景路径, [] { return new 战斗场景(); });
     registry.add(NPC::场景路径, [] { return new NPC(); });
+    registry.add(传送门::场景路径, [] { return new 传送门(); });
+    registry.add(战斗失败弹框::场景路径, [] { return new 战斗失败弹框(); });
 }

@@ -228,6 +228,17 @@ public:
     std::vector<engine::Vec2i> _批量找空格子(int64_t 数量);
     bool _格子空闲(engine::Vec2i 格子) const;
 
+    // ================= The dummy and world-boss fights (reached from the fight start, which has
+    // already set 进行中)
+    static constexpr std::string_view 木桩贴图 = "资源/敌人/妖兽/灵羊.png";
+    static constexpr int64_t 木桩生命 = 999999999;
+    static constexpr int64_t 世界Boss生命 = 999999999;
+    void _生成世界Boss实体(const engine::Dictionary& Boss配置);
+    // The dummy's defence at a strength level: 0 up to level 0.
+    static int64_t _计算木桩防御(int64_t 等级);
+    // The hero of a room on the centre search's cell, his death connected, the camera on him.
+    主角单位* _放置房间主角();
+
     // ================= The battle pet
     // Makes the pet of the record under the layer at the path (relative to the manager), with
     // the grid, the hero to follow and this manager's own monster list, and sets it beside the

@@ -66,9 +66,6 @@ double 战斗管理器::_野生Boss概率(double 出现概率, int64_t 地图索
     return std::min(std::min(出现概率 + 0.05 * double(地图索引), 0.6) + 0.15 + 天赋加成, 1.0);
 }
 
-void 战斗管理器::_开始木桩测试() { engine::Log::print("[战斗管理器] 进入木桩测试模式"); }
-
-void 战斗管理器::_开始世界Boss() { engine::Log::print("[战斗管理器] 进入世界Boss模式"); }
 
 void 战斗管理器::_开始战斗() {
     GlobalData* gd = GlobalData::instance();

@@ -42,8 +42,6 @@ void 战斗管理器::_检查胜负() {
     if (EventBus* bus = EventBus::instance()) bus->emit("战斗结束", engine::Dictionary{{"结果", "胜利"}});
 }
 
-void 战斗管理器::_检查世界Boss胜负() {}
-
 std::string 战斗管理器::_获取击杀者名称() const {
     const 主角单位* hero = 主角.get();
     if (hero == nullptr) return "未知敌人";

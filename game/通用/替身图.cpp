@@ -219,15 +219,45 @@ Color portal_at(double x, double y) {
     if (r < 0.32) c = c.lerp(Color(0.97, 0.9, 1.0), 1.0 - r / 0.32);
     return c;
 }
+// A training post: a log on a foot, a crossbar for arms and a band of straw, its cut top showing
+// the rings.
+Color post_at(double x, double y) {
+    auto inside = [](double px, double py, double g) {
+        const bool log = std::abs(px) < 0.26 + g && py > -0.72 - g && py < 0.82 + g;
+        const bool top = std::hypot(px / (0.26 + g), (py + 0.72) / (0.1 + g)) <= 1.0;
+        const bool bar = std::abs(px) < 0.8 + g && py > -0.4 - g && py < -0.24 + g;
+        const bool foot = std::abs(px) < 0.52 + g && py > 0.74 - g && py < 0.9 + g;
+        return log || top || bar || foot;
+    };
+    const Color outline(0.22, 0.12, 0.05);
+    if (!inside(x, y, 0.0)) return inside(x, y, 0.07) ? outline : Color::transparent();
+    if (std::hypot(x / 0.26, (y + 0.72) / 0.1) <= 1.0) {  // the cut end
+        const double r = std::hypot(x / 0.26, (y + 0.72) / 0.1);
+        return std::fmod(r * 3.0, 1.0) < 0.25 ? Color(0.62, 0.42, 0.22) : Color(0.86, 0.68, 0.42);
+    }
+    if (y > 0.74) return Color(0.36, 0.22, 0.12);                              // foot
+    if (y > -0.4 && y < -0.24 && std::abs(x) >= 0.26) return Color(0.56, 0.34, 0.16);  // crossbar
+    if (y > 0.04 && y < 0.22) {                                                 // straw band
+        const bool tie = std::abs(y - 0.13) < 0.025;
+        return tie ? Color(0.6, 0.42, 0.16) : Color(0.93, 0.8, 0.42).darkened(std::abs(std::sin(x * 40)) * 0.12);
+    }
+    Color wood(0.64, 0.41, 0.2);
+    if (std::abs(std::sin(x * 22.0 + y * 1.5)) < 0.18) wood = wood.darkened(0.22);  // grain
+    if (x < -0.12) wood = wood.lightened(0.12);                                      // light on the left
+    return wood;
+}
 }  // namespace
 
 engine::TextureRef 替身图::图案贴图(图案 图, int 边长) {
     if (图 == 图案::无) return nullptr;
     static std::unordered_map<int, engine::TextureRef> cache;
     const int side = std::clamp(边长, 8, 256);
-    const int key = side * 4 + static_cast<int>(图);
+    const int key = side * 8 + static_cast<int>(图);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    Color (*at)(double, double) = 图 == 图案::宝箱 ? chest_at : 图 == 图案::宝石 ? gem_at : portal_at;
+    Color (*at)(double, double) = 图 == 图案::宝箱   ? chest_at
+                                  : 图 == 图案::宝石 ? gem_at
+                                  : 图 == 图案::木桩 ? post_at
+                                                      : portal_at;
     engine::Image img(side, side);
     constexpr int kSub = 4;  // 4 x 4 samples a pixel smooth the edges
     for (int py = 0; py < side; ++py)

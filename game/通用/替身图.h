@@ -13,8 +13,8 @@ class 替身图 {
 public:
     enum class 形状 { 方块, 圆形 };
     // Pictures that must say what a thing is, not just whose it is: a treasure chest, a cut
-    // gem, a swirling portal. Each is baked once per size.
-    enum class 图案 { 无, 宝箱, 宝石, 漩涡 };
+    // gem, a swirling portal, a wooden training post. Each is baked once per size.
+    enum class 图案 { 无, 宝箱, 宝石, 漩涡, 木桩 };
     // Records the picture into the item's draw list (call it from _draw or a draw callback).
     // An empty label draws the tile alone.
     static void 绘制(engine::CanvasItem& 画布, const engine::Rect2& 区域, engine::Color 颜色,

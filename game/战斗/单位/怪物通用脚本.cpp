@@ -145,6 +145,7 @@ void 怪物通用脚本::_设置卡片背景() {
     picture->设置图案(tags.is_chest_monster    ? 替身图::图案::宝箱
                       : tags.is_gem_monster    ? 替身图::图案::宝石
                       : tags.is_portal_monster ? 替身图::图案::漩涡
+                      : tags.is_wooden_dummy   ? 替身图::图案::木桩
                                                : 替身图::图案::无);
     if (!picture->有图片()) picture->设置("", 替身图::名称配色(单位名称), badge_label(), 替身图::形状::圆形);
 }

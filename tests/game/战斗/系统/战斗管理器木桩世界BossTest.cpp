@@ -10,6 +10,7 @@
 #include "game/战斗/战斗相机.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/替身图.h"
 
 using engine::Dictionary;
 using engine::Vec2i;
@@ -84,6 +85,7 @@ TEST_F(RoomFightTest, TheDummyRoomHoldsHeroPetAndDummyOnTheirCells) {
     EXPECT_EQ(dummy->防御力, 47);
     EXPECT_EQ(dummy->阵营, 1);
     EXPECT_FALSE(dummy->死亡.has_connections());
+    EXPECT_EQ(dummy->图片节点()->图案(), 替身图::图案::木桩);  // no image ships: a wooden post
     EXPECT_TRUE(logs().contains("[战斗管理器] 木桩已生成: 格子=(0, 0), 防御=47"));
     EXPECT_FALSE(mgr->_生成中);
     EXPECT_EQ(event_count("战斗加载完毕"), 0u);  // deferred

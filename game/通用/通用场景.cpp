@@ -5,6 +5,8 @@
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/Label.h"
+#include "game/战斗/UI/关卡示意图.h"
+#include "game/战斗/UI/战斗失败弹框.h"
 #include "game/通用/兑换码弹框.h"
 #include "game/通用/每日签到.h"
 #include "game/通用/浮动提示.h"
@@ -77,6 +79,17 @@ void 注册通用场景() {
         浮动提示::选项 o;
         o.停留秒 = 60;
         screen->call_deferred([dialog, o] { 浮动提示::显示(dialog, "背包空间不足，无法分解", o); });
+        return screen;
+    });
+    scenes.add("defeat-popup", [] {
+        Control* screen = 预览背景("战斗失败预览");
+        auto* strip = screen->add_child(new 关卡示意图());
+        strip->set_position({10, 10});
+        auto* popup = screen->add_child(new 战斗失败弹框());
+        screen->call_deferred([strip, popup] {
+            strip->刷新(5, 3, "青云山");
+            popup->显示("稀有火灵", 1, 5000, 12000);
+        });
         return screen;
     });
 }

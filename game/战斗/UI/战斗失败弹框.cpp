@@ -49,7 +49,7 @@ constexpr Color kBlood = Color::rgba8(0xE0, 0x4A, 0x3C);
     auto* rule = layout->add_child(new engine::ColorRect("分隔", UiColors::GOLD_MUTED.with_alpha(0.6)));
     rule->set_custom_minimum_size({0, 2});
     auto* text = layout->add_child(new engine::Label("描述"));
-    text->set_font_size(24);
+    text->set_font_size(22);
     text->set_font_color(UiColors::TEXT);
     text->set_horizontal_alignment(engine::HAlign::CENTER);
     text->set_autowrap(true);

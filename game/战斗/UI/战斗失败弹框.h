@@ -19,7 +19,7 @@ class PanelContainer;
 class 战斗失败弹框 : public engine::Control {
 public:
     static constexpr std::string_view 场景路径 = "场景/战斗/战斗失败";
-    static constexpr double 面板宽 = 520.0;
+    static constexpr double 面板宽 = 600.0;
 
     战斗失败弹框();
     std::string_view class_name() const override { return "战斗失败弹框"; }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Callable.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/UI/战斗失败弹框.h"
+#include "engine/scene/SceneRegistry.h"
 #include "game/通用/通用Fixture.h"
+#include "game/通用/通用场景.h"
 
 namespace test {
 namespace {
@@ -66,6 +70,18 @@ TEST_F(DefeatPopupTest, EachButtonAnswersOnceAndThePopupGoes) {
     p->复活按钮()->pressed.emit();
     EXPECT_EQ(homes, 1);
     EXPECT_EQ(revives, 0);
+}
+
+TEST_F(DefeatPopupTest, ThePreviewShowsTheOpenPopupOverTheSchematic) {
+    注册通用场景();
+    std::unique_ptr<engine::Node> screen(engine::SceneRegistry::global().instantiate("defeat-popup"));
+    ASSERT_NE(screen, nullptr);
+    root()->add_child(screen.release());
+    frame(2);
+    auto* popup = dynamic_cast<战斗失败弹框*>(root()->find_child("战斗失败弹框"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->is_visible());
+    EXPECT_EQ(popup->描述()->text(), 战斗失败弹框::描述文本("稀有火灵", 1, 5000, 12000));
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/HBoxContainer.h"
 #include "game/战斗/UI/小地图.h"
+#include "game/战斗/UI/关卡示意图.h"
+#include "game/战斗/UI/战斗失败弹框.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/系统/FPS模拟测试.h"
 #include "game/战斗/系统/buff管理器.h"
@@ -74,7 +76,8 @@ engine::Control* area(engine::Node* parent, std::string_view name, Vec2 pos, Vec
     minimap->set_position({kWidth - 190, 6});
     minimap->set_size({180, 130});
     minimap_ = minimap;
-    area(top, "关卡示意图", {10, 10}, {400, 40});
+    auto* strip = top->add_child(new 关卡示意图());
+    strip->set_position({130, 10});  // right of the return button
     auto* bottom = area(ui, "下区", {0, 1080}, {kWidth, 200});
     auto* panel = area(bottom, "底部面板", {0, 0}, {kWidth, 200});
     auto* bars = area(panel, "技能栏和BUFF栏", {0, 0}, {kWidth, 200});
@@ -116,6 +119,13 @@ void 战斗场景::_ready() {
         bus->on("等级提升", engine::Callable(this, "_on_等级提升", [this](const Variant& d) { _on_等级提升(d); }));
         bus->on("战斗加载完毕",
                 engine::Callable(this, "_on_战斗加载完毕", [this](const Variant& d) { _on_战斗加载完毕(d); }));
+        bus->on("战斗结束", engine::Callable(this, "_on_战斗结束", [this](const Variant& d) { _on_战斗结束(d); }));
+    }
+    if (关卡示意图* strip = 示意图(); strip != nullptr) {
+        const GlobalData* gd = GlobalData::instance();
+        const Dictionary map = gd != nullptr ? gd->当前战斗关卡 : Dictionary();
+        strip->刷新(int64_t(map.get_array("阶段").size()), gd != nullptr ? gd->当前关卡序号 : 1,
+                    map.get_string("名称", ""));
     }
     call_deferred([this] {
         if (战斗管理器* m = 管理器()) {
@@ -136,6 +146,7 @@ void 战斗场景::_ready() {
 }
 
 void 战斗场景::_process(double delta) {
+    if (!timer_paused_) clear_time_ += delta;
     主角* hero = hero_.get();
     _更新buff(delta);
     if (hero == nullptr || hero->当前生命 <= 0) return;
@@ -200,6 +211,38 @@ void 战斗场景::_生成闪电连线(Vec2 起点, Vec2 终点, bool 火焰模�
     line->set_color(火焰模式 ? Color(1.0, 0.55, 0.15) : Color(0.6, 0.85, 1.0));
     line->set_z_index(10);
     line->wait_seconds(闪电显示时长, [line] { line->queue_free(); });
+}
+
+关卡示意图* 战斗场景::示意图() const { return get_node_as<关卡示意图>("UI层/上区/关卡示意图"); }
+
+void 战斗场景::_on_战斗结束(const Variant& 数据) {
+    if (!数据.is_dict() || 数据.dict_ref().get_string("结果") != "失败") return;
+    // The death penalty is the full fight scene's; this one shows the popup with none.
+    显示战斗失败弹框(数据.dict_ref().get_string("击杀者", "未知敌人"), 0, 0, 0);
+}
+
+void 战斗场景::显示战斗失败弹框(std::string_view 击杀者名称, int64_t 复活石, int64_t 灵石, int64_t 经验) {
+    timer_paused_ = true;
+    auto* popup = new 战斗失败弹框();
+    engine::Node* host = get_node("UI层");
+    (host != nullptr ? host : this)->add_child(popup);
+    popup->复活.connect(engine::Callable(this, "_on_复活", [this] { _on_复活(); }));
+    popup->返回主界面.connect(engine::Callable(this, "_on_失败弹框返回", [this] { 返回主界面(); }));
+    popup->显示(击杀者名称, 复活石, 灵石, 经验);
+}
+
+void 战斗场景::_on_复活() {
+    timer_paused_ = false;
+    if (GlobalData* gd = GlobalData::instance()) {
+        gd->设置当前生命(gd->最大生命());
+        gd->设置当前灵力(gd->最大灵力());
+    }
+    if (主角* hero = hero_.get()) {
+        hero->当前生命 = hero->最大生命;
+        hero->show();
+        hero->set_process(true);
+    }
+    if (战斗管理器* m = 管理器()) m->当前状态 = 战斗管理器::进行中;
 }
 
 void 战斗场景::返回主界面() {

@@ -4,6 +4,7 @@
 // with its info line, minimap, stage strip and buff bar slots), the deferred fight start, the
 // hero steered with W, A, S and D, picked-up items put into the bag, the saves that a level-up
 // and a burst of pick-ups call for, the attack's lightning line and a return button.
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -16,6 +17,7 @@ class 战斗管理器;
 class 战斗技能;
 class buff管理器;
 class 小地图;
+class 关卡示意图;
 class 主角;
 class 战斗相机;
 class 网格渲染器;
@@ -26,7 +28,7 @@ class CanvasLayer;
 class Label;
 }  // namespace engine
 
-class 战斗场景 : public engine::Node2D, public 闪电连线接口, public 特殊词条缓存接口 {
+class 战斗场景 : public engine::Node2D, public 闪电连线接口, public 特殊词条缓存接口, public 通关计时器接口 {
 public:
     static constexpr std::string_view 场景路径 = "场景/战斗/战斗场景";
     static constexpr std::string_view 主界面场景 = "场景/主界面/主场景";
@@ -56,6 +58,14 @@ public:
     void _更新buff(double delta);
 
     void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式) override;
+    // Seconds since the scene opened, standing still while the failure popup is open.
+    double _获取通关计时器() override { return clear_time_; }
+    关卡示意图* 示意图() const;
+    void _on_战斗结束(const engine::Variant& 数据);
+    // The failure popup under "UI层" with the killer and the penalty taken; the clear timer stops.
+    void 显示战斗失败弹框(std::string_view 击杀者名称, int64_t 复活石, int64_t 灵石, int64_t 经验);
+    // The popup's revive: full life and spirit power, the hero back, the fight going on.
+    void _on_复活();
     void _on_物品拾取(const engine::Variant& 数据);
     void _on_等级提升(const engine::Variant& 数据);
     void _on_战斗加载完毕(const engine::Variant& 数据);
@@ -78,4 +88,6 @@ private:
     engine::Weak<buff管理器> buffs_;
     engine::Weak<小地图> minimap_;
     bool bag_save_pending_ = false;
+    double clear_time_ = 0.0;
+    bool timer_paused_ = false;
 };

@@ -5,13 +5,16 @@
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/Label.h"
-#include "game/战斗/UI/关卡示意图.h"
-#include "game/战斗/UI/战斗失败弹框.h"
+#include "game/主界面/战斗面板.h"
+#include "game/战斗/战斗场景.h"
+#include "game/战斗/系统/战斗管理器.h"
+#include "game/自动加载/全局数据.h"
 #include "game/通用/兑换码弹框.h"
 #include "game/通用/每日签到.h"
 #include "game/通用/浮动提示.h"
 #include "game/通用/确认弹框.h"
 #include "game/通用/签到网格布局.h"
+#include "platform/RemoteConfig.h"
 
 using engine::Array;
 using engine::Callable;
@@ -81,15 +84,24 @@ void 注册通用场景() {
         screen->call_deferred([dialog, o] { 浮动提示::显示(dialog, "背包空间不足，无法分解", o); });
         return screen;
     });
+    // The stand-in fight of the first map at stage 3, decided, with its failure popup open.
     scenes.add("defeat-popup", [] {
-        Control* screen = 预览背景("战斗失败预览");
-        auto* strip = screen->add_child(new 关卡示意图());
-        strip->set_position({10, 10});
-        auto* popup = screen->add_child(new 战斗失败弹框());
-        screen->call_deferred([strip, popup] {
-            strip->刷新(5, 3, "青云山");
-            popup->显示("稀有火灵", 1, 5000, 12000);
+        GlobalData* gd = GlobalData::instance();
+        RemoteConfig* rc = RemoteConfig::instance();
+        if (gd != nullptr && rc != nullptr) {
+            const Variant table = rc->读取JSON(战斗面板::关卡JSON路径);
+            if (table.is_array() && !table.array_ref().empty() && table.array_ref()[0].is_dict())
+                gd->当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
+            gd->当前关卡序号 = 3;
+            gd->木桩测试模式 = gd->世界Boss模式 = false;
+        }
+        auto* fight = new 战斗场景();
+        fight->call_deferred([fight] {
+            fight->wait_frames(3, [fight] {
+                if (战斗管理器* m = fight->管理器()) m->当前状态 = 战斗管理器::失败;
+                fight->显示战斗失败弹框("稀有火灵", 1, 5000, 12000);
+            });
         });
-        return screen;
+        return fight;
     });
 }

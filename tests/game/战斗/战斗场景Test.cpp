@@ -6,6 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/UI/小地图.h"
+#include "game/战斗/UI/关卡示意图.h"
+#include "game/战斗/UI/战斗失败弹框.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/系统/FPS模拟测试.h"
 #include "game/战斗/系统/buff管理器.h"
@@ -196,6 +198,55 @@ TEST_F(FightSceneTest, TheCommandLineFightLoadsTheSaveFirstAndKeepsItsBag) {
     主场景::_首次加载存档();
     EXPECT_EQ(gd().获取物品数量("mat_test"), 7);
     EXPECT_EQ(gd().等级(), 33);
+}
+
+TEST_F(FightSceneTest, TheStageStripShowsTheMapAndItsStagesOnOpening) {
+    gd().当前关卡序号 = 3;
+    战斗场景* s = open_fight();
+    关卡示意图* strip = s->示意图();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip, s->get_node("UI层/上区/关卡示意图"));
+    EXPECT_TRUE(strip->is_visible());
+    EXPECT_EQ(strip->当前行(), (std::vector<int64_t>{0, 2, 3, 4, 0}));
+    EXPECT_EQ(strip->地图名字()->text(), gd().当前战斗关卡.get_string("名称") + " - 第3关");
+}
+
+TEST_F(FightSceneTest, ADefeatOpensThePopupWhichRevivesOrGoesHome) {
+    战斗场景* s = open_fight();
+    advance(1.0);
+    const double before = s->_获取通关计时器();
+    EXPECT_NEAR(before, 1.0, 0.05);
+    主角* h = s->当前主角();
+    ASSERT_NE(h, nullptr);
+    h->当前生命 = 0;
+    advance(0.4);  // the outcome check
+    auto* popup = dynamic_cast<战斗失败弹框*>(s->get_node("UI层/战斗失败弹框"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->is_visible());
+    EXPECT_EQ(popup->描述()->text().rfind("被 ", 0), 0u);
+    EXPECT_EQ(popup->描述()->text().find('\n'), std::string::npos);  // no penalty here
+    const double stopped = s->_获取通关计时器();
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(s->_获取通关计时器(), stopped);  // the clock stands while it is open
+    gd().设置当前生命(1);
+    popup->复活按钮()->pressed.emit();  // checked before the monsters strike again
+    EXPECT_EQ(h->当前生命, h->最大生命);
+    EXPECT_TRUE(h->is_visible());
+    EXPECT_TRUE(h->is_processing());
+    EXPECT_EQ(gd().当前生命(), gd().最大生命());
+    EXPECT_EQ(s->管理器()->当前状态, 战斗管理器::进行中);
+    frame();
+    EXPECT_EQ(s->get_node("UI层/战斗失败弹框"), nullptr);
+    advance(0.2);
+    EXPECT_GT(s->_获取通关计时器(), stopped);
+    // A second defeat, and home this time.
+    h->当前生命 = 0;
+    advance(0.4);
+    popup = dynamic_cast<战斗失败弹框*>(s->get_node("UI层/战斗失败弹框"));
+    ASSERT_NE(popup, nullptr);
+    tap(popup->返回按钮());
+    frame(2);
+    EXPECT_EQ(当前场景()->name(), "主场景");
 }
 
 }  // namespace

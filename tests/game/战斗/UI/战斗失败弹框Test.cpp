@@ -72,14 +72,16 @@ TEST_F(DefeatPopupTest, EachButtonAnswersOnceAndThePopupGoes) {
     EXPECT_EQ(revives, 0);
 }
 
-TEST_F(DefeatPopupTest, ThePreviewShowsTheOpenPopupOverTheSchematic) {
+TEST_F(DefeatPopupTest, ThePreviewShowsTheOpenPopupOverTheStandInFight) {
     注册通用场景();
     std::unique_ptr<engine::Node> screen(engine::SceneRegistry::global().instantiate("defeat-popup"));
     ASSERT_NE(screen, nullptr);
     root()->add_child(screen.release());
     frame(2);
+    frame(4);
     auto* popup = dynamic_cast<战斗失败弹框*>(root()->find_child("战斗失败弹框"));
     ASSERT_NE(popup, nullptr);
+    EXPECT_NE(root()->find_child("关卡示意图"), nullptr);
     EXPECT_TRUE(popup->is_visible());
     EXPECT_EQ(popup->描述()->text(), 战斗失败弹框::描述文本("稀有火灵", 1, 5000, 12000));
 }

@@ -164,7 +164,10 @@ TEST_F(FightStartTest, BothModeSwitchesRunTheDummyStart) {
     step();
     EXPECT_TRUE(logs().contains("[战斗管理器] 进入木桩测试模式"));
     EXPECT_FALSE(logs().contains("[战斗管理器] 进入世界Boss模式"));
-    EXPECT_EQ(mgr->网格数据, nullptr);
+    // The dummy room, not the map's disc.
+    ASSERT_NE(mgr->网格数据, nullptr);
+    EXPECT_EQ(mgr->网格数据->网格宽度, 10);
+    EXPECT_EQ(mgr->网格数据->网格高度, 10);
     EXPECT_EQ(mgr->当前状态, 战斗管理器::进行中);
 }
 

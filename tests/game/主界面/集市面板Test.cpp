@@ -214,7 +214,9 @@ TEST_F(集市面板Test, UnitsChargedEqualUnitsPlacedForEveryShippedGoodsType) {
             p->兑换(g, std::min<int64_t>(5000, stones / std::max<int64_t>(1, 集市面板::单价(g))));
             const int64_t placed = held() - before;
             EXPECT_EQ(stones - gd().获取灵石(), placed * 集市面板::单价(g)) << id << " fill " << fill;
-            if (fill == EMPTY) EXPECT_GT(placed, 0) << id;
+            if (fill == EMPTY) {
+                EXPECT_GT(placed, 0) << id;
+            }
             p->free();
         }
     }

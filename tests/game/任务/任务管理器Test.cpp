@@ -78,7 +78,9 @@ TEST_F(QuestProgressTest, TableLoadFailuresLeaveAnEmptyTableWithTheirMessages) {
         fresh.配置路径 = c.path;
         fresh._加载任务配置();
         EXPECT_TRUE(fresh.全部任务.empty()) << c.path;
-        if (c.message) EXPECT_TRUE(logs().contains(c.channel, c.message)) << c.path;
+        if (c.message) {
+            EXPECT_TRUE(logs().contains(c.channel, c.message)) << c.path;
+        }
         else EXPECT_TRUE(logs().lines().empty()) << c.path;
         // Every operation then finds nothing, and the counters still move.
         EXPECT_FALSE(fresh.领取奖励("daily_battle"));

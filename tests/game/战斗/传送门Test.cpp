@@ -159,7 +159,9 @@ TEST_F(PortalTest, TheLastStageFinishesTheMap) {
         EXPECT_EQ(loading().加载提示()->text(), farm ? "自动刷图中..." : "通关！返回主界面...") << farm;
         EXPECT_EQ(loading().标题(), farm ? "重新进入 青云山" : "返回主界面") << farm;
         frame(3);
-        if (farm) EXPECT_NE(dynamic_cast<计时战斗*>(tree().current_scene()), nullptr);
+        if (farm) {
+            EXPECT_NE(dynamic_cast<计时战斗*>(tree().current_scene()), nullptr);
+        }
         else EXPECT_NE(dynamic_cast<主场景替身*>(tree().current_scene()), nullptr);
     }
 }

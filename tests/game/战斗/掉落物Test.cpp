@@ -225,7 +225,9 @@ TEST_F(DropTest, OnlyPotionsAndRelicsCarryTheirEffectKeys) {
         const bool carries = std::string(type) == "药剂" || std::string(type) == "遗物";
         EXPECT_EQ(got.has("效果类型"), carries) << type;
         EXPECT_EQ(got.has("基础效果值"), carries) << type;
-        if (carries) EXPECT_EQ(got.get_int("基础效果值"), 30);
+        if (carries) {
+            EXPECT_EQ(got.get_int("基础效果值"), 30);
+        }
         EXPECT_TRUE(got.has("词条"));
         EXPECT_FALSE(got.has("extra"));
     }

@@ -297,7 +297,9 @@ TEST_F(BossTest, CriticalMeleeIsReportedCriticalAndRangedIsNot) {
             seen.insert(hit.伤害);
             EXPECT_EQ(hit.攻击类型, c.attack_kind) << c.name;
             EXPECT_EQ(hit.伤害类型, "普通") << c.name;
-            if (hit.伤害 == c.critical) EXPECT_EQ(hit.暴击, c.reported_critical) << c.name;
+            if (hit.伤害 == c.critical) {
+                EXPECT_EQ(hit.暴击, c.reported_critical) << c.name;
+            }
             else EXPECT_FALSE(hit.暴击) << c.name;
         }
         EXPECT_EQ(seen, (std::set<int64_t>{c.plain, c.critical})) << c.name;

@@ -66,9 +66,13 @@ TEST_F(PortalWaves, AWaveOfFiveTakesFiveNeighboursOfTheCentre) {
     EXPECT_EQ(distinct(list), list.size());
     for (size_t i = 0; i < list.size(); ++i) {
         const int d = chebyshev(list[i], {15, 15});
-        if (i < 8) EXPECT_EQ(d, 1) << i;
-        else if (i < 20) EXPECT_EQ(d, 2) << i;
-        else EXPECT_TRUE(d == 2 || d == 3) << i;
+        if (i < 8) {
+            EXPECT_EQ(d, 1) << i;
+        } else if (i < 20) {
+            EXPECT_EQ(d, 2) << i;
+        } else {
+            EXPECT_TRUE(d == 2 || d == 3) << i;
+        }
     }
 }
 

@@ -240,7 +240,9 @@ TEST_F(BattleFrameTest, BandsHideShowAndLabelByCellDistance) {
         EXPECT_EQ(m->等级标签()->is_visible(), c.labels);
         EXPECT_EQ(m->碰撞体()->is_enabled(), c.collides);
         EXPECT_EQ(m->steps, c.acts ? 1 : 0);
-        if (!c.acts) EXPECT_FALSE(m->is_processing());
+        if (!c.acts) {
+            EXPECT_FALSE(m->is_processing());
+        }
         m->free();
         mgr->怪物列表->clear();
     }

@@ -306,7 +306,9 @@ TEST_F(FightStartTest, WildBossesComeOnlyOnTheLastStageOfAMapThatAllowsThem) {
                 EXPECT_LE(bosses, 3) << c.what;
             }
         }
-        if (c.can_come) EXPECT_GT(fights_with_bosses, 0) << c.what;
+        if (c.can_come) {
+            EXPECT_GT(fights_with_bosses, 0) << c.what;
+        }
         else EXPECT_EQ(fights_with_bosses, 0) << c.what;
     }
 }

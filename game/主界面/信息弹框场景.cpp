@@ -2,6 +2,9 @@
 
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Control.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/VBoxContainer.h"
+#include "game/主界面/NPC交互弹框.h"
 #include "game/主界面/任务列表弹框.h"
 #include "game/主界面/任务列表条目.h"
 #include "game/主界面/更新日志.h"
@@ -58,6 +61,23 @@ void 注册信息弹框场景() {
     scenes.add(统计面板::场景路径, [] { return new 统计面板(); });
     scenes.add(更新日志::场景路径, [] { return new 更新日志(); });
     scenes.add(游戏说明::场景路径, [] { return new 游戏说明(); });
+    scenes.add(NPC交互弹框::场景路径, [] { return new NPC交互弹框(); });
+
+    // The frame with a small page of its own, as an NPC would hand it one.
+    scenes.add("npc-frame-page", [] {
+        auto* page = new engine::VBoxContainer("示例页面");
+        page->set_anchors_and_offsets_preset(engine::LayoutPreset::FULL_RECT);
+        page->set_separation(16);
+        const char* lines[] = {"掌柜：道友来得正好。", "这里是交给弹框的页面，", "关闭按钮在右上角。"};
+        for (const char* line : lines) page->add_child(new engine::Label("行", line))->set_font_size(28);
+        return page;
+    });
+    scenes.add("npc-frame", [] {
+        Control* screen = 预览背景("NPC弹框预览");
+        auto* frame = screen->add_child(new NPC交互弹框());
+        frame->打开页面("npc-frame-page");
+        return screen;
+    });
 
     scenes.add("quest-list", [] {
         Control* screen = 预览背景("任务预览");

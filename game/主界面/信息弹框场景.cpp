@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/NPC交互弹框.h"
+#include "game/主界面/系统测试.h"
 #include "game/主界面/任务列表弹框.h"
 #include "game/主界面/任务列表条目.h"
 #include "game/主界面/更新日志.h"
@@ -62,6 +63,7 @@ void 注册信息弹框场景() {
     scenes.add(更新日志::场景路径, [] { return new 更新日志(); });
     scenes.add(游戏说明::场景路径, [] { return new 游戏说明(); });
     scenes.add(NPC交互弹框::场景路径, [] { return new NPC交互弹框(); });
+    系统测试::注册场景(scenes);
 
     // The frame with a small page of its own, as an NPC would hand it one.
     scenes.add("npc-frame-page", [] {

@@ -352,6 +352,11 @@ int64_t PlayerData::获取攻击力最小值() const { ZELVORAN_GATHER; return �
 int64_t PlayerData::获取攻击力最大值() const { ZELVORAN_GATHER; return 攻击力(s, 攻击档上限()); }
 int64_t PlayerData::获取防御力() const { ZELVORAN_GATHER; return 防御力(s); }
 int64_t PlayerData::获取灵力上限() const { ZELVORAN_GATHER; return 灵力上限(s); }
+int64_t PlayerData::获取封印前灵力上限() const {
+    ZELVORAN_GATHER;
+    s.封印 = 0.0;
+    return 灵力上限(s);
+}
 int64_t PlayerData::获取攻击范围() const { ZELVORAN_GATHER; return 攻击范围(s); }
 int64_t PlayerData::获取攻击目标数() const { ZELVORAN_GATHER; return 攻击目标数(s); }
 double PlayerData::获取伤害减免() const { ZELVORAN_GATHER; return 伤害减免(s); }

@@ -55,6 +55,8 @@ public:
 
     // Spirit power (after the seals of loadout slots 2 and 3).
     int64_t 获取灵力上限() const;
+    // The same cap before the seal: what the MP orb shows as its maximum.
+    int64_t 获取封印前灵力上限() const;
     double _获取功法封印比例() const;
 
     // Reach.

@@ -57,6 +57,13 @@ public:
     // The fight start's application of the skill effects: the number caches start empty and
     // the special affixes are summed.
     void 应用功法效果();
+    // The skill bar, its taps, the lasting skills, the icon scaling and the afterimage pool come
+    // with the skill-bar and execution code; until then these change nothing.
+    void 同步技能栏();
+    void 绑定技能栏点击();
+    void 恢复持续技能();
+    void 缩放技能图标();
+    void _初始化残影池(::战斗场景* 场景, engine::Node* 英雄);
     void 清空数值缓存();
     size_t 效果缓存条数() const { return _升级效果缓存.size(); }
     size_t 宝石缓存条数() const { return _宝石加成缓存.size(); }

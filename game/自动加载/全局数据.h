@@ -600,6 +600,8 @@ public:
     // A deep copy of every record, oldest first; the list is emptied.
     engine::Array 取出操作记录();
     void 重置本局掉落统计();
+    // The clear timer of the map run, handed from one stage's fight scene to the next (not saved).
+    double 通关计时器 = 0.0;
     void 累计本局消耗(std::string_view 名称, int64_t 数量);
 
 private:

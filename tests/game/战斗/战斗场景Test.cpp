@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/input/Input.h"
 #include "engine/io/WriterThread.h"
 #include "engine/render/Line.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/UI/小地图.h"
 #include "game/战斗/UI/关卡示意图.h"
 #include "game/战斗/UI/战斗失败弹框.h"
+#include "game/战斗/UI/液体球.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/系统/FPS模拟测试.h"
 #include "game/战斗/系统/buff管理器.h"
@@ -53,6 +58,16 @@ protected:
         engine::WriterThread::flush();
         return user_file_exists(SaveManager::分片路径(SaveManager::当前槽位, shard));
     }
+    void forget(std::string_view shard) {
+        engine::WriterThread::flush();
+        std::filesystem::remove(std::filesystem::path(user_dir()) /
+                                std::filesystem::path(SaveManager::分片路径(SaveManager::当前槽位, shard)));
+    }
+    static std::string speech(主角* hero) {
+        auto* l = hero->get_node_as<engine::Label>("气泡/文字");
+        return l ? l->text() : std::string();
+    }
+    std::string log_text(战斗场景* s) { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
 };
 
 TEST_F(FightSceneTest, TheLayoutIsWhereTheFightsPartsLookForIt) {
@@ -247,6 +262,197 @@ TEST_F(FightSceneTest, ADefeatOpensThePopupWhichRevivesOrGoesHome) {
     tap(popup->返回按钮());
     frame(2);
     EXPECT_EQ(当前场景()->name(), "主场景");
+}
+
+TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStagesCarryItOn) {
+    gd().设置等级(20);
+    gd().设置当前生命(5);
+    gd().设置当前灵力(1);
+    gd().本局掉落统计 = Dictionary{{"灵石", 99}};
+    gd().通关计时器 = 42.0;
+    战斗场景* s = open_fight();
+    EXPECT_EQ(gd().当前生命(), gd().最大生命());
+    EXPECT_EQ(gd().当前灵力(), gd().最大灵力());
+    EXPECT_LT(s->_通关计时器, 1.0);
+    EXPECT_FALSE(gd().本局掉落统计.get_int("灵石", 0) == 99);
+    advance(2.0);
+    const double run = s->_通关计时器;
+    EXPECT_GT(run, 1.5);
+
+    // The next stage: a fresh instance that keeps HP, the clear timer and the statistics.
+    gd().本局掉落统计 = Dictionary{{"灵石", 7}};
+    gd().当前关卡序号 = 2;
+    gd().设置当前生命(30);
+    gd().设置当前灵力(3);
+    打开(战斗场景::场景路径);
+    frame();
+    auto* next = 场景<战斗场景>();
+    ASSERT_NE(next, s);
+    EXPECT_EQ(gd().当前生命(), 30);
+    EXPECT_EQ(gd().当前灵力(), 3) << "MP below the sealed cap is kept";
+    EXPECT_GE(next->_通关计时器, run);
+    EXPECT_LT(next->_通关计时器, run + 0.5);
+    EXPECT_EQ(gd().本局掉落统计.get_int("灵石", 0), 7);
+}
+
+TEST_F(FightSceneTest, TheMpTextNeverShowsMoreThanItsCapWithARebirthBonus) {
+    gd().转生配置表 = Dictionary{{"固定属性基础值", Dictionary{{"最大灵力_固定", 50}}}};
+    gd().玩家.转生次数 = 1;
+    战斗场景* s = open_fight();
+    const int64_t cap = gd().最大灵力();
+    ASSERT_EQ(cap, gd().玩家.获取封印前灵力上限()) << "no seal: the two caps agree";
+    EXPECT_EQ(s->_缓存最大灵力, cap);
+    ASSERT_NE(s->灵力文字, nullptr);
+    EXPECT_EQ(s->灵力文字->text(), std::to_string(cap) + "/" + std::to_string(cap));
+}
+
+TEST_F(FightSceneTest, TheCheckBoxesShowTheSavedSwitchesWithoutRunningTheirHandlers) {
+    gd().自动战斗开关 = true;
+    gd().自动技能开关 = false;
+    gd().自动复活开关 = true;
+    gd().自动喝药开关 = true;
+    战斗场景* s = open_fight();
+    EXPECT_TRUE(s->_自动战斗按钮->is_pressed());
+    EXPECT_FALSE(s->_自动技能按钮->is_pressed());
+    EXPECT_TRUE(s->_自动复活按钮->is_pressed());
+    EXPECT_TRUE(s->_自动喝药按钮->is_pressed());
+    EXPECT_TRUE(s->_自动喝药开关);
+    EXPECT_EQ(log_text(s).find("自动喝药"), std::string::npos);
+    // A real toggle runs the handler: switch, GlobalData and the log line.
+    s->_自动喝药按钮->set_pressed(false);
+    EXPECT_FALSE(s->_自动喝药开关);
+    EXPECT_FALSE(gd().自动喝药开关);
+    EXPECT_NE(log_text(s).find("自动喝药已关闭"), std::string::npos);
+}
+
+TEST_F(FightSceneTest, TheSavedSpeedLevelIsHeldToTheLevelsThePlayerHas) {
+    for (auto [saved_level, shown] : {std::pair{0, 1}, std::pair{3, 3}, std::pair{5, 3}, std::pair{2, 2}}) {
+        gd().倍速档位 = saved_level;
+        打开(战斗场景::场景路径);
+        frame();
+        EXPECT_EQ(场景<战斗场景>()->_倍速档位, shown) << saved_level;
+    }
+}
+
+TEST_F(FightSceneTest, TheSideModesHideMinimapLogAndSpeedButtonAndRunAtSpeedOne) {
+    gd().倍速档位 = 3;
+    gd().木桩测试模式 = true;
+    打开(战斗场景::场景路径);
+    auto* s = 场景<战斗场景>();
+    EXPECT_EQ(s->_倍速档位, 1);
+    for (const char* path : {"UI层/上区/小地图", "UI层/上区/日志区域", "UI层/倍速按钮"})
+        EXPECT_FALSE(s->get_node_as<engine::Control>(path)->is_visible()) << path;
+    EXPECT_EQ(gd().倍速档位, 3) << "the player's level is kept";
+}
+
+TEST_F(FightSceneTest, TheEntryFrameEndsInOrderAndTheLoadingScreenHidesTwoFramesAfterTheLoad) {
+    record_events("战斗加载完毕");
+    loading().显示();
+    打开(战斗场景::场景路径);
+    frame();
+    auto* s = 场景<战斗场景>();
+    const std::vector<std::string_view> expected{"_启动战斗延时", "_缩放技能图标", "战斗加载完毕",
+                                                 "_同步技能栏_deferred", "_构建功法索引_deferred",
+                                                 "_应用功法效果_deferred", "_恢复持续技能_deferred"};
+    EXPECT_EQ(s->_入场调用顺序, expected);
+    ASSERT_EQ(event_count("战斗加载完毕"), 1u);
+    EXPECT_NE(s->当前主角(), nullptr);
+    // The hand-off waits two frames, then the loading screen's own minimum time.
+    advance(1.0);
+    EXPECT_FALSE(loading().是否显示中());
+    EXPECT_NE(log_text(s).find("第1关"), std::string::npos);
+}
+
+TEST_F(FightSceneTest, LevelUpsWriteTheirLineAndSaveThePlayerOnce) {
+    struct Case {
+        int times;
+        const char* line;
+    };
+    for (const Case& c : {Case{3, "修为突破！连升3级，当前境界 9 级"}, Case{1, "修为突破！晋升至 9 级"}}) {
+        战斗场景* s = open_fight();
+        forget(SaveManager::分片_角色);
+        bus().emit("等级提升", Dictionary{{"new_level", 9}, {"times", c.times}});
+        EXPECT_NE(log_text(s).find(c.line), std::string::npos) << c.times;
+        EXPECT_TRUE(saved(SaveManager::分片_角色));
+        forget(SaveManager::分片_角色);
+        frame(3);
+        EXPECT_FALSE(saved(SaveManager::分片_角色)) << "one save per level-up";
+    }
+}
+
+TEST_F(FightSceneTest, LeavingResetsTheTimeScaleSavesADirtyBagAndWithdrawsEveryListener) {
+    std::vector<size_t> before;
+    for (std::string_view e : 战斗场景::监听事件) before.push_back(bus().监听数量(e));
+    for (bool dirty : {true, false}) {
+        战斗场景* s = open_fight();
+        EXPECT_GT(bus().监听数量("提示信息"), before.back());
+        if (dirty) s->_标记背包脏();
+        forget(SaveManager::分片_背包);
+        tree().set_time_scale(3.0);
+        tree().change_scene(战斗场景::主界面场景);
+        frame();
+        EXPECT_DOUBLE_EQ(tree().time_scale(), 1.0);
+        EXPECT_EQ(saved(SaveManager::分片_背包), dirty);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(bus().监听数量(战斗场景::监听事件[i]), before[i]) << 战斗场景::监听事件[i];
+    }
+}
+
+TEST_F(FightSceneTest, MessagesOfTheBagAndRulesShowAsTheCentralPrompt) {
+    战斗场景* s = open_fight();
+    bus().emit("提示信息", Dictionary{{"text", "背包空间不足，无法分解"}});
+    EXPECT_EQ(s->_提示标签->text(), "背包空间不足，无法分解");
+}
+
+TEST_F(FightSceneTest, SpecialEventsAreSpokenOneAndAHalfSecondsApart) {
+    战斗场景* s = open_fight();
+    主角* hero = s->当前主角();
+    ASSERT_NE(hero, nullptr);
+    bus().emit("特殊事件触发", Dictionary{{"事件列表", engine::Array{"宝箱怪", "宝石怪物", "雷劫"}}});
+    EXPECT_EQ(speech(hero), "遇到了一只宝箱怪！");
+    advance(1.4);
+    EXPECT_EQ(speech(hero), "遇到了一只宝箱怪！");
+    advance(0.2);
+    EXPECT_EQ(speech(hero), "有宝石怪物出现了！");
+    advance(1.5);
+    EXPECT_EQ(speech(hero), "遇到了雷劫事件！");
+}
+
+TEST_F(FightSceneTest, AFightWithoutItsBattleManagerReturnsToTheMainScreen) {
+    registry_.add(战斗场景::场景路径, [] {
+        auto* s = new 战斗场景();
+        s->remove_child(s->管理器());
+        delete s->get_node("战斗管理器");
+        return s;
+    });
+    loading().显示();
+    打开(战斗场景::场景路径);
+    advance(1.0);
+    EXPECT_TRUE(logs().contains("[战斗场景] 未找到战斗管理器"));
+    EXPECT_FALSE(loading().是否显示中());
+    EXPECT_EQ(场景路径(), 战斗场景::主界面场景);
+}
+
+TEST(LiquidOrbTest, TheLiquidFillsFromTheBottomUnderADarkGlassWithARim) {
+    const engine::Color red = 战斗场景::血球颜色;
+    auto reddish = [](engine::Color c) { return c.a > 0.9 && c.r > c.g + 0.2 && c.r > c.b + 0.2; };
+    struct Case {
+        double fill;
+        bool top_liquid, bottom_liquid;
+    };
+    for (const Case& c : {Case{0.0, false, false}, Case{0.5, false, true}, Case{1.0, true, true}}) {
+        const engine::Image img = 液体球::绘制(100, c.fill, red);
+        // Inside the rim, off the highlight: near the top (y 12) and near the bottom (y 88).
+        EXPECT_EQ(reddish(img.get_pixel(60, 14)), c.top_liquid) << c.fill;
+        EXPECT_EQ(reddish(img.get_pixel(50, 86)), c.bottom_liquid) << c.fill;
+    }
+    const engine::Image half = 液体球::绘制(100, 0.5, red);
+    EXPECT_EQ(half.get_pixel(0, 0).a, 0.0f) << "outside the disc stays clear";
+    const engine::Color rim = half.get_pixel(50, 1);
+    EXPECT_GT(rim.r, 0.4) << "a light rim";
+    const engine::Color glass = half.get_pixel(70, 30);
+    EXPECT_LT(glass.r + glass.g + glass.b, 0.5) << "dark glass above the liquid";
+    EXPECT_EQ(液体球::绘制(100, 1.7, red), 液体球::绘制(100, 1.0, red)) << "the fill is clamped";
 }
 
 }  // namespace

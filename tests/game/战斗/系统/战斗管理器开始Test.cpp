@@ -131,7 +131,10 @@ TEST_F(FightStartTest, ANormalStartBuildsADiscPlacesTheHeroAndStartsThePacedSpaw
     EXPECT_LE(mgr->怪物数量, 22);
     EXPECT_TRUE(mgr->_生成中);
     EXPECT_EQ(mgr->_可选怪物IDs缓存.size(), 2u);
-    EXPECT_EQ(scene->get_node_as<engine::Label>("UI层/战斗信息")->text(), "怪物正在涌入...");
+    // The start's "怪物正在涌入..." shares the label with the scene's stage prompt, which the
+    // load announcement writes at the end of the entry frame.
+    EXPECT_EQ(scene->get_node_as<engine::Label>("UI层/战斗信息")->text(),
+              "进入 " + gd().当前战斗关卡.get_string("名称") + " 第1关");
     EXPECT_EQ(event_count("战斗加载完毕"), 1u);
     EXPECT_TRUE(logs().contains("[战斗管理器] 战斗开始，状态=1，世界Boss模式=false"));
     // The first batch on the next frame.

@@ -4,12 +4,14 @@
 #include "game/战斗/UI/buff显示.h"
 #include "game/战斗/UI/战斗失败弹框.h"
 #include "game/战斗/传送门.h"
+#include "game/战斗/UI/指引箭头.h"
 #include "game/战斗/单位/NPC.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/单位/战斗灵宠.h"
 #include "game/战斗/掉落物.h"
+#include "game/战斗/战斗主城.h"
 #include "game/战斗/战斗场景.h"
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
@@ -23,4 +25,6 @@ void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(NPC::场景路径, [] { return new NPC(); });
     registry.add(传送门::场景路径, [] { return new 传送门(); });
     registry.add(战斗失败弹框::场景路径, [] { return new 战斗失败弹框(); });
+    registry.add(战斗主城::场景路径, [] { return new 战斗主城(); });
+    registry.add(战斗主城::指引箭头场景, [] { return new 指引箭头(); });
 }

@@ -19,6 +19,7 @@
 #include "game/演示/加载界面演示.h"
 #include "game/演示/命令行场景.h"
 #include "game/演示/NPC展示.h"
+#include "game/演示/主城展示.h"
 #include "game/演示/单位展示.h"
 #include "game/演示/战斗挂件展示.h"
 #include "game/演示/地图展示.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     特效展示::register_scene();
     NPC展示::register_scene();
     战斗挂件展示::register_scene();
+    主城展示::register_scene();
     启动场景::注册(SceneRegistry::global());
     注册通用场景();
     注册主界面预览();

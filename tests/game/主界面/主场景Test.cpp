@@ -25,6 +25,9 @@
 #include "game/主界面/新手引导弹框.h"
 #include "game/主界面/标签面板接口.h"
 #include "game/主界面/选择大区页面.h"
+#include "game/战斗/单位/主角.h"
+#include "game/战斗/战斗主城.h"
+#include "game/战斗/战斗场景注册.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
@@ -472,8 +475,47 @@ TEST_F(主场景Test, TheHubsStickAndButtonsWorkThroughTheMainScreen) {
     EXPECT_EQ(hub->button_presses, 1);
 }
 
+TEST_F(主场景Test, TheTownItselfStandsInTheWorldViewAndItsHeroWalks) {
+    gd()._已初始化 = true;
+    注册战斗场景(registry_);
+    auto* main = 打开主场景();
+    auto* hub = 面板<战斗主城>(main, 主场景::主城标签);
+    ASSERT_NE(hub, nullptr);
+    auto* view = main->get_node_as<engine::SubView>("内容容器/世界容器/世界视口");
+    EXPECT_EQ(hub->parent(), view);
+    auto* camera = hub->get_node_as<engine::Camera2D>("中间区域/相机");
+    EXPECT_EQ(engine::Camera2D::current_in_view(view), camera);
+    EXPECT_EQ(camera->view_size(), view->size().to_vec2());
+    EXPECT_TRUE(hub->get_node_as<engine::Control>("UI层/顶部信息区")->is_visible());
+    EXPECT_FALSE(hub->get_node_as<engine::Control>("UI层/底部区域")->is_visible());
+    EXPECT_FALSE(hub->get_node_as<engine::Label>("UI层/顶部信息区/tips/小tips")->text().empty());
+    截图("主场景_真实主城");
+
+    主角* hero = hub->主角.get();
+    ASSERT_NE(hero, nullptr);
+    const Vec2 start = hero->position();
+    auto& r = engine::InputRouter::shared();
+    r.dispatch(tree(), engine::InputEvent::key_event(engine::Key::W, true));
+    frame(15);
+    r.dispatch(tree(), engine::InputEvent::key_event(engine::Key::W, false));
+    frame();
+    EXPECT_LT(hero->position().y, start.y - 20);
+    // A drag over the world drives the stick; over the tabs it does not start one.
+    drag({360, 700}, {360, 800});
+    EXPECT_EQ(hub->_手势触摸索引, 0);
+    EXPECT_NEAR(hub->_手势方向.y, 1.0, 1e-9);
+    drag_end({360, 800});
+    EXPECT_EQ(hub->_手势触摸索引, -1);
+    tap(main->标签按钮(3));
+    EXPECT_FALSE(camera->is_enabled());
+    drag({360, 700}, {360, 800});
+    EXPECT_EQ(hub->_手势触摸索引, -1);
+    drag_end({360, 800});
+}
+
 TEST_F(主场景Test, WithoutAHubTheWorldAreaIsATidyNote) {
     gd()._已初始化 = true;
+    registry_.remove(主场景::面板场景[主场景::主城标签]);
     auto* main = 打开主场景();
     EXPECT_EQ(main->当前标签(), 2);
     EXPECT_TRUE(logs().contains("[主场景] _加载面板：场景加载失败 场景/战斗/战斗主城"));

@@ -152,7 +152,9 @@ TEST_F(战斗主城Test, DefaultHubWalledGridHeroAndTheNpcTableInOrder) {
             // Only the torch shows the difficulty; the others their own names.
             const bool torch = npc->NPC名称 == "世界火炬";
             EXPECT_EQ(npc->显示名称, torch ? "普通" : "") << want[i].名称;
-            if (torch) EXPECT_EQ(npc->简称, "普通");
+            if (torch) {
+                EXPECT_EQ(npc->简称, "普通");
+            }
         }
         EXPECT_EQ(hub->查找NPC("福利大师")->简称, "福利");
         hub->free();

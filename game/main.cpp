@@ -8,24 +8,11 @@
 #include "engine/io/WriterThread.h"
 #include "engine/scene/SceneTree.h"
 #include "game/战斗/战斗场景.h"
-#include "game/主界面/主界面预览.h"
-#include "game/主界面/主界面弹框场景.h"
-#include "game/主界面/功法场景.h"
-#include "game/主界面/信息弹框场景.h"
-#include "game/主界面/设置弹框场景.h"
 #include "game/主界面/启动场景.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/自动加载/启动流程.h"
-#include "game/演示/加载界面演示.h"
+#include "game/全部场景注册.h"
 #include "game/演示/命令行场景.h"
-#include "game/演示/NPC展示.h"
-#include "game/演示/主城展示.h"
-#include "game/演示/单位展示.h"
-#include "game/演示/战斗挂件展示.h"
-#include "game/演示/地图展示.h"
-#include "game/演示/特效展示.h"
-#include "game/演示/天赋树演示.h"
-#include "game/通用/通用场景.h"
 
 using namespace engine;
 
@@ -38,21 +25,7 @@ int main(int argc, char** argv) {
     Presenter presenter;
     if (!presenter.open(options)) return 1;
     启动流程::运行(tree);
-    LoadingDemo::register_scene();
-    地图展示::register_scene();
-    单位展示::register_scene();
-    特效展示::register_scene();
-    NPC展示::register_scene();
-    战斗挂件展示::register_scene();
-    主城展示::register_scene();
-    启动场景::注册(SceneRegistry::global());
-    注册通用场景();
-    注册主界面预览();
-    注册主界面弹框场景();
-    注册信息弹框场景();
-    注册设置弹框场景();
-    注册功法场景();
-    注册天赋树场景();
+    注册全部场景();
     启动场景::准备运行模式(tree);
     if (options.fight <= 0 || !战斗场景::打开命令行战斗(tree, options.fight)) 命令行场景::打开(tree, options.scene);
     MainLoop loop(tree);

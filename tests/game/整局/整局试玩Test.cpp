@@ -1,0 +1,177 @@
+// The whole game played headless from a fresh user folder, one leg at a time, each leg going on
+// from the folder the one before left. A leg run alone first plays the legs before it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/scene/SceneRegistry.h"
+#include "game/主界面/主场景.h"
+#include "game/主界面/隐私政策.h"
+#include "game/整局/试玩驱动.h"
+#include "support/TempUserDir.h"
+
+namespace {
+
+constexpr uint64_t 种子 = 20250101;
+
+class 整局试玩Test : public ::testing::Test {
+protected:
+    // Leg 1, first start: the privacy page agreed, the main screen on the hub tab, the newbie
+    // guide read to its end, and the six starter pieces on the hero.
+    void 首次启动(test::试玩驱动& g, bool 截图) {
+        g.启动();
+        ASSERT_TRUE(g.等待场景(隐私政策::场景路径));
+        if (截图) g.截图("1_隐私政策");
+        ASSERT_TRUE(g.点击("页面/内容/按钮区/同意按钮"));
+        ASSERT_TRUE(g.等待场景(主场景::场景路径));
+        // The guide comes once the loading screen has gone; "next" through every page.
+        ASSERT_NE(g.等待节点("新手引导弹框/卡片/下一步按钮"), nullptr);
+        if (截图) g.截图("1_新手引导");
+        for (int page = 0; page < 20 && g.节点("新手引导弹框") != nullptr; ++page) {
+            ASSERT_TRUE(g.点击("新手引导弹框/卡片/下一步按钮"));
+        }
+        ASSERT_TRUE(g.等待消失("新手引导弹框"));
+        if (截图) g.截图("1_主城");
+        // The hero's tab shows the six starter pieces in their slots.
+        ASSERT_TRUE(g.点击("底部导航/标签容器_1/按钮_1"));
+        for (const char* piece : {"新手木剑", "新手布衣", "新手草鞋", "新手护符", "新手布帽", "新手布手"}) {
+            ASSERT_NE(g.等待文本(piece, 60), nullptr);
+        }
+        if (截图) g.截图("1_人物");
+    }
+
+    // Error lines the leg did not expect. Until the hub's scene is in the game, the main screen
+    // says so once when it looks for it; nothing else may go wrong.
+    static std::vector<std::string> 意外错误(const test::试玩驱动& g) {
+        std::vector<std::string> out;
+        const bool hub = engine::SceneRegistry::global().has(主城场景);
+        for (const std::string& line : g.错误行()) {
+            if (!hub && line.find(std::string("场景加载失败 ") + std::string(主城场景)) != std::string::npos) continue;
+            out.push_back(line);
+        }
+        return out;
+    }
+    static std::string 首行(const std::vector<std::string>& lines) { return lines.empty() ? "" : lines.front(); }
+
+    // Every file under a user folder by its relative path, the device id masked.
+    static std::map<std::string, std::string> 文件(const std::string& root) {
+        std::map<std::string, std::string> out;
+        std::string device;
+        {
+            std::ifstream in(std::filesystem::path(root) / "device_uuid.txt", std::ios::binary);
+            std::getline(in, device);
+        }
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::string text = ss.str();
+            for (size_t at; !device.empty() && (at = text.find(device)) != std::string::npos;)
+                text.replace(at, device.size(), "<device>");
+            out[std::filesystem::relative(e.path(), root).string()] = text;
+        }
+        return out;
+    }
+
+    // The first line where two texts part, as "first | second"; empty when they agree.
+    static std::string 首个不同行(const std::string& a, const std::string& b) {
+        std::istringstream x(a), y(b);
+        std::string l, r;
+        while (true) {
+            const bool more_l = bool(std::getline(x, l)), more_r = bool(std::getline(y, r));
+            if (!more_l && !more_r) return "";
+            if (!more_l) l = "<end>";
+            if (!more_r) r = "<end>";
+            if (l != r) return l + " | " + r;
+        }
+    }
+
+    static constexpr std::string_view 主城场景 = "场景/战斗/战斗主城";
+
+    test::TempUserDir dir_;
+};
+
+TEST_F(整局试玩Test, FirstStartAgreesReadsTheGuideAndWearsTheStarterGear) {
+    test::试玩驱动 g(dir_.path(), 种子);
+    首次启动(g, true);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(g.日志().contains("[新手引导] 引导完成"));
+    const std::vector<std::string> errors = 意外错误(g);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
+    const std::string run_log = g.运行日志();
+    EXPECT_EQ(run_log.find("ERROR"), std::string::npos) << run_log;
+    EXPECT_EQ(run_log.find("错误"), std::string::npos) << run_log;
+}
+
+// Leg 5 for what the game holds so far: a clean quit and a start from the files alone show the
+// player the same hero, with the guide and the privacy page not asked again.
+TEST_F(整局试玩Test, ARestartFromTheFilesShowsTheSameHero) {
+    test::试玩驱动 g(dir_.path(), 种子);
+    首次启动(g, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(g.点击("内容容器/修炼面板/边距/内容/按钮区/属性按钮"));
+    const std::vector<std::string> hero = g.可见文本("内容容器");
+    const std::vector<std::string> stats = g.可见文本("人物属性弹框");
+    ASSERT_GT(hero.size(), 10u);
+    ASSERT_GT(stats.size(), 10u);
+
+    g.退出();
+    g.启动();
+    ASSERT_TRUE(g.等待场景(主场景::场景路径));
+    // The guide was read: it stays closed for good.
+    g.帧(120);
+    EXPECT_EQ(g.节点("新手引导弹框"), nullptr);
+    ASSERT_TRUE(g.点击("底部导航/标签容器_1/按钮_1"));
+    ASSERT_NE(g.等待文本("新手木剑", 60), nullptr);
+    ASSERT_TRUE(g.点击("内容容器/修炼面板/边距/内容/按钮区/属性按钮"));
+    EXPECT_EQ(g.可见文本("内容容器"), hero);
+    EXPECT_EQ(g.可见文本("人物属性弹框"), stats);
+    g.截图("5_重启后人物属性");
+    const std::vector<std::string> errors = 意外错误(g);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
+}
+
+// The same seed plays the same game: two first starts in fresh folders leave the same files,
+// byte for byte (the clock is the driver's, so even the time stamps agree) but for the device's
+// own id, drawn from the system on purpose so no two installs share it.
+TEST_F(整局试玩Test, TheSameSeedLeavesTheSameFiles) {
+    test::TempUserDir other;
+    for (const std::string* dir : {&dir_.path(), &other.path()}) {
+        test::试玩驱动 g(*dir, 种子);
+        首次启动(g, false);
+        if (HasFatalFailure()) return;
+    }
+    const std::map<std::string, std::string> first = 文件(dir_.path());
+    EXPECT_GE(first.size(), 3u);
+    const std::map<std::string, std::string> second = 文件(other.path());
+    for (const auto& [name, text] : first) {
+        auto it = second.find(name);
+        if (it == second.end()) {
+            ADD_FAILURE() << name << " only in the first run";
+            continue;
+        }
+        EXPECT_EQ(首个不同行(text, it->second), "") << name;
+    }
+    EXPECT_EQ(first.size(), second.size());
+}
+
+// A wait that never ends fails the test and names what it waited for and where.
+TEST_F(整局试玩Test, AWaitThatNeverEndsNamesWhatItWaitedFor) {
+    test::试玩驱动 g(dir_.path(), 种子);
+    g.启动();
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(g.等待节点("没有这个按钮", 3), nullptr),
+                            "waited 3 frames for node \"没有这个按钮\" on scene \"场景/主界面/隐私政策\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(g.等待文本("没有这段话", 3), nullptr), "waited 3 frames for the text \"没有这段话\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(g.点击("页面/没有", 2)), "node \"页面/没有\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(g.等待场景(主场景::场景路径, 2)), "still on \"场景/主界面/隐私政策\"");
+    EXPECT_EQ(g.帧数(), 3 + 3 + 2 + 2);
+}
+
+}  // namespace

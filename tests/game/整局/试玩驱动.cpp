@@ -1,0 +1,259 @@
+#include "game/整局/试玩驱动.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/CommandLine.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRouter.h"
+#include "engine/io/WriterThread.h"
+#include "engine/render/Canvas.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Control.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RichTextLabel.h"
+#include "engine/ui/UiLayout.h"
+#include "game/主界面/启动场景.h"
+#include "game/全部场景注册.h"
+#include "game/战斗/特效/技能特效系统.h"
+#include "game/演示/命令行场景.h"
+#include "game/自动加载/全局数据.h"
+#include "game/自动加载/启动流程.h"
+
+namespace test {
+
+namespace {
+
+bool 显示中(const engine::Node* n) {
+    if (n == nullptr) return false;
+    const auto* c = dynamic_cast<const engine::CanvasItem*>(n);
+    return c == nullptr || c->is_visible_in_tree();
+}
+
+std::string 控件文本(const engine::Node* n) {
+    if (const auto* l = dynamic_cast<const engine::Label*>(n)) return l->text();
+    if (const auto* b = dynamic_cast<const engine::Button*>(n)) return b->text();
+    if (const auto* r = dynamic_cast<const engine::RichTextLabel*>(n)) return r->parsed_text();
+    return {};
+}
+
+}  // namespace
+
+试玩驱动::试玩驱动(std::string 用户目录, uint64_t 种子)
+    : user_dir_(std::move(用户目录)), seed_(种子), logs_(std::make_unique<engine::LogCapture>(false)) {
+    if (const char* dir = std::getenv("ZELVORAN_SHOT_DIR"); dir != nullptr && *dir != '\0') shot_dir_ = dir;
+}
+
+试玩驱动::~试玩驱动() {
+    if (运行中()) 退出();
+    if (owns_clock_) engine::Clock::clear_fake();
+}
+
+void 试玩驱动::启动(std::string_view 场景) {
+    if (运行中()) 退出();
+    // What the game's own main does, with the options a headless seeded run is given.
+    const std::string seed = engine::format("%u", seed_);
+    std::vector<std::string> args = {"zelvoran", "--headless", "--user-dir", user_dir_, "--seed", seed};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    engine::CommandLine options = engine::CommandLine::parse(int(argv.size()), argv.data());
+    options.apply();
+    // A replay sees the same dates: the wall clock stands in for a fixed one.
+    if (!engine::Clock::is_fake()) {
+        engine::Clock::set_fake(开始时间, 0, 0);
+        owns_clock_ = true;
+    }
+    engine::Canvas::set_screen_size({720, 1280});
+    engine::InputRouter::shared().reset();
+
+    tree_ = std::make_unique<engine::SceneTree>();
+    启动流程::运行(*tree_);
+    注册全部场景();
+    启动场景::准备运行模式(*tree_);
+    命令行场景::打开(*tree_, 场景);
+    loop_ = std::make_unique<engine::MainLoop>(*tree_);
+    // The headless presenter's input step, without a device to poll.
+    loop_->input_hook = [this] { engine::InputRouter::shared().dispatch_pending(*tree_); };
+    step_ = engine::MainLoopOptions{};
+}
+
+void 试玩驱动::退出() {
+    if (!运行中()) return;
+    // As the game quits: everything pending is written before the tree goes.
+    engine::WriterThread::flush();
+    loop_.reset();
+    tree_.reset();
+    engine::WriterThread::flush();
+    engine::WriterThread::stop();
+    技能特效系统::释放进程状态();
+    engine::InputRouter::shared().reset();
+}
+
+void 试玩驱动::帧(int n) {
+    if (!运行中()) {
+        ADD_FAILURE() << "frames asked of a game that is not running";
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        engine::Clock::advance(step_.step_seconds);
+        loop_->iteration(step_.step_seconds);
+        ++frames_;
+    }
+    engine::UiLayout::flush();
+}
+
+engine::Node* 试玩驱动::节点(std::string_view 路径) const {
+    if (!tree_) return nullptr;
+    if (engine::Node* scene = tree_->current_scene()) {
+        if (engine::Node* n = scene->get_node(路径)) return n;
+    }
+    return tree_->root()->get_node(路径);
+}
+
+std::string 试玩驱动::场景路径() const { return tree_ ? tree_->current_scene_path() : std::string(); }
+
+engine::Control* 试玩驱动::_显示中的控件(std::string_view 路径) const {
+    auto* c = dynamic_cast<engine::Control*>(节点(路径));
+    return 显示中(c) ? c : nullptr;
+}
+
+engine::Node* 试玩驱动::等待节点(std::string_view 路径, int 最多帧) {
+    for (int i = 0;; ++i) {
+        engine::Node* n = 节点(路径);
+        if (显示中(n)) return n;
+        if (i >= 最多帧) break;
+        帧();
+    }
+    ADD_FAILURE() << "waited " << 最多帧 << " frames for node \"" << 路径 << "\" on scene \"" << 场景路径()
+                  << "\"; it never showed";
+    return nullptr;
+}
+
+engine::Control* 试玩驱动::_找文本(engine::Node* n, std::string_view 文本) const {
+    if (n == nullptr || !显示中(n)) return nullptr;
+    if (auto* c = dynamic_cast<engine::Control*>(n); c != nullptr && 控件文本(c).find(文本) != std::string::npos)
+        return c;
+    for (engine::Node* child : n->children())
+        if (engine::Control* hit = _找文本(child, 文本)) return hit;
+    return nullptr;
+}
+
+void 试玩驱动::_收集文本(const engine::Node* n, std::vector<std::string>& out) const {
+    if (!显示中(n)) return;
+    if (std::string t = 控件文本(n); !t.empty()) out.push_back(std::move(t));
+    for (const engine::Node* child : n->children()) _收集文本(child, out);
+}
+
+std::vector<std::string> 试玩驱动::可见文本(std::string_view 路径) const {
+    std::vector<std::string> out;
+    if (const engine::Node* n = 节点(路径)) _收集文本(n, out);
+    return out;
+}
+
+engine::Control* 试玩驱动::等待文本(std::string_view 文本, int 最多帧) {
+    for (int i = 0;; ++i) {
+        if (engine::Control* c = _找文本(tree_->root(), 文本)) return c;
+        if (i >= 最多帧) break;
+        帧();
+    }
+    ADD_FAILURE() << "waited " << 最多帧 << " frames for the text \"" << 文本 << "\" on scene \"" << 场景路径()
+                  << "\"; no shown label has it";
+    return nullptr;
+}
+
+bool 试玩驱动::等待场景(std::string_view 路径, int 最多帧) {
+    for (int i = 0;; ++i) {
+        if (场景路径() == 路径) return true;
+        if (i >= 最多帧) break;
+        帧();
+    }
+    ADD_FAILURE() << "waited " << 最多帧 << " frames for the scene \"" << 路径 << "\"; still on \"" << 场景路径()
+                  << "\"";
+    return false;
+}
+
+bool 试玩驱动::等待消失(std::string_view 路径, int 最多帧) {
+    for (int i = 0;; ++i) {
+        if (!显示中(节点(路径))) return true;
+        if (i >= 最多帧) break;
+        帧();
+    }
+    ADD_FAILURE() << "waited " << 最多帧 << " frames for node \"" << 路径 << "\" to go; it is still shown";
+    return false;
+}
+
+bool 试玩驱动::点击(std::string_view 路径, int 最多帧) {
+    auto* c = dynamic_cast<engine::Control*>(等待节点(路径, 最多帧));
+    if (c == nullptr) return false;
+    engine::UiLayout::flush();
+    点击位置(c->screen_rect().center());
+    return true;
+}
+
+void 试玩驱动::点击位置(engine::Vec2 p) {
+    engine::Input::push_event(engine::InputEvent::mouse_motion(p, {0, 0}, 0));
+    engine::Input::push_event(engine::InputEvent::mouse_button(p, engine::MouseButton::LEFT, true));
+    engine::Input::push_event(engine::InputEvent::mouse_button(p, engine::MouseButton::LEFT, false));
+    帧();
+}
+
+void 试玩驱动::按住(engine::Key k, int 帧数) {
+    engine::Input::push_event(engine::InputEvent::key_event(k, true));
+    帧(帧数 > 0 ? 帧数 : 1);
+    engine::Input::push_event(engine::InputEvent::key_event(k, false));
+    帧();
+}
+
+void 试玩驱动::拖动(engine::Vec2 从, engine::Vec2 到, int 步数) {
+    if (步数 < 1) 步数 = 1;
+    engine::Input::push_event(engine::InputEvent::touch(0, 从, true));
+    帧();
+    engine::Vec2 at = 从;
+    for (int i = 1; i <= 步数; ++i) {
+        const engine::Vec2 next = 从 + (到 - 从) * (double(i) / 步数);
+        engine::Input::push_event(engine::InputEvent::drag(0, next, next - at));
+        at = next;
+        帧();
+    }
+    engine::Input::push_event(engine::InputEvent::touch(0, 到, false));
+    帧();
+}
+
+std::string 试玩驱动::截图(std::string_view 名称) {
+    if (shot_dir_.empty() || !运行中()) return {};
+    if (!backend_) {
+        backend_ = std::make_unique<engine::Backend>();
+        engine::BackendOptions o;
+        o.headless = true;
+        if (!backend_->open(o)) {
+            backend_.reset();
+            ADD_FAILURE() << "no headless backend for the screenshot " << 名称;
+            return {};
+        }
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(shot_dir_, ec);
+    backend_->render(tree_->root());
+    const std::string path = shot_dir_ + "/" + std::string(名称) + ".png";
+    backend_->save_screenshot(path);
+    return path;
+}
+
+std::vector<std::string> 试玩驱动::错误行() const { return logs_->texts(engine::LogChannel::ERROR); }
+
+std::string 试玩驱动::运行日志() const {
+    engine::WriterThread::flush();
+    std::ifstream in(std::filesystem::path(user_dir_) / std::string(GlobalData::运行日志文件名), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace test

@@ -1,0 +1,110 @@
+#pragma once
+// Plays the whole game as a player does, headless: the real start (the game's command line with
+// --headless, --user-dir and --seed, the start-up steps, every scene of the game, the first
+// scene), frames at the main loop's fixed headless step, and nothing but input events on what
+// is drawn: taps on controls found by their node paths, held movement keys, drags. It never
+// calls game functions nor writes game state.
+//
+// Waits are bounded in frames and fail the test with a message naming what was waited for.
+// Screenshots go to $ZELVORAN_SHOT_DIR (or a folder given to 截图目录) as NAME.png.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/MainLoop.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/Vec2.h"
+#include "engine/scene/SceneTree.h"
+
+namespace engine {
+class Backend;
+class Control;
+class Node;
+}  // namespace engine
+
+namespace test {
+
+class 试玩驱动 {
+public:
+    // 2025-01-01T00:00:00: the game's dates come from the clock, so a seeded run replays.
+    static constexpr double 开始时间 = 1735689600.0;
+    static constexpr int 默认等待帧数 = 600;
+
+    试玩驱动(std::string 用户目录, uint64_t 种子);
+    // A clean quit when still running.
+    ~试玩驱动();
+    试玩驱动(const 试玩驱动&) = delete;
+    试玩驱动& operator=(const 试玩驱动&) = delete;
+
+    // Starts the game as its own main does, on the first scene (or the one named).
+    void 启动(std::string_view 场景 = {});
+    // A clean quit: pending writes land, the tree goes. 启动 may follow (a restart).
+    void 退出();
+    bool 运行中() const { return tree_ != nullptr; }
+
+    // Frames at the fixed headless step.
+    void 帧(int n = 1);
+
+    // The node at a path: first under the current scene, then under the root (popups and
+    // singletons). nullptr when absent.
+    engine::Node* 节点(std::string_view 路径) const;
+    // The current scene's registered path.
+    std::string 场景路径() const;
+
+    // Waits up to max frames for a node to be present (and, for a control, shown); fails the
+    // test naming the path when it never comes.
+    engine::Node* 等待节点(std::string_view 路径, int 最多帧 = 默认等待帧数);
+    // Waits for a shown label, button or rich text whose text contains the fragment.
+    engine::Control* 等待文本(std::string_view 文本, int 最多帧 = 默认等待帧数);
+    // The texts of every shown label, button and rich text under the node at the path, in
+    // tree order: what the player reads there. Empty when the node is absent.
+    std::vector<std::string> 可见文本(std::string_view 路径) const;
+    // Waits until the current scene is the one at the registered path.
+    bool 等待场景(std::string_view 路径, int 最多帧 = 默认等待帧数);
+    // Waits for a node to be gone (or hidden).
+    bool 等待消失(std::string_view 路径, int 最多帧 = 默认等待帧数);
+
+    // A press and release at the middle of the control at the path, once it is shown (waits
+    // like 等待节点), then a frame. False (with a failure) when it never shows.
+    bool 点击(std::string_view 路径, int 最多帧 = 默认等待帧数);
+    void 点击位置(engine::Vec2 p);
+    // Holds a key down for some frames, then lets it go.
+    void 按住(engine::Key k, int 帧数);
+    // Finger down at one point, moved in steps to the other, lifted.
+    void 拖动(engine::Vec2 从, engine::Vec2 到, int 步数 = 8);
+
+    // Saves the screen as NAME.png in the shot folder; the path written, or empty.
+    std::string 截图(std::string_view 名称);
+    void 截图目录(std::string 目录) { shot_dir_ = std::move(目录); }
+
+    // Every log line since the driver was made, and those of the error channel.
+    const engine::LogCapture& 日志() const { return *logs_; }
+    std::vector<std::string> 错误行() const;
+    // The per-user run log as written so far (the game's pending writes land first).
+    std::string 运行日志() const;
+
+    engine::SceneTree& tree() { return *tree_; }
+    const std::string& 用户目录() const { return user_dir_; }
+    int64_t 帧数() const { return frames_; }
+
+private:
+    engine::Control* _显示中的控件(std::string_view 路径) const;
+    engine::Control* _找文本(engine::Node* n, std::string_view 文本) const;
+    void _收集文本(const engine::Node* n, std::vector<std::string>& out) const;
+
+    std::string user_dir_;
+    uint64_t seed_;
+    std::string shot_dir_;
+    std::unique_ptr<engine::LogCapture> logs_;
+    std::unique_ptr<engine::SceneTree> tree_;
+    std::unique_ptr<engine::MainLoop> loop_;
+    std::unique_ptr<engine::Backend> backend_;
+    engine::MainLoopOptions step_;
+    int64_t frames_ = 0;
+    bool owns_clock_ = false;
+};
+
+}  // namespace test

@@ -71,6 +71,7 @@ void 主城小地图::建立按钮(engine::Control& 容器, 主城小地图& 面
         b->add_theme_font_size_override("font_size", 17);
         b->set_position({0, y});
         b->set_size({kButtonW, kButtonH});
+        b->set_custom_minimum_size({kButtonW, kButtonH});
         y += kButtonH + kGap;
         主城小地图* panel = &面板;
         auto handler = r.handler;

@@ -40,7 +40,6 @@ protected:
     engine::Control* node(std::string_view path) {
         return hub->get_node_as<engine::Control>(std::string("UI层/顶部信息区/") + std::string(path));
     }
-    engine::SceneRegistry registry_;
     战斗主城* hub = nullptr;
 };
 

@@ -221,10 +221,10 @@ void 战斗主城::_刷新顶部称号() {
 
 void 战斗主城::_on_难度面板点击(const InputEvent& e) {
     if (!tapped(e)) return;
-    if (Node* screen = SceneRegistry::global().instantiate(世界难度弹框场景)) tree()->root()->add_child(screen);
+    if (Node* screen = tree()->scenes().instantiate(世界难度弹框场景)) tree()->root()->add_child(screen);
 }
 
 void 战斗主城::_on_称号面板点击(const InputEvent& e) {
     if (!tapped(e)) return;
-    if (Node* screen = SceneRegistry::global().instantiate(称号列表场景)) tree()->root()->add_child(screen);
+    if (Node* screen = tree()->scenes().instantiate(称号列表场景)) tree()->root()->add_child(screen);
 }

@@ -108,8 +108,8 @@ TEST_F(HubTopBarTest, SignalsRefreshOnceInADeferredCall) {
 }
 
 TEST_F(HubTopBarTest, TapsOpenTheDifficultyDialogAndTheTitleListEachTime) {
-    engine::SceneRegistry::global().add(战斗主城::世界难度弹框场景, [] { return new 计数屏("世界难度弹框"); });
-    engine::SceneRegistry::global().add(战斗主城::称号列表场景, [] { return new 计数屏("称号列表"); });
+    registry_.add(战斗主城::世界难度弹框场景, [] { return new 计数屏("世界难度弹框"); });
+    registry_.add(战斗主城::称号列表场景, [] { return new 计数屏("称号列表"); });
     open();
     tap(node("难度面板"));
     tap(node("难度面板"));

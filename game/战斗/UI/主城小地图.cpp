@@ -192,7 +192,7 @@ void 主城小地图::_on_开启引导按下() {
 void 主城小地图::open_at_root(std::string_view 场景) const {
     engine::SceneTree* t = tree();
     if (t == nullptr) return;
-    if (engine::Node* screen = engine::SceneRegistry::global().instantiate(场景)) t->root()->add_child(screen);
+    if (engine::Node* screen = t->scenes().instantiate(场景)) t->root()->add_child(screen);
 }
 
 void 主城小地图::_on_每日任务按下() { open_at_root(任务列表场景); }

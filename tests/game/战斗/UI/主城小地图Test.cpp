@@ -128,7 +128,7 @@ TEST_F(MinimapTest, WithTheAddOnMailAndAccountShowAndTheLeaderboardFromLevelFive
 }
 
 TEST_F(MinimapTest, EveryPressOpensAnotherScreenAndMissingServicesOnlyWarn) {
-    engine::SceneRegistry::global().add(主城小地图::任务列表场景, [] { return new 计数屏("任务列表弹框"); });
+    registry_.add(主城小地图::任务列表场景, [] { return new 计数屏("任务列表弹框"); });
     make_hub();
     tap(b("按钮_折叠"));
     tap(b("按钮_每日任务"));

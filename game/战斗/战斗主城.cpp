@@ -12,6 +12,7 @@
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Timer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/VBoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Popups.h"
@@ -121,10 +122,17 @@ void 战斗主城::build_layout() {
     back->pressed.connect(Callable(this, "_on_返回按钮按下", [this] { _on_返回按钮按下(); }));
 
     // Filled by the minimap and the function menu.
-    auto* minimap = ui->add_child(new Control("小地图面板"));
-    minimap->set_mouse_filter(MouseFilter::IGNORE);
-    auto* menu = ui->add_child(new Control("按钮容器"));
+    // The minimap at the right under the info buttons; the function menu down the left.
+    auto* minimap = ui->add_child(new 主城小地图("小地图面板"));
+    minimap->set_position({720 - kMargin - 228, kMargin + kTipsHeight + 10 + 2 * kSideButtonHeight + 20});
+    minimap->set_size({228, 248});
+    auto* menu = ui->add_child(new VBoxContainer("按钮容器"));
+    menu->set_position({kMargin, kMargin + kTipsHeight + 10 + 2 * kSideButtonHeight + 20});
+    menu->set_size({kSideButtonWidth, 480});
+    menu->add_theme_constant_override("separation", 6);
     menu->set_mouse_filter(MouseFilter::IGNORE);
+    主城小地图::建立按钮(*menu, *minimap);
+    _建立顶部信息栏(*top);
 }
 
 // ---- the placement table ---------------------------------------------------------------------
@@ -209,6 +217,7 @@ void 战斗主城::_ready() {
     _放置主角();
     _放置NPC();
     _连接总线();
+    _初始化顶部UI();
     _初始化小tips();
     if (LoadingScreen* loading = LoadingScreen::instance()) loading->隐藏();
 }
@@ -354,6 +363,7 @@ void 战斗主城::_连接总线() {
 void 战斗主城::_断开总线() {
     if (!bus_connected_) return;
     bus_connected_ = false;
+    _断开顶部信号();
     EventBus* bus = EventBus::instance();
     if (bus == nullptr) return;
     bus->off(灵宠跟随事件, Callable(this, "_on_灵宠跟随变更", [](const Variant&) {}));
@@ -392,3 +402,14 @@ void 战斗主城::_刷新灵宠(bool 跟随) {
     if (manager == nullptr) return;
     Log::print("[战斗主城] 主城不放置灵宠");
 }
+
+void 战斗主城::小地图NPC(std::vector<NPC点>& 出) const {
+    出.clear();
+    for (const auto& w : NPC列表) {
+        const NPC* npc = w.get();
+        if (npc == nullptr) continue;
+        出.push_back({npc->当前格子, npc->is_visible(), npc->显示名称, npc->简称, npc->NPC名称});
+    }
+}
+
+const 单位核心* 战斗主城::小地图主角() const { return 主角.get(); }

@@ -20,6 +20,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Node2D.h"
 #include "game/主界面/标签面板接口.h"
+#include "game/战斗/UI/主城小地图.h"
 
 class GridData;
 class NPC;
@@ -33,7 +34,7 @@ class Timer;
 
 using 主角单位 = 主角;
 
-class 战斗主城 : public engine::Node2D, public 主城相机接口 {
+class 战斗主城 : public engine::Node2D, public 主城相机接口, public 主城小地图数据 {
 public:
     static constexpr std::string_view 场景路径 = "场景/战斗/战斗主城";
     static constexpr std::string_view 指引箭头场景 = "场景/战斗/UI/指引箭头";
@@ -111,6 +112,26 @@ public:
     // from the touch-down point count).
     void _处理触摸(const engine::InputEvent& e);
 
+    // ---- What the minimap reads
+    const GridData* 小地图网格() const override { return 网格数据.get(); }
+    void 小地图NPC(std::vector<NPC点>& 出) const override;
+    const 单位核心* 小地图主角() const override;
+
+    // ---- The top bar (战斗主城_顶部信息.cpp)
+    static constexpr std::string_view 世界难度弹框场景 = "场景/主界面/世界难度弹框";
+    static constexpr std::string_view 称号列表场景 = "场景/主界面/称号列表";
+    // The version label's second line.
+    static constexpr std::string_view 版本第二行 = "意见反馈：主城 · 游戏说明";
+    // A tier's colour; tiers below 0 and above 6 take the nearest end's.
+    static engine::Color 难度颜色(int64_t 档位);
+    void _初始化顶部UI();
+    void _刷新顶部玩家信息栏();
+    void _刷新顶部难度();
+    void _刷新顶部大区名称();
+    void _刷新顶部称号();
+    void _on_难度面板点击(const engine::InputEvent& e);
+    void _on_称号面板点击(const engine::InputEvent& e);
+
     void _ready() override;
     void _process(double delta) override;
     void _unhandled_input(const engine::InputEvent& e) override;
@@ -125,6 +146,8 @@ private:
     void _刷新灵宠(bool 跟随);
     void _连接总线();
     void _断开总线();
+    void _建立顶部信息栏(engine::Control& 顶部);
+    void _断开顶部信号();
     void _初始化小tips();
     void _显示小tips(int 索引);
     void _下一条小tips();

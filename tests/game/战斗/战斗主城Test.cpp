@@ -455,7 +455,8 @@ TEST_F(战斗主城Test, ADifficultyChangeRenamesTheTorchAndLeavingWithdrawsTheL
     NPC* torch = hub->查找NPC("世界火炬");
     ASSERT_TRUE(bus().has_signal("难度更新"));
     engine::Signal* s = bus().find_signal("难度更新");
-    EXPECT_EQ(s->connection_count(), 1u);
+    // The hub itself and its top bar listen.
+    EXPECT_EQ(s->connection_count(), 2u);
     gd().难度档位 = 2;
     bus().emit_signal("难度更新");
     EXPECT_EQ(torch->显示名称, "困难");

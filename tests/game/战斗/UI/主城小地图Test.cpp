@@ -58,7 +58,7 @@ public:
     explicit 计数屏(std::string_view n) : Control(n) {}
 };
 
-class MinimapTest : public 通用Fixture {
+class 主城小地图Test : public 通用Fixture {
 protected:
     void SetUp() override {
         通用Fixture::SetUp();
@@ -83,7 +83,7 @@ protected:
     假主城* hub = nullptr;
 };
 
-TEST_F(MinimapTest, AFreshHubStartsFolded) {
+TEST_F(主城小地图Test, AFreshHubStartsFolded) {
     make_hub();
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(b("按钮_折叠")->text(), "▶ 展开");
@@ -92,7 +92,7 @@ TEST_F(MinimapTest, AFreshHubStartsFolded) {
     EXPECT_FALSE(b("按钮_签到")->is_visible());
 }
 
-TEST_F(MinimapTest, UnfoldingInAReleaseBuildWithoutTheAddOnShowsQuestAndAssist) {
+TEST_F(主城小地图Test, UnfoldingInAReleaseBuildWithoutTheAddOnShowsQuestAndAssist) {
     make_hub();
     logs().clear();
     tap(b("按钮_折叠"));
@@ -111,7 +111,7 @@ TEST_F(MinimapTest, UnfoldingInAReleaseBuildWithoutTheAddOnShowsQuestAndAssist) 
     EXPECT_EQ(shown(), (std::vector<std::string>{"按钮_每日任务", "按钮_辅助功能", "按钮_系统测试"}));
 }
 
-TEST_F(MinimapTest, WithTheAddOnMailAndAccountShowAndTheLeaderboardFromLevelFiveHundred) {
+TEST_F(主城小地图Test, WithTheAddOnMailAndAccountShowAndTheLeaderboardFromLevelFiveHundred) {
     add_cloud();
     gd().玩家.设置等级(499);
     make_hub();
@@ -127,7 +127,7 @@ TEST_F(MinimapTest, WithTheAddOnMailAndAccountShowAndTheLeaderboardFromLevelFive
     EXPECT_TRUE(shown().empty());
 }
 
-TEST_F(MinimapTest, EveryPressOpensAnotherScreenAndMissingServicesOnlyWarn) {
+TEST_F(主城小地图Test, EveryPressOpensAnotherScreenAndMissingServicesOnlyWarn) {
     registry_.add(主城小地图::任务列表场景, [] { return new 计数屏("任务列表弹框"); });
     make_hub();
     tap(b("按钮_折叠"));
@@ -147,7 +147,7 @@ TEST_F(MinimapTest, EveryPressOpensAnotherScreenAndMissingServicesOnlyWarn) {
     EXPECT_EQ(board->opened, 1);
 }
 
-TEST_F(MinimapTest, TheGuideButtonAsksTheHubOrWarns) {
+TEST_F(主城小地图Test, TheGuideButtonAsksTheHubOrWarns) {
     make_hub();
     tap(b("按钮_引导"));
     EXPECT_EQ(hub->guides, 1);
@@ -158,7 +158,7 @@ TEST_F(MinimapTest, TheGuideButtonAsksTheHubOrWarns) {
     EXPECT_TRUE(logs().contains("[主城小地图] 战斗主城引用无效，无法开启引导"));
 }
 
-TEST_F(MinimapTest, NamesStayInsideTheMap) {
+TEST_F(主城小地图Test, NamesStayInsideTheMap) {
     const double X0 = 10, Y0 = 40, W = 200, H = 200, r = 3, w = 30;
     struct Case {
         const char* what;
@@ -177,7 +177,7 @@ TEST_F(MinimapTest, NamesStayInsideTheMap) {
         EXPECT_EQ(主城小地图::_计算名称位置(c.dot, r, w, X0, Y0, W, H), c.want) << c.what;
 }
 
-TEST_F(MinimapTest, DrawsCellsNpcsAndTheHeroEveryHalfSecond) {
+TEST_F(主城小地图Test, DrawsCellsNpcsAndTheHeroEveryHalfSecond) {
     make_hub();
     hub->npcs = {{{10, 1}, true, "", "传送", "传送门大师"}, {{3, 3}, false, "", "隐", "隐身"}, {{5, 10}, true, "世界火炬·炼狱", "火炬", "世界火炬"}};
     hub->hero = std::make_unique<单位核心>("主角", 单位核心::单位 | 单位核心::玩家, 0);

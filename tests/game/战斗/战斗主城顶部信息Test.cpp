@@ -6,6 +6,7 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/TextureRect.h"
+#include "game/战斗/单位/主角.h"
 #include "game/战斗/战斗场景注册.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -56,7 +57,7 @@ TEST_F(HubTopBarTest, ShowsPowerVersionAndTheDifficultyInItsTierColour) {
                           Case{7, "#8B0000"}, Case{-1, "#FFFFFF"}}) {
         gd().难度档位 = c.tier;
         hub->_刷新顶部难度();
-        EXPECT_EQ(label("难度面板/难度行/难度")->font_color(), Color::from_html(c.colour)) << c.tier;
+        EXPECT_EQ(label("难度面板/难度行/难度")->get_theme_color("font_color"), Color::from_html(c.colour)) << c.tier;
     }
     gd().难度档位 = 7;
     hub->_刷新顶部难度();
@@ -89,7 +90,7 @@ TEST_F(HubTopBarTest, TheRegionShowsOnlyWithTheAddOn) {
 TEST_F(HubTopBarTest, SignalsRefreshOnceInADeferredCall) {
     open();
     EXPECT_EQ(label("称号面板/称号区/称号")->text(), "未佩戴");
-    EXPECT_EQ(label("称号面板/称号区/称号")->font_color(), Color(0.6, 0.6, 0.6));
+    EXPECT_EQ(label("称号面板/称号区/称号")->get_theme_color("font_color"), Color(0.6, 0.6, 0.6));
     EXPECT_EQ(hub->get_node_as<engine::TextureRect>("UI层/顶部信息区/称号面板/称号区/称号图标")->texture(), nullptr);
     label("战力面板/战力行/战力文字")->set_text("x");
     label("难度面板/难度行/难度")->set_text("x");
@@ -133,7 +134,7 @@ TEST_F(HubTopBarTest, TheHubHostsTheMinimapAndItsMenu) {
     std::vector<主城小地图数据::NPC点> npcs;
     hub->小地图NPC(npcs);
     EXPECT_EQ(npcs.size(), hub->NPC列表.size());
-    EXPECT_EQ(hub->小地图主角(), hub->主角.get());
+    EXPECT_EQ(hub->小地图主角(), static_cast<const 单位核心*>(hub->主角.get()));
 }
 
 }  // namespace

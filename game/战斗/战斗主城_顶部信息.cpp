@@ -12,6 +12,7 @@
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/BoxContainer.h"
+#include "engine/ui/DefaultTheme.h"
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
@@ -46,7 +47,7 @@ PanelContainer* bar_panel(Control& parent, std::string_view name, Rect2 r) {
 
 HBoxContainer* bar_row(Control& parent, std::string_view name) {
     auto* row = parent.add_child(new HBoxContainer(name));
-    row->set_alignment(BoxContainer::Alignment::CENTER);
+    row->set_alignment(BoxAlign::CENTER);
     row->set_mouse_filter(MouseFilter::IGNORE);
     return row;
 }
@@ -64,7 +65,7 @@ Label* bar_label(Control& parent, std::string_view name, Color colour) {
 TextureRect* bar_icon(Control& parent, std::string_view name) {
     auto* t = parent.add_child(new TextureRect(name));
     t->set_custom_minimum_size({26, 26});
-    t->set_stretch_mode(TextureRect::StretchMode::KEEP_ASPECT_CENTERED);
+    t->set_stretch_mode(StretchMode::KEEP_ASPECT_CENTERED);
     t->set_mouse_filter(MouseFilter::IGNORE);
     return t;
 }

@@ -10,6 +10,7 @@
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/系统/战斗管理器.h"
+#include "game/战斗/系统/配置读取.h"
 #include "game/自动加载/修为规则.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/音频管理.h"
@@ -19,20 +20,12 @@ using engine::Dictionary;
 using engine::Variant;
 using engine::Vec2i;
 
+using 配置读取::number;
+using 配置读取::whole;
+using 配置读取::text;
+
 namespace {
 
-double number(const Dictionary& d, std::string_view key, double def) {
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
-int64_t whole(const Dictionary& d, std::string_view key, int64_t def) {
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_number() ? static_cast<int64_t>(v->as_float()) : def;
-}
-std::string text(const Dictionary& d, std::string_view key, std::string_view def) {
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_string() ? v->as_string() : std::string(def);
-}
 const Variant& random_of(const Array& a) {
     return a[static_cast<size_t>(engine::Random::range_int(0, static_cast<int64_t>(a.size()) - 1))];
 }

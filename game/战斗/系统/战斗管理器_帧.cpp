@@ -12,19 +12,13 @@
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/系统/战斗管理器.h"
+#include "game/战斗/系统/配置读取.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Vec2;
 using engine::Vec2i;
 
-namespace {
-
-double number(const engine::Dictionary& d, std::string_view key, double def) {
-    const engine::Variant* v = d.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
-
-}  // namespace
+using 配置读取::number;
 
 void 战斗管理器::帧更新(double t) {
     if (当前状态 != 进行中) return;

@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/系统/战斗管理器.h"
+#include "game/战斗/系统/配置读取.h"
 #include "game/自动加载/修为规则.h"
 #include "game/自动加载/全局数据.h"
 #include "platform/RemoteConfig.h"
@@ -21,21 +22,12 @@ using engine::Array;
 using engine::Dictionary;
 using engine::Variant;
 
+using 配置读取::number;
+using 配置读取::whole;
+using 配置读取::text;
+
 namespace {
 
-// A number of a record, or the default when missing or not a number.
-double number(const Dictionary& d, std::string_view key, double def) {
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
-int64_t whole(const Dictionary& d, std::string_view key, int64_t def) {
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_number() ? static_cast<int64_t>(v->as_float()) : def;
-}
-std::string text(const Dictionary& d, std::string_view key, std::string_view def) {
-    const Variant* v = d.find(key);
-    return v != nullptr && v->is_string() ? v->as_string() : std::string(def);
-}
 
 Variant read_remote(std::string_view path) {
     RemoteConfig* rc = RemoteConfig::instance();

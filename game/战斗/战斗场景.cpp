@@ -133,12 +133,12 @@ void 战斗场景::搭建界面() {
     ui->set_name("UI层");
 
     // Top strip: frame rate, monster counter, stage strip, minimap; the battle log below it.
-    auto* top = panel(ui, "上区", {0, 0}, {kWidth, 140}, Color(0.03, 0.04, 0.07, 0.55), {}, 0);
+    auto* top = panel(ui, "上区", {0, 0}, {kWidth, 140}, Color(0.03, 0.04, 0.07, 0.55), Color(0, 0, 0, 0), 0);
     label(top, "FPS标签", "FPS: --", {12, 6}, {160, 24}, 16, Color(0.55, 0.9, 0.55));
     label(top, "怪物数量", "怪物 0/0", {12, 32}, {300, 28}, 20, Color(1.0, 0.85, 0.7));
     top->add_child(new 关卡示意图())->set_position({10, 62});
     place(top, new 小地图(), {540, 4}, {176, 132});
-    auto* log = panel(top, "日志区域", {8, 148}, {400, 186}, Color(0.02, 0.03, 0.05, 0.45), {}, 8);
+    auto* log = panel(top, "日志区域", {8, 148}, {400, 186}, Color(0.02, 0.03, 0.05, 0.45), Color(0, 0, 0, 0), 8);
     auto* text = place(log, new engine::RichTextLabel("日志内容"), {8, 6}, {384, 174});
     text->set_font_size(17);
     text->set_scroll_following(true);

@@ -93,7 +93,28 @@ protected:
         }
     }
 
+    // The stat sheet's numbers, opened from the hero's tab and closed again: what the player
+    // reads there, by the row's name.
+    std::map<std::string, std::string> 属性表(test::试玩驱动& g) {
+        std::map<std::string, std::string> out;
+        if (!g.点击("底部导航/标签容器_1/按钮_1") || !g.点击("内容容器/修炼面板/边距/内容/按钮区/属性按钮")) return out;
+        constexpr std::string_view 网格 = "人物属性弹框/居中/面板/内容/属性详情网格";
+        if (g.等待节点(网格) == nullptr) return out;
+        for (const char* row : {"生命", "灵力", "攻击", "防御"}) {
+            const std::vector<std::string> t = g.可见文本(std::string(网格) + "/" + row);
+            out[row] = t.empty() ? "" : t.front();
+        }
+        g.点击("人物属性弹框/居中/面板/内容/顶栏/关闭按钮");
+        return out;
+    }
+    // The first whole number in a text ("657-793" reads 657).
+    static int64_t 数(const std::string& text) {
+        size_t at = text.find_first_of("0123456789");
+        return at == std::string::npos ? -1 : std::stoll(text.substr(at));
+    }
+
     static constexpr std::string_view 主城场景 = "场景/战斗/战斗主城";
+    static constexpr std::string_view 主城 = "内容容器/世界容器/世界视口/战斗主城";
 
     test::TempUserDir dir_;
 };
@@ -172,6 +193,50 @@ TEST_F(整局试玩Test, AWaitThatNeverEndsNamesWhatItWaitedFor) {
     EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(g.点击("页面/没有", 2)), "node \"页面/没有\"");
     EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(g.等待场景(主场景::场景路径, 2)), "still on \"场景/主界面/隐私政策\"");
     EXPECT_EQ(g.帧数(), 3 + 3 + 2 + 2);
+}
+
+
+// Leg 6, rebirth: the level raised through the developer panel of this debug build, the rebirth
+// master reached on foot in the hub, the rebirth confirmed; the hero's tag reads "1转01级" and
+// the stat sheet carries the first rebirth's bonus.
+TEST_F(整局试玩Test, RebirthFromTheDeveloperPanelRaisesTheSheet) {
+    test::试玩驱动 g(dir_.path(), 种子);
+    首次启动(g, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
+    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_折叠"));
+    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_系统测试"));
+    ASSERT_TRUE(g.点击列表项("系统测试/面板/功能列表", "⬆⬆ 升100级"));
+    ASSERT_TRUE(g.点击("系统测试/面板/关闭按钮"));
+    ASSERT_TRUE(g.等待消失("系统测试"));
+    const std::map<std::string, std::string> before = 属性表(g);
+    ASSERT_EQ(before.size(), 4u);
+
+    ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
+    ASSERT_TRUE(g.走到("转生大师", 1200));
+    constexpr std::string_view 面板 = "转生弹框/居中/面板/内容";
+    ASSERT_NE(g.等待节点(std::string(面板) + "/状态/行/等级/等级标签"), nullptr);
+    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/等级/等级标签"), std::vector<std::string>{"Lv.101"});
+    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/转生/转生标签"), std::vector<std::string>{"第 0 世"});
+    g.截图("6_转生");
+    ASSERT_TRUE(g.点击(std::string(面板) + "/主按钮/转生按钮"));
+    ASSERT_TRUE(g.点击("确认弹框/Center/Panel/Body/Buttons/确定按钮"));
+    g.帧(5);
+    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/转生/转生标签"), std::vector<std::string>{"第 1 世"});
+    EXPECT_EQ(g.可见文本(std::string(面板) + "/主按钮/转生按钮"), std::vector<std::string>{"等级不足"});
+    ASSERT_TRUE(g.点击(std::string(面板) + "/顶栏/关闭按钮"));
+
+    // The tag over the hero follows within its refresh.
+    ASSERT_NE(g.等待文本("1转01级", 400), nullptr);
+    g.截图("6_转生后主城");
+    const std::map<std::string, std::string> after = 属性表(g);
+    ASSERT_EQ(after.size(), 4u);
+    for (const auto& [row, text] : before)
+        EXPECT_GT(数(after.at(row)), 数(text)) << row << ": " << text << " -> " << after.at(row);
+    g.截图("6_转生后属性");
+    const std::vector<std::string> errors = 意外错误(g);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
+    EXPECT_EQ(g.运行日志().find("ERROR"), std::string::npos);
 }
 
 }  // namespace

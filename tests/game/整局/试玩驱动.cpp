@@ -23,6 +23,8 @@
 #include "game/主界面/启动场景.h"
 #include "game/全部场景注册.h"
 #include "game/战斗/特效/技能特效系统.h"
+#include "engine/render/Node2D.h"
+#include "engine/ui/ItemList.h"
 #include "game/演示/命令行场景.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/启动流程.h"
@@ -151,6 +153,20 @@ void 试玩驱动::_收集文本(const engine::Node* n, std::vector<std::string>
     for (const engine::Node* child : n->children()) _收集文本(child, out);
 }
 
+namespace {
+void 列出(const engine::Node* n, const std::string& path, std::string& out) {
+    if (!显示中(n)) return;
+    if (std::string t = 控件文本(n); !t.empty()) out += path + ": " + t + "\n";
+    for (const engine::Node* child : n->children()) 列出(child, path.empty() ? child->name() : path + "/" + child->name(), out);
+}
+}  // namespace
+
+std::string 试玩驱动::画面() const {
+    std::string out;
+    if (tree_) 列出(tree_->root(), "", out);
+    return out;
+}
+
 std::vector<std::string> 试玩驱动::可见文本(std::string_view 路径) const {
     std::vector<std::string> out;
     if (const engine::Node* n = 节点(路径)) _收集文本(n, out);
@@ -209,6 +225,60 @@ void 试玩驱动::按住(engine::Key k, int 帧数) {
     帧(帧数 > 0 ? 帧数 : 1);
     engine::Input::push_event(engine::InputEvent::key_event(k, false));
     帧();
+}
+
+void 试玩驱动::按住(std::initializer_list<engine::Key> keys, int 帧数) {
+    for (engine::Key k : keys) engine::Input::push_event(engine::InputEvent::key_event(k, true));
+    帧(帧数 > 0 ? 帧数 : 1);
+    for (engine::Key k : keys) engine::Input::push_event(engine::InputEvent::key_event(k, false));
+    帧();
+}
+
+bool 试玩驱动::走到(std::string_view NPC名称, int 最多帧) {
+    constexpr std::string_view 角色层 = "内容容器/世界容器/世界视口/战斗主城/中间区域/角色层";
+    constexpr double 到达 = 90.0;  // inside the NPC's reach of one and a half cells (102 px)
+    constexpr int 每步帧数 = 4;
+    engine::Node* layer = 等待节点(角色层, 最多帧);
+    if (layer == nullptr) return false;
+    auto* hero = dynamic_cast<engine::Node2D*>(layer->get_node("主角"));
+    engine::Node2D* npc = nullptr;
+    for (engine::Node* c : layer->children()) {
+        const auto* tag = dynamic_cast<const engine::Label*>(c->get_node("名称标签"));
+        if (tag != nullptr && tag->text().find(NPC名称) != std::string::npos) npc = dynamic_cast<engine::Node2D*>(c);
+    }
+    if (hero == nullptr || npc == nullptr) {
+        ADD_FAILURE() << "no hero or no NPC tagged \"" << NPC名称 << "\" in the hub";
+        return false;
+    }
+    for (int used = 0; used < 最多帧; used += 每步帧数 + 1) {
+        const engine::Vec2 d = npc->global_position() - hero->global_position();
+        if (d.length() <= 到达) return true;
+        std::vector<engine::Key> keys;
+        if (d.x > 8) keys.push_back(engine::Key::D);
+        if (d.x < -8) keys.push_back(engine::Key::A);
+        if (d.y > 8) keys.push_back(engine::Key::S);
+        if (d.y < -8) keys.push_back(engine::Key::W);
+        for (engine::Key k : keys) engine::Input::push_event(engine::InputEvent::key_event(k, true));
+        帧(每步帧数);
+        for (engine::Key k : keys) engine::Input::push_event(engine::InputEvent::key_event(k, false));
+        帧();
+    }
+    ADD_FAILURE() << "walked " << 最多帧 << " frames towards \"" << NPC名称 << "\" and is still "
+                  << (npc->global_position() - hero->global_position()).length() << " px away";
+    return false;
+}
+
+bool 试玩驱动::点击列表项(std::string_view 路径, std::string_view 文本, int 最多帧) {
+    auto* list = dynamic_cast<engine::ItemList*>(等待节点(路径, 最多帧));
+    if (list == nullptr) return false;
+    for (int i = 0; i < list->item_count(); ++i) {
+        if (list->item_text(i) != 文本) continue;
+        engine::UiLayout::flush();
+        点击位置(list->screen_rect().position + list->item_rect(i).center());
+        return true;
+    }
+    ADD_FAILURE() << "the list \"" << 路径 << "\" has no entry \"" << 文本 << "\"";
+    return false;
 }
 
 void 试玩驱动::拖动(engine::Vec2 从, engine::Vec2 到, int 步数) {

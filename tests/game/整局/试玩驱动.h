@@ -8,6 +8,7 @@
 // Waits are bounded in frames and fail the test with a message naming what was waited for.
 // Screenshots go to $ZELVORAN_SHOT_DIR (or a folder given to 截图目录) as NAME.png.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,6 +63,9 @@ public:
     // The texts of every shown label, button and rich text under the node at the path, in
     // tree order: what the player reads there. Empty when the node is absent.
     std::vector<std::string> 可见文本(std::string_view 路径) const;
+    // One line per shown control with a text, "path: text", under the current scene and the
+    // root's popups: what is on screen, for failure messages.
+    std::string 画面() const;
     // Waits until the current scene is the one at the registered path.
     bool 等待场景(std::string_view 路径, int 最多帧 = 默认等待帧数);
     // Waits for a node to be gone (or hidden).
@@ -73,6 +77,14 @@ public:
     void 点击位置(engine::Vec2 p);
     // Holds a key down for some frames, then lets it go.
     void 按住(engine::Key k, int 帧数);
+    // Holds several keys together for some frames, then lets them go.
+    void 按住(std::initializer_list<engine::Key> keys, int 帧数);
+    // Walks the hub's hero with the movement keys, straight at the NPC whose name tag reads
+    // the text, until he stands within reach (its screen opens). False (with a failure) when he
+    // is not there within the bound.
+    bool 走到(std::string_view NPC名称, int 最多帧 = 默认等待帧数);
+    // Taps the entry of an item list whose text is the one given.
+    bool 点击列表项(std::string_view 路径, std::string_view 文本, int 最多帧 = 默认等待帧数);
     // Finger down at one point, moved in steps to the other, lifted.
     void 拖动(engine::Vec2 从, engine::Vec2 到, int 步数 = 8);
 

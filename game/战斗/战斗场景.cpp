@@ -57,7 +57,6 @@ using engine::Vec2;
 namespace {
 
 constexpr double kWidth = 720.0;
-constexpr size_t kLogLines = 40;  // the battle log keeps its newest lines
 
 template <class T>
 T* place(engine::Node* parent, T* c, Vec2 pos, Vec2 size) {
@@ -354,10 +353,12 @@ void 战斗场景::_ready() {
         if (gd->当前灵力() > sealed || first_stage) gd->设置当前灵力(sealed);
         _缓存最大灵力 = gd->玩家.获取封印前灵力上限();
     }
-    更新血量();
-    更新灵力();
+    if (主角* hero = hero_.get()) 更新血量(hero->当前生命, hero->最大生命);
+    else if (gd != nullptr) 更新血量(gd->当前生命(), gd->最大生命());
+    if (gd != nullptr) 更新灵力(gd->当前灵力(), _缓存最大灵力);
     // 23.
-    更新等级();
+    _更新等级文本();
+    _更新经验条();
     // 24-25. The side modes: no minimap, log or speed button, and speed 1.
     const bool dummy = gd != nullptr && gd->木桩测试模式;
     const bool world_boss = gd != nullptr && gd->世界Boss模式;
@@ -372,6 +373,8 @@ void 战斗场景::_ready() {
             if (auto* c = get_node_as<engine::Control>(path)) c->set_visible(false);
         战斗辅助->_设置倍速(1);
     }
+    // 26. Last: the damage numbers.
+    _初始化飘字池();
 }
 
 void 战斗场景::_初始化子模块() {
@@ -468,84 +471,11 @@ void 战斗场景::_on_自动喝药切换(bool 开启) {
     写入战斗日志(开启 ? "[color=#5cbe74]自动喝药已开启[/color]" : "[color=#8a8a8a]自动喝药已关闭[/color]");
 }
 
-void 战斗场景::写入战斗日志(std::string_view 文本) {
-    if (_日志内容 == nullptr) return;
-    while (_日志内容->paragraph_count() >= kLogLines) _日志内容->remove_paragraph(0);
-    if (!_日志内容->text().empty()) _日志内容->newline();
-    _日志内容->append_text(文本);
-}
-
-void 战斗场景::_显示重要提示(std::string_view 文本, Color 颜色) {
-    if (_提示标签 == nullptr) return;
-    _提示标签->set_text(文本);
-    _提示标签->set_font_color(颜色);
-    _提示标签->set_visible(true);
-}
-
-void 战斗场景::更新血量() {
-    const GlobalData* gd = GlobalData::instance();
-    const 主角* hero = hero_.get();
-    int64_t hp = 0, max = 1;
-    if (hero != nullptr) {
-        hp = hero->当前生命;
-        max = hero->最大生命;
-    } else if (gd != nullptr) {
-        hp = gd->当前生命();
-        max = gd->最大生命();
-    }
-    max = std::max<int64_t>(1, max);
-    hp = std::clamp<int64_t>(hp, 0, max);
-    if (hp == _上次血量值 && max == _上次最大血量值) return;
-    _上次血量值 = hp;
-    _上次最大血量值 = max;
-    血球目标填充 = static_cast<double>(hp) / static_cast<double>(max);
-    if (血量文字 != nullptr) 血量文字->set_text(数字格式::大数字(double(hp)) + "/" + 数字格式::大数字(double(max)));
-    if (血球 != nullptr) 血球->set_fill_percent(血球目标填充);
-    血球当前填充 = 血球目标填充;
-}
-
-void 战斗场景::更新灵力() {
-    const GlobalData* gd = GlobalData::instance();
-    if (gd == nullptr) return;
-    const int64_t cap = std::max<int64_t>(1, _缓存最大灵力);
-    const int64_t mp = std::clamp<int64_t>(gd->当前灵力(), 0, cap);
-    if (mp == _上次灵力值) return;
-    _上次灵力值 = mp;
-    蓝球目标填充 = static_cast<double>(mp) / static_cast<double>(cap);
-    if (灵力文字 != nullptr) 灵力文字->set_text(数字格式::大数字(double(mp)) + "/" + 数字格式::大数字(double(cap)));
-    if (蓝球 != nullptr) 蓝球->set_fill_percent(蓝球目标填充);
-    蓝球当前填充 = 蓝球目标填充;
-    if (封印文字 != nullptr) {
-        const double seal = gd->玩家._获取功法封印比例();
-        封印文字->set_text(seal > 0 ? engine::format("封印 %d%%", int64_t(std::lround(seal * 100))) : std::string());
-    }
-}
-
-void 战斗场景::更新等级() {
-    const GlobalData* gd = GlobalData::instance();
-    if (gd == nullptr) return;
-    const int64_t exp = gd->当前经验(), need = std::max<int64_t>(1, gd->获取经验上限());
-    if (等级文本 != nullptr) 等级文本->set_text(engine::format("Lv.%d", gd->等级()));
-    if (exp == _上次经验值 && need == _上次经验上限) return;
-    _上次经验值 = exp;
-    _上次经验上限 = need;
-    if (经验进度条 != nullptr) {
-        经验进度条->set_max(double(need));
-        经验进度条->set_value(double(std::clamp<int64_t>(exp, 0, need)));
-    }
-    if (经验文本 != nullptr) 经验文本->set_text(数字格式::千分位(exp) + " / " + 数字格式::千分位(need));
-}
-
-// The skill dispatch comes with the skill code.
-void 战斗场景::_on_技能释放(int) {}
-
 void 战斗场景::_标记背包脏() {
     if (!_背包脏) _背包保存计时 = 0.0;
     _背包脏 = true;
 }
 
-void 战斗场景::_on_经验获得(const Variant&) { 更新等级(); }
-void 战斗场景::_on_角色受伤(const Variant&) { 更新血量(); }
 // The portal and its fallback, the victory road and the death penalty come with the fight-end code.
 void 战斗场景::_on_战斗结束(const Variant& 数据) {
     if (!数据.is_dict() || 数据.dict_ref().get_string("结果") != "失败") return;
@@ -622,7 +552,8 @@ void 战斗场景::_on_战斗加载完毕日志(const Variant&) {
     const GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
     const std::string name = gd->当前战斗关卡.get_string("名称", "???");
-    写入战斗日志(engine::format("[color=#4a8fbf]进入 %s 第%d关[/color]", name, gd->当前关卡序号));
+    写入战斗日志(engine::format("[color=#4a8fbf]进入 %s 第%d关[/color]", engine::RichTextMarkup::escape(name),
+                                gd->当前关卡序号));
     _显示重要提示(engine::format("进入 %s 第%d关", name, gd->当前关卡序号), Color(0.4, 0.8, 1.0));
 }
 
@@ -639,7 +570,8 @@ void 战斗场景::_on_等级提升日志(const Variant& 数据) {
     else
         写入战斗日志(engine::format("[color=#ffd700]修为突破！晋升至 %d 级[/color]", level));
     if (主角* hero = hero_.get()) hero->说话("升级了升级了！", 2.5);
-    更新等级();
+    _更新等级文本();
+    _更新经验条();
     if (SaveManager* sm = SaveManager::instance()) sm->保存分片(SaveManager::当前槽位, SaveManager::分片_角色);
 }
 
@@ -685,8 +617,16 @@ void 战斗场景::_process(double delta) {
         _fps_frames = 0;
         if (FPS标签 != nullptr) FPS标签->set_text(engine::format("FPS: %d", int64_t(std::lround(_fps_display))));
     }
-    更新血量();
-    更新灵力();
+    // Until the frame loop takes them over: the watches, the cooldowns and the orbs at their targets.
+    if (const 主角* h = hero_.get()) 更新血量(h->当前生命, h->最大生命);
+    if (GlobalData* gd = GlobalData::instance(); gd != nullptr && gd->当前灵力() != _上次灵力值) {
+        _上次灵力值 = gd->当前灵力();
+        更新灵力(_上次灵力值, _缓存最大灵力);
+    }
+    _更新技能冷却(delta);
+    _更新经验条();
+    if (血球 != nullptr && 血球当前填充 != 血球目标填充) 血球->set_fill_percent(血球当前填充 = 血球目标填充);
+    if (蓝球 != nullptr && 蓝球当前填充 != 蓝球目标填充) 蓝球->set_fill_percent(蓝球当前填充 = 蓝球目标填充);
     _更新buff(delta);
 
     主角* hero = hero_.get();
@@ -720,26 +660,6 @@ void 战斗场景::_exit_tree() {
         }
     }
     if (GlobalData* gd = GlobalData::instance()) gd->通关计时器 = _通关计时器;
-}
-
-void 战斗场景::_生成闪电连线(Vec2 起点, Vec2 终点, bool 火焰模式) {
-    engine::Node* layer = get_node("角色层");
-    if (layer == nullptr) return;
-    auto* line = layer->add_child(new engine::Line("闪电连线"));
-    std::vector<Vec2> points{起点};
-    const Vec2 span = 终点 - 起点;
-    const Vec2 normal = Vec2(-span.y, span.x).normalized();
-    constexpr int kSegments = 6;
-    for (int i = 1; i < kSegments; ++i) {
-        const double jitter = engine::Random::range_real(-12.0, 12.0);
-        points.push_back(起点 + span * (double(i) / kSegments) + normal * jitter);
-    }
-    points.push_back(终点);
-    line->set_points(std::move(points));
-    line->set_width(3.0);
-    line->set_color(火焰模式 ? Color(1.0, 0.55, 0.15) : Color(0.6, 0.85, 1.0));
-    line->set_z_index(10);
-    line->wait_seconds(闪电显示时长, [line] { line->queue_free(); });
 }
 
 void 战斗场景::_on_返回按钮按下() {

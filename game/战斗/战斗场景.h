@@ -5,6 +5,7 @@
 // the four components hold the logic of skills, auto play, potions and the support panel and
 // reach this state through their back-reference.
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Variant.h"
 #include "engine/render/Color.h"
 #include "engine/render/Node2D.h"
+#include "engine/scene/TweenRef.h"
 #include "game/战斗/战斗场景接口.h"
 #include "game/战斗/特殊词条缓存.h"
 
@@ -26,6 +28,8 @@ class 液体球;
 class buff管理器;
 class 小地图;
 class 关卡示意图;
+class 伤害飘字;
+class 单位核心;
 namespace engine {
 class SceneTree;
 class BaseButton;
@@ -40,7 +44,14 @@ class Tween;
 class VBoxContainer;
 }  // namespace engine
 
-class 战斗场景 : public engine::Node2D, public 闪电连线接口, public 特殊词条缓存接口, public 通关计时器接口 {
+class 战斗场景 : public engine::Node2D,
+                 public 闪电连线接口,
+                 public 特殊词条缓存接口,
+                 public 通关计时器接口,
+                 public 普攻Proc接口,
+                 public 开枪接口,
+                 public MP5接口,
+                 public 吸血飘字接口 {
 public:
     static constexpr std::string_view 场景路径 = "场景/战斗/战斗场景";
     static constexpr std::string_view 主界面场景 = "场景/主界面/主场景";
@@ -171,18 +182,67 @@ public:
     void _on_自动喝药切换(bool 开启);
     int64_t _获取特殊词条缓存(std::string_view 词条名) override;
     double _获取通关计时器() override { return _通关计时器; }
-    void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式) override;
-
-    void 写入战斗日志(std::string_view 文本);
-    void _显示重要提示(std::string_view 文本, engine::Color 颜色 = engine::Color(1, 0.92f, 0.6f));
-    void 更新血量();
-    void 更新灵力();
-    void 更新等级();
-    void _on_技能释放(int 编号);
     void _标记背包脏();
 
-    void _on_经验获得(const engine::Variant& 数据);
+    // --- HUD behaviour and damage numbers (战斗场景_HUD.cpp) ---
+    static constexpr int 日志段落上限 = 10;
+    static constexpr double 提示停留秒 = 1.5, 提示淡出秒 = 0.8;
+    static constexpr double 格子像素 = 68.0;
+    static constexpr engine::Color 提示默认颜色{1.0f, 0.85f, 0.3f, 1.0f};
+    engine::TweenRef _提示Tween;
+    // Per slot (index = slot), filled by the skill bar: the overlay over the icon and its label.
+    std::vector<engine::Weak<engine::Control>> _冷却覆盖层组;
+    std::vector<engine::Weak<engine::Label>> _冷却文字组;
+    // The living enemies of the drawn frame _缓存帧号 (-1: never built).
+    std::vector<单位核心*> _存活敌人缓存;
+    int64_t _缓存帧号 = -1;
+    int64_t _缓存总数 = 0;
+    // The damage numbers: all of them in making order, the free ones as a stack, and the
+    // index of the number to restart when none is free.
+    std::vector<伤害飘字*> _飘字池;
+    std::vector<伤害飘字*> _飘字空闲栈;
+    size_t _飘字轮转索引 = 0;
+
+    // The HP and MP displays: "%s/%s" in the large-number form and the orbs' targets; HP skips
+    // unchanged values. MP shows the seal mark "封N%" of the passive and aura skills.
+    void 更新血量(int64_t 当前值, int64_t 最大值);
+    void 更新灵力(int64_t 当前值, int64_t 最大值);
+    // The experience bar "%s / %s" (skipped when unchanged) and the level text.
+    void _更新经验条();
+    void _更新等级文本();
+    static std::string _格式化数字(int64_t 值);
+    static std::string _格式化数值(double 数值);
+    // Cooldowns fall by the step; the overlays grow with the remaining share and show "%.1f".
+    void _更新技能冷却(double delta);
+    // Button 1 to 4 pressed: only the active slot (button 2) casts; refusals write their line.
+    void _on_技能释放(int 技能编号);
+    // The living enemies (group "unit", life above 0, side 1) of this drawn frame, built at the
+    // frame's first ask: deaths within the frame show from the next. Valid until the frame ends.
+    std::span<单位核心* const> _查询存活敌人();
+    int64_t _查询存活敌人数量();
+    // Those within 半径格 cells (68 px each) of a point, written into 输出 (cleared first).
+    void _查询存活敌人(engine::Vec2 位置, int64_t 半径格, std::vector<单位核心*>& 输出);
+    // A line of the battle log (markup; names from data must be escaped). Ten paragraphs at
+    // most, the empty one after the last line break included.
+    void 写入战斗日志(std::string_view 文本);
+    // The central prompt: full opacity for 1.5 s, then a 0.8 s fade to transparent.
+    void _显示重要提示(std::string_view 文本, engine::Color 颜色 = 提示默认颜色);
     void _on_角色受伤(const engine::Variant& 数据);
+    void _on_经验获得(const engine::Variant& 数据);
+    // Handed to the skill module.
+    void _处理普攻Proc(const engine::Dictionary& 功法数据, 主角* 英雄, 单位核心* 主目标, int64_t 基础伤害) override;
+    void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式 = false) override;
+    void _执行开枪(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法数据) override;
+    void _执行MP5(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法数据) override;
+    // The damage numbers: a hit on a unit (monsters' numbers hidden by 屏蔽伤害数字) and the
+    // hero's life steal. Nothing before the pool is filled.
+    void _显示伤害飘字(单位核心* 角色, int64_t 伤害值, bool 是否暴击 = false, std::string_view 伤害类型 = "普通");
+    void _显示吸血飘字(int64_t 回复量, engine::Vec2 位置) override;
+    void _初始化飘字池();
+    伤害飘字* _获取可用飘字();
+    void _回收飘字(伤害飘字* 飘字);
+    // --- end of HUD behaviour ---
+
     void _on_战斗结束(const engine::Variant& 数据);
     // The failure popup under "UI层" with the killer and the penalty taken; the clear timer stops.
     void 显示战斗失败弹框(std::string_view 击杀者名称, int64_t 复活石, int64_t 灵石, int64_t 经验);

@@ -14,10 +14,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Variant.h"
+#include "engine/render/Vec2.h"
 #include "engine/scene/Node.h"
 
 class 战斗场景;
 class 特殊词条缓存;
+class 主角;
+class 单位核心;
 
 class 战斗技能 : public engine::Node {
 public:
@@ -65,6 +68,17 @@ public:
     void 缩放技能图标();
     void _初始化残影池(::战斗场景* 场景, engine::Node* 英雄);
     void 清空数值缓存();
+    // Casting by button, the whirlwind switch, the gun shots and the basic attack's procs come
+    // with the skill-execution code; until then no skill is cast (false) and these do nothing.
+    bool 释放装备功法(const engine::Dictionary& 功法, 主角* 英雄);
+    void _开启旋风斩(const engine::Dictionary& 功法, int64_t 槽位, 主角* 英雄);
+    void _关闭旋风斩();
+    void _处理普攻Proc(const engine::Dictionary& 功法, 主角* 英雄, 单位核心* 主目标, int64_t 基础伤害);
+    void _执行开枪(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
+    void _执行MP5(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
+    // A jagged line between two points on the character layer, shown 0.3 s (fire colours on
+    // request); nothing for a line shorter than 2 px.
+    void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式 = false);
     size_t 效果缓存条数() const { return _升级效果缓存.size(); }
     size_t 宝石缓存条数() const { return _宝石加成缓存.size(); }
 

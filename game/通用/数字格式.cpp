@@ -19,31 +19,56 @@ std::string 数字格式::千分位(int64_t 数) {
     return out;
 }
 
+namespace {
+
+struct 单位 {
+    double 大小;
+    const char* 名;
+};
+constexpr 单位 kUnits[] = {{1e11, "千亿"}, {1e8, "亿"}, {1e7, "千万"}, {1e4, "万"}};
+
+// The magnitude a (at least 10^4) in the largest unit it reaches, with the sign.
+std::string in_units(double a, bool negative) {
+    for (const 单位& u : kUnits) {
+        if (a < u.大小) continue;
+        std::string out = negative ? "-" : "";
+        out += 数字格式::数值(a / u.大小);
+        out += u.名;
+        return out;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string 数字格式::数值(double 数) {
+    if (!std::isfinite(数)) return "0";
+    char buf[48];
+    const double whole = std::round(数);
+    if (std::fabs(数 - whole) < 0.05) {
+        std::snprintf(buf, sizeof buf, "%.0f", whole == 0 ? 0.0 : whole);
+        return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.1f", 数);
+    std::string d(buf);
+    if (d.size() > 2 && d.compare(d.size() - 2, 2, ".0") == 0) d.resize(d.size() - 2);
+    if (d == "-0") d = "0";
+    return d;
+}
+
+std::string 数字格式::大数字(int64_t 数) {
+    const bool negative = 数 < 0;
+    // Unsigned negation: INT64_MIN has no positive counterpart.
+    const uint64_t magnitude = negative ? uint64_t(0) - static_cast<uint64_t>(数) : static_cast<uint64_t>(数);
+    if (magnitude < 10000) return std::to_string(数);
+    return in_units(static_cast<double>(magnitude), negative);
+}
+
 std::string 数字格式::大数字(double 数) {
     if (!std::isfinite(数)) return "0";
     const double a = std::fabs(数);
-    struct 单位 {
-        double 大小;
-        const char* 名;
-    };
-    static constexpr 单位 units[] = {{1e11, "千亿"}, {1e8, "亿"}, {1e7, "千万"}, {1e4, "万"}};
+    if (a >= 1e4) return in_units(a, 数 < 0);
     char buf[48];
-    for (const 单位& u : units) {
-        if (a < u.大小) continue;
-        const double q = a / u.大小;
-        const double whole = std::round(q);
-        const char* sign = 数 < 0 ? "-" : "";
-        if (std::fabs(q - whole) < 0.05) {
-            std::snprintf(buf, sizeof buf, "%s%.0f%s", sign, whole, u.名);
-        } else {
-            char digits[32];
-            std::snprintf(digits, sizeof digits, "%.1f", q);
-            std::string d(digits);
-            if (d.size() > 2 && d.compare(d.size() - 2, 2, ".0") == 0) d.resize(d.size() - 2);
-            std::snprintf(buf, sizeof buf, "%s%s%s", sign, d.c_str(), u.名);
-        }
-        return buf;
-    }
     std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(std::trunc(数)));
     return buf;
 }

@@ -140,6 +140,8 @@ void 战斗场景::搭建界面() {
     auto* log = panel(top, "日志区域", {8, 148}, {400, 186}, Color(0.02, 0.03, 0.05, 0.45), Color(0, 0, 0, 0), 8);
     auto* text = place(log, new engine::RichTextLabel("日志内容"), {8, 6}, {384, 174});
     text->set_font_size(17);
+    text->add_theme_constant_override("outline_size", 2);
+    text->add_theme_color_override("font_outline_color", Color(0, 0, 0, 0.85));
     text->set_scroll_following(true);
     text->set_mouse_filter(engine::MouseFilter::IGNORE);
 
@@ -180,7 +182,7 @@ void 战斗场景::搭建界面() {
     auto* mp_box = area(mp_panel, "蓝球容器", {0, 0}, {150, 150});
     place(mp_box, new 液体球("蓝球", 蓝球颜色), {0, 0}, {150, 150});
     label(mp_box, "灵力文字", "", {0, 58}, {150, 34}, 20, Color(1, 1, 1), engine::HAlign::CENTER);
-    label(mp_box, "封印", "", {0, 92}, {150, 24}, 15, Color(0.8, 0.65, 1.0), engine::HAlign::CENTER);
+    label(mp_box, "封印", "", {0, 92}, {150, 24}, 15, Color(0.72, 0.6, 0.86), engine::HAlign::CENTER);
 
     auto* bars = area(base, "技能栏和BUFF栏", {160, 0}, {400, 200});
     auto* buff_bar = place(bars, new engine::HBoxContainer("BUFF栏"), {0, 4}, {400, 44});
@@ -572,6 +574,11 @@ void 战斗场景::_on_等级提升日志(const Variant& 数据) {
     if (主角* hero = hero_.get()) hero->说话("升级了升级了！", 2.5);
     _更新等级文本();
     _更新经验条();
+    // A level-up raises the MP cap: the orb shows the new one.
+    if (GlobalData* gd = GlobalData::instance()) {
+        _缓存最大灵力 = gd->玩家.获取封印前灵力上限();
+        更新灵力(gd->当前灵力(), _缓存最大灵力);
+    }
     if (SaveManager* sm = SaveManager::instance()) sm->保存分片(SaveManager::当前槽位, SaveManager::分片_角色);
 }
 
@@ -675,7 +682,7 @@ void 战斗场景::_on_返回按钮按下() {
     if (engine::SceneTree* t = tree()) t->change_scene(主界面场景);
 }
 
-bool 战斗场景::打开命令行战斗(engine::SceneTree& 树, int64_t 编号) {
+bool 战斗场景::准备命令行战斗(int64_t 编号) {
     Variant table;
     if (RemoteConfig* rc = RemoteConfig::instance()) table = rc->读取JSON(战斗面板::关卡JSON路径);
     Dictionary map;
@@ -704,6 +711,11 @@ bool 战斗场景::打开命令行战斗(engine::SceneTree& 树, int64_t 编号)
     gd->使用自定义等级 = false;
     gd->木桩测试模式 = false;
     gd->世界Boss模式 = false;
+    return true;
+}
+
+bool 战斗场景::打开命令行战斗(engine::SceneTree& 树, int64_t 编号) {
+    if (!准备命令行战斗(编号)) return false;
     if (LoadingScreen* loading = LoadingScreen::instance()) loading->显示();
     树.change_scene(场景路径);
     return true;

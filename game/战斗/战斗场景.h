@@ -267,6 +267,8 @@ public:
     // level, after the current slot has been loaded as the main screen's first opening loads
     // it. False (with a warning) when no map has that number; nothing is changed then.
     static bool 打开命令行战斗(engine::SceneTree& 树, int64_t 编号);
+    // The same set-up without opening the scene (for screens that stage a fight themselves).
+    static bool 准备命令行战斗(int64_t 编号);
 
     void _ready() override;
     void _process(double delta) override;

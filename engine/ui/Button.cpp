@@ -162,8 +162,26 @@ void Button::_draw() {
     if (!shown.empty()) {
         double outline = std::max(0.0, get_theme_constant("outline_size"));
         double lh = f.line_height(fs);
-        double y = content.position.y + std::floor((content.size.y - lh) * 0.5) + f.ascent(fs);
-        draw_string({x + outline, y}, shown, fs, current_font_color(), outline, get_theme_color("font_outline_color"));
+        // A caption of several lines is one block, centred on the button's height; each line
+        // keeps the button's alignment within the block.
+        const size_t lines = size_t(std::count(shown.begin(), shown.end(), '\n')) + 1;
+        double y = content.position.y + std::floor((content.size.y - lh * double(lines)) * 0.5) + f.ascent(fs);
+        const Color colour = current_font_color();
+        const Color outline_colour = get_theme_color("font_outline_color");
+        std::string_view rest = shown;
+        while (true) {
+            const size_t nl = rest.find('\n');
+            const std::string_view line = rest.substr(0, nl);
+            double lx = x;
+            if (lines > 1 && align_ != HAlign::LEFT) {
+                const double spare = t.x - 2 * outline - f.text_width(line, fs);
+                lx += align_ == HAlign::RIGHT ? spare : std::floor(spare * 0.5);
+            }
+            draw_string({lx + outline, y}, line, fs, colour, outline, outline_colour);
+            if (nl == std::string_view::npos) break;
+            rest.remove_prefix(nl + 1);
+            y += lh;
+        }
     }
     if (ind.x > 0 && indicator_on_right())
         draw_indicator({content.end().x - ind.x, content.position.y + std::floor((content.size.y - ind.y) * 0.5), ind.x, ind.y});

@@ -1,8 +1,8 @@
 #pragma once
-// A button with a caption and an optional icon left of it. Styles per state (normal,
-// hover, pressed, hover_pressed, disabled, focus) and font colours per state come from the
-// theme. A flat button draws no plate; while held it (and any button whose style is empty)
-// shows a light overlay, so every press is seen.
+// A button with a caption and an optional icon left of it; a caption of several lines ("\n")
+// is drawn as one block. Styles per state (normal, hover, pressed, hover_pressed, disabled,
+// focus) and font colours per state come from the theme. A flat button draws no plate; while
+// held it (and any button whose style is empty) shows a light overlay, so every press is seen.
 #include <string>
 
 #include "engine/render/Texture.h"

@@ -28,14 +28,10 @@
 
 using namespace engine;
 
-namespace {
-
-void 存背包() { 成长外部操作::保存分片("inventory"); }
-void 通知物品更新() {
+void 系统测试::_存背包() { 成长外部操作::保存分片("inventory"); }
+void 系统测试::_通知物品更新() {
     if (EventBus* bus = EventBus::instance()) bus->emit("物品更新", Dictionary());
 }
-
-}  // namespace
 
 系统测试::系统测试() : Control("系统测试") {
     set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
@@ -45,6 +41,12 @@ void 通知物品更新() {
 void 系统测试::注册场景(SceneRegistry& 表) {
     if (!build::is_debug()) return;
     表.add(场景路径, [] { return new 系统测试(); });
+    // Preview: the panel with its special-affix picker open.
+    表.add("system-test-affixes", [] {
+        auto* panel = new 系统测试();
+        panel->wait_frames(1, [panel] { panel->_选择特殊词条武器(); });
+        return panel;
+    });
 }
 
 void 系统测试::_ready() {
@@ -53,7 +55,7 @@ void 系统测试::_ready() {
     dim->set_mouse_filter(MouseFilter::STOP);
 
     // "面板" holds the list and the close button directly, over a background in the dialog look.
-    constexpr Vec2 尺寸{640, 1080};
+    constexpr Vec2 尺寸{640, 1120};
     auto* panel = add_child(new Control("面板"));
     panel->set_size(尺寸);
     panel->set_anchors_and_offsets_preset(LayoutPreset::CENTER, LayoutPresetMode::KEEP_SIZE);
@@ -75,6 +77,8 @@ void 系统测试::_ready() {
     auto* list = panel->add_child(new ItemList("功能列表"));
     list->set_position({24, 88});
     list->set_size({尺寸.x - 48, 尺寸.y - 112});
+    // Rows a little closer than the kit's default, so every entry fits without scrolling.
+    list->add_theme_constant_override("v_separation", 3);
     list->item_selected.connect(Callable(this, "_on_功能选中", [this](int64_t i) { _on_功能选中(int(i)); }));
     list_ = list;
     Popups::close_on_escape(this);
@@ -90,9 +94,18 @@ void 系统测试::_ready() {
     _添加功能项("⬆⬆ 升100级", &系统测试::_升100级);
     _添加分组("⚔️ 装备测试");
     _添加功能项("⚔️ 生成旋风斩武器", &系统测试::_生成旋风斩武器);
+    _添加功能项("🟠🔴 生成橙/红装备各1件", &系统测试::_生成橙红装备);
+    _添加功能项("💎 生成先祖/远古/太古各1件", &系统测试::_生成特殊品质装备);
+    _添加功能项("⚔️ 选择特殊词条生成武器", &系统测试::_选择特殊词条武器);
     _添加功能项("🎽 生成护甲装备全套", &系统测试::_生成护甲装备全套);
+    _添加功能项("👑 模拟击败Boss x10", &系统测试::_模拟击败Boss10次);
+    _添加功能项("🔵 生成蓝色遗物×1", &系统测试::_生成测试蓝色遗物);
+    _添加功能项("🟡 生成黄色遗物×1", &系统测试::_生成测试黄色遗物);
+    _添加功能项("🟠 生成橙色遗物×1", &系统测试::_生成测试橙色遗物);
     _添加分组("🛠 其他");
+    _添加功能项("📺 广告测试", &系统测试::_广告测试);
     _添加功能项("🗑 清除背包", &系统测试::_清除背包);
+    _添加功能项("💀 清理存档并退出", &系统测试::_清理存档);
     _添加分组("⚡ 战斗测试");
     _添加功能项("🌍 进入世界Boss测试", &系统测试::_进入世界Boss测试);
 }
@@ -142,7 +155,7 @@ void 系统测试::_添加测试材料() {
     gd->添加物品("skill_004", "特级功法", 1000, "功法");
     gd->添加物品("gem_essence", "宝石精华", 100000, "宝石材料");
     gd->添加物品("enhance_stone", "强化石", 100000, "装备材料");
-    存背包();
+    _存背包();
     Log::print("[测试] 已添加测试材料");
 }
 
@@ -158,7 +171,7 @@ void 系统测试::_添加测试宝石() {
             gd->添加物品(id, v.dict_ref().get_string("名称"), 1, "宝石");
         }
     }
-    存背包();
+    _存背包();
     Log::print("[测试] 已添加所有辅助宝石");
 }
 
@@ -169,7 +182,7 @@ void 系统测试::_添加换界石() {
     gd->添加物品("hjs_00002", "魔法怪物石", 1000, "换界石");
     gd->添加物品("hjs_00003", "稀有怪物石", 1000, "换界石");
     gd->添加物品("hjs_00004", "Boss召唤石", 1000, "换界石");
-    存背包();
+    _存背包();
     Log::print("[测试] 已添加换界石");
 }
 
@@ -177,8 +190,8 @@ void 系统测试::_生成升级卡() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
     gd->添加物品("upgrade_card", "升级卡", 10, "消耗品");
-    存背包();
-    通知物品更新();
+    _存背包();
+    _通知物品更新();
     Log::print("[测试] 已生成升级卡 ×10");
 }
 
@@ -188,7 +201,7 @@ void 系统测试::_加灵石() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
     gd->增加灵石(10000000);
-    存背包();
+    _存背包();
     Log::print("[测试] 灵石 +1000w");
 }
 
@@ -228,7 +241,7 @@ void 系统测试::_生成旋风斩武器() {
                       {"词条", Array{affix}},
                       {"color", "#e67e22"}};
     gd->添加物品("test_xuanfeng_weapon", name, 1, "装备", weapon);
-    存背包();
+    _存背包();
     Log::print(format("[测试] 已生成旋风斩专属武器：%s", name));
 }
 
@@ -259,8 +272,8 @@ void 系统测试::_生成护甲装备全套() {
             ++n;
         }
     }
-    存背包();
-    通知物品更新();
+    _存背包();
+    _通知物品更新();
     Log::print(format("[测试] 已生成护甲装备全套：头盔/护手/衣服/鞋子 × 红色/先祖/远古/太古，共%d件，等级=%d", n, 等级));
     Log::print("  品质：红色/先祖/远古/太古");
     Log::print("  槽位：头盔/护手/衣服/鞋子");
@@ -272,7 +285,7 @@ void 系统测试::_清除背包() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
     gd->背包物品 = Array();
-    存背包();
+    _存背包();
     Log::print("[测试] 背包已清除");
 }
 

@@ -52,6 +52,13 @@ const 槽位分片* 查找槽位分片(std::string_view 名称) {
 
 int64_t 当前Unix秒() { return engine::Clock::unix_time_int(); }
 
+// A path inside a slot folder ("save_<n>/...").
+bool 是槽位路径(std::string_view 路径) {
+    if (路径.rfind("save_", 0) != 0) return false;
+    const size_t slash = 路径.find('/');
+    return slash != std::string_view::npos && slash > 5;
+}
+
 }  // namespace
 
 SaveManager::SaveManager() : Node(节点名) {
@@ -98,6 +105,8 @@ SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径, const D
 
 SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径,
                                            const std::function<void(engine::JsonWriter&)>& 写出) {
+    // The last guard of a wiped slot: the public operations have refused (and logged) already.
+    if (instance_ != nullptr && instance_->_槽位写入关闭 && 是槽位路径(路径)) return 0;
     // The text goes to the writer thread, so each save needs a buffer of its own; sized from
     // the file's last text, a megabyte bag shard grows it no more.
     static std::unordered_map<std::string, size_t> 上次大小;
@@ -125,7 +134,22 @@ bool SaveManager::_等待(std::initializer_list<写入票> 票) {
 
 void SaveManager::等待写入() { engine::WriterThread::flush(); }
 
-bool SaveManager::_确保槽位目录(int64_t 槽位) { return UserDir::make_dir(槽位目录(槽位)); }
+bool SaveManager::_确保槽位目录(int64_t 槽位) {
+    if (_槽位写入关闭) return false;
+    return UserDir::make_dir(槽位目录(槽位));
+}
+
+void SaveManager::关闭槽位写入() {
+    if (_槽位写入关闭) return;
+    _槽位写入关闭 = true;
+    Log::print("[SaveManager] 存档已清理，退出前不再写入任何槽位");
+}
+
+bool SaveManager::_拒绝槽位写入(int64_t 槽位, std::string_view 操作) const {
+    if (!_槽位写入关闭) return false;
+    Log::warning(format("[SaveManager] 存档已清理，拒绝写入槽位 %d（%s）", 槽位, std::string(操作)));
+    return true;
+}
 
 void SaveManager::_槽位已变(int64_t 槽位) {
     if (槽位 == 当前槽位) _当前槽位存在 = 已知::未知;
@@ -213,6 +237,7 @@ ZELVORAN_分片读取(设置, 分片_设置)
 // Save and load sequences
 
 bool SaveManager::保存分片(int64_t 槽位, std::string_view 分片名, 写入 方式) {
+    if (_拒绝槽位写入(槽位, 分片名)) return false;
     _确保槽位目录(槽位);
     写入票 t = 0;
     bool known = true;
@@ -253,6 +278,11 @@ struct 全部保存进度 {
 }  // namespace
 
 bool SaveManager::保存全部(int64_t 槽位, 写入 方式) {
+    if (_拒绝槽位写入(槽位, "全部")) {
+        _下次为自动保存 = false;
+        全部保存完成.emit(槽位, false);
+        return false;
+    }
     _确保槽位目录(槽位);
     _执行数据合理性校验();
 
@@ -350,6 +380,7 @@ Array SaveManager::列出所有存档() const {
 }
 
 void SaveManager::创建新档(int64_t 槽位, std::string_view 角色名) {
+    if (_拒绝槽位写入(槽位, "新存档")) return;
     _确保槽位目录(槽位);
     std::string failed;
     auto note = [&failed](bool ok, std::string_view name) {

@@ -121,6 +121,14 @@ public:
     void 删除存档(int64_t 槽位);
     static engine::Array 获取所有分片名();
 
+    // ---- The wipe before a quit. Once closed, every write into a slot folder is refused until
+    // the process ends (each refused save, shard save, new slot or import logs one line and
+    // answers false), so a deleted slot folder is not created again by a late save. The account
+    // file outside the slot folders is not a slot write. Nothing opens it again: a new process
+    // starts with it open.
+    void 关闭槽位写入();
+    bool 槽位写入已关闭() const { return _槽位写入关闭; }
+
     // ---- Whole-save export (存档管理器_导出.cpp)
     // The seven shards as read from the slot folder, keyed by name ({} for a file that is
     // missing or unreadable). "account" is the slot folder's own file, not the device's.
@@ -241,6 +249,9 @@ public:
     static std::string _生成设备UUID();
 
 private:
+    bool _槽位写入关闭 = false;
+    // True (after its one line) when the switch above refuses the operation.
+    bool _拒绝槽位写入(int64_t 槽位, std::string_view 操作) const;
     // Whether the current slot's meta file exists, known without a file look-up every frame.
     // Reset by every operation that may create or remove it.
     enum class 已知 : uint8_t { 未知, 是, 否 };

@@ -34,6 +34,7 @@ bool SaveManager::是合法分片名(std::string_view 分片名) {
 }
 
 bool SaveManager::导入存档(int64_t 槽位, const Dictionary& 导出) {
+    if (_拒绝槽位写入(槽位, "导入存档")) return false;
     _确保槽位目录(槽位);
     bool ok = true;
     std::vector<写入票> tickets;
@@ -73,6 +74,7 @@ bool SaveManager::导入分片(int64_t 槽位, std::string_view 分片名, const
         报告非法分片名(分片名);
         return false;
     }
+    if (_拒绝槽位写入(槽位, 分片名)) return false;
     _确保槽位目录(槽位);
     const 写入票 written = _写入JSON(分片路径(槽位, 分片名), 内容);
     if (分片名 == 分片_元信息) _元信息缓存[槽位] = 内容.duplicate(true);

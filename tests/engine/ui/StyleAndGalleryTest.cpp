@@ -4,6 +4,7 @@
 
 #include "UiTestScreen.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Font.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DefaultTheme.h"
@@ -98,6 +99,29 @@ TEST(Theme, OverridesWinOverAncestorThemesOverDefaults) {
     b->update_draw();
     EXPECT_EQ(b->draw_list().commands().back().op, DrawOp::ROUNDED_RECT);
     s.release(b->screen_rect().center());
+}
+
+TEST(Button, ACaptionOfSeveralLinesIsDrawnLineUnderLine) {
+    UiTestScreen s;
+    auto* b = s.add(new Button("B", "名称：编号\n    描述文字"));
+    b->set_alignment(HAlign::LEFT);
+    b->set_rect({0, 0, 360, 80});
+    s.frame();
+    EXPECT_GE(b->minimum_size().y, 2 * Font::shared().line_height(b->get_theme_font_size()));
+    b->update_draw();
+    std::vector<const DrawCommand*> texts;
+    for (const DrawCommand& c : b->draw_list().commands())
+        if (c.op == DrawOp::TEXT) texts.push_back(&c);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0]->text, "名称：编号");
+    EXPECT_EQ(texts[1]->text, "    描述文字");
+    EXPECT_GT(texts[1]->a.y, texts[0]->a.y);
+    EXPECT_DOUBLE_EQ(texts[1]->a.x, texts[0]->a.x);
+    // One line apart, the two-line block in the middle of the button's height.
+    const int fs = b->get_theme_font_size();
+    const double lh = Font::shared().line_height(fs);
+    EXPECT_DOUBLE_EQ(texts[1]->a.y - texts[0]->a.y, lh);
+    EXPECT_NEAR(texts[0]->a.y - Font::shared().ascent(fs) + lh, 40, 2);
 }
 
 TEST(Label, LongTextNeverSpillsWhenAskedToFit) {

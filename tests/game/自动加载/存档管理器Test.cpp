@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Callable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/core/Strings.h"
@@ -644,6 +646,61 @@ TEST_F(SaveManagerTest, AFailedBackgroundShardSaveIsToldAtTheNextFrameAndTheWait
     EXPECT_FALSE(sm().保存分片(0, SaveManager::分片_角色, SaveManager::写入::等待));
     EXPECT_EQ(spy.count(), 2);
     EXPECT_TRUE(sm().保存分片(0, SaveManager::分片_背包, SaveManager::写入::等待));
+}
+
+}  // namespace
+
+namespace {
+
+// The wipe's switch: once closed, no way of saving brings a deleted slot folder back.
+TEST_F(SaveManagerTest, ClosedSlotWritesRefuseEverySaveOfEverySlotWithOneLineEach) {
+    sm().保存全部(0, SaveManager::写入::等待);
+    sm().删除存档(0);
+    const std::string account_before = read("account.json");
+    sm().关闭槽位写入();
+    EXPECT_TRUE(sm().槽位写入已关闭());
+    EXPECT_TRUE(logs().contains(LogChannel::PRINT, "[SaveManager] 存档已清理，退出前不再写入任何槽位"));
+    int finished = 0;
+    bool finished_ok = true;
+    engine::Object listener;
+    sm().全部保存完成.connect(engine::Callable(&listener, "done", [&](int64_t, bool ok) {
+        ++finished;
+        finished_ok = ok;
+    }));
+
+    struct Case {
+        const char* what;
+        std::function<bool()> run;
+    };
+    const Case cases[] = {
+        {"全部", [&] { return sm().保存全部(0); }},
+        {"全部", [&] { return sm().保存全部(3, SaveManager::写入::等待); }},
+        {"inventory", [&] { return sm().保存分片(0, SaveManager::分片_背包); }},
+        {"account", [&] { return sm().保存分片(0, SaveManager::分片_账号, SaveManager::写入::等待); }},
+        {"meta", [&] { return sm().保存分片(1, SaveManager::分片_元信息); }},
+        {"导入存档", [&] { return sm().导入存档(0, Dictionary{{"player", Dictionary{{"name", "x"}}}}); }},
+        {"player", [&] { return sm().导入分片(0, "player", Dictionary{{"name", "x"}}); }},
+        {"player", [&] { return sm().导入分片JSON(0, "player", "{\"name\":\"x\"}"); }},
+        {"新存档", [&] { sm().创建新档(0); return false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        logs().clear();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(logs().texts(LogChannel::WARNING).size(), 1u);
+        EXPECT_TRUE(logs().contains(LogChannel::WARNING, std::string("（") + c.what + "）"));
+        EXPECT_FALSE(logs().contains("新存档创建完成"));
+    }
+    EXPECT_EQ(finished, 2) << "a refused whole save still tells its end";
+    EXPECT_FALSE(finished_ok);
+
+    // Nor does the auto-save, whatever time passes.
+    gd()._已初始化 = true;
+    step(10, 10.0);
+    sm().等待写入();
+    for (const char* dir : {"save_0", "save_1", "save_3"}) EXPECT_FALSE(UserDir::exists(dir)) << dir;
+    EXPECT_EQ(read("account.json"), account_before) << "the account file stays as it was";
+    EXPECT_TRUE(logs().texts(LogChannel::ERROR).empty());
 }
 
 }  // namespace

@@ -85,10 +85,10 @@ void 系统测试::_模拟击败Boss10次() {
             const Dictionary piece = s.make(quality, drop_level, grade);
             const std::string name = piece.get_string("name", "装备");
             // A full category refuses the piece; the report still lists it.
-            gd->添加物品(std::string(s.id前缀) + piece.get_string("slot"), name.empty() ? "装备" : name, 1, "装备",
-                        piece);
+            const bool placed = gd->添加物品(std::string(s.id前缀) + piece.get_string("slot"),
+                                             name.empty() ? "装备" : name, 1, "装备", piece);
             const Array affixes = piece.get_array("词条");
-            Log::print(format("    装备: %s（%d条词条）", name, int64_t(affixes.size())));
+            Log::print(format("    装备: %s（%d条词条）%s", name, int64_t(affixes.size()), placed ? "" : " [背包已满]"));
             for (const Variant& a : affixes) {
                 if (!a.is_dict()) continue;
                 Log::print(format("      [%s] %s", a.dict_ref().get_string("T级"), a.dict_ref().get_string("name")));

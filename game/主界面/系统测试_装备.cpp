@@ -88,6 +88,7 @@ void 系统测试::_选择特殊词条武器() {
 
     auto* scroll = dialog->content()->add_child(new ScrollContainer("词条列表"));
     scroll->set_custom_minimum_size({360, 400});
+    scroll->set_h_size_flags(SIZE_SHRINK_CENTER);
     scroll->set_horizontal_mode(ScrollMode::DISABLED);
     auto* rows = scroll->add_child(new VBoxContainer("行"));
     rows->set_separation(8);

@@ -96,6 +96,11 @@ std::string GlobalData::_生成随机昵称() {
 void GlobalData::_检测新手开局() {
     const int64_t slot = SaveManager::当前槽位;
     const std::string marker = 新手标记路径(slot);
+    // A wiped slot stays wiped until the quit; the next start grants again.
+    if (SaveManager* save = SaveManager::instance(); save != nullptr && save->槽位写入已关闭()) {
+        Log::print("[新手开局] 存档已清理，下次启动再发放初始物资");
+        return;
+    }
     if (UserDir::exists(marker)) {
         Log::print("[新手开局] 标记文件已存在，跳过发放：" + UserDir::absolute_path(marker));
         return;

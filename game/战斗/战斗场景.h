@@ -133,6 +133,8 @@ public:
     double _旋风斩灵力计时 = 0.0, _旋风斩伤害计时 = 0.0;
     int64_t _旋风斩功法槽位 = -1;
     std::array<double, 4> _技能冷却剩余{}, _技能总冷却{};
+    // Skill bar: per slot the tap overlay over its container (the skill module builds it).
+    std::array<engine::Weak<engine::Button>, 4> _技能图标点击按钮{};
     engine::Button* _倍速按钮 = nullptr;
     int64_t _倍速档位 = 2;
     engine::Control* _关卡示意图 = nullptr;

@@ -14,6 +14,7 @@
 #include "game/战斗/战斗主城.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/特效/伤害飘字.h"
+#include "game/战斗/特效/旋风攻击.h"
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(怪物通用脚本::场景路径, [] { return new 怪物通用脚本(); });
@@ -29,4 +30,5 @@ void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(战斗主城::场景路径, [] { return new 战斗主城(); });
     registry.add(战斗主城::指引箭头场景, [] { return new 指引箭头(); });
     registry.add(伤害飘字::场景路径, [] { return new 伤害飘字(); });
+    registry.add(旋风攻击::场景路径, [] { return new 旋风攻击(); });
 }

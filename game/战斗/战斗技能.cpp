@@ -68,19 +68,8 @@ void 战斗技能::确保普攻功法已装备() {
     engine::Log::print(engine::format("[战斗场景] 警告：未找到默认功法 %s", 默认普攻ID));
 }
 
-void 战斗技能::应用功法效果() {
-    清空数值缓存();
-    缓存特殊词条();
-}
-
-void 战斗技能::同步技能栏() {}
-void 战斗技能::绑定技能栏点击() {}
-void 战斗技能::恢复持续技能() {}
-void 战斗技能::缩放技能图标() {}
 void 战斗技能::_初始化残影池(::战斗场景*, engine::Node*) {}
 bool 战斗技能::释放装备功法(const Dictionary&, 主角*) { return false; }
-void 战斗技能::_开启旋风斩(const Dictionary&, int64_t, 主角*) {}
-void 战斗技能::_关闭旋风斩() {}
 void 战斗技能::_处理普攻Proc(const Dictionary&, 主角*, 单位核心*, int64_t) {}
 void 战斗技能::_执行开枪(主角*, 单位核心*, const Dictionary&) {}
 void 战斗技能::_执行MP5(主角*, 单位核心*, const Dictionary&) {}

@@ -1,19 +1,25 @@
 #pragma once
-// The fight's skill module, one of the components the fight scene root creates. This is its
-// number side: the skill index of the fight, the default basic attack, and every number of an
+// The fight's skill module, one of the components the fight scene root creates. Its number
+// side: the skill index of the fight, the default basic attack, and every number of an
 // equipped skill (effects at its level, mana cost, cooldown, support-gem values), computed
 // here and nowhere else; and the special-affix sums that the root keeps for the whole fight.
+// Its lasting side (战斗技能_技能栏.cpp, _旋风斩.cpp, _持续效果.cpp): the four-slot skill bar,
+// the whirlwind that is switched on and off and paid for every second, its restart in the next
+// fight scene, and the passive method's and aura's bonuses handed to the hero at the start.
 //
 // The skill index and the special-affix cache belong to the root; the module reaches them
 // through its back-reference and does without them (no index, no affixes) when it has none.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Variant.h"
+#include "engine/render/Color.h"
 #include "engine/render/Vec2.h"
 #include "engine/scene/Node.h"
 
@@ -21,6 +27,9 @@ class 战斗场景;
 class 特殊词条缓存;
 class 主角;
 class 单位核心;
+namespace engine {
+class SceneTree;
+}
 
 class 战斗技能 : public engine::Node {
 public:
@@ -29,7 +38,34 @@ public:
     static constexpr size_t _效果缓存上限 = 64;
     static constexpr size_t _宝石缓存上限 = 256;
 
+    // ---- Lasting side
+    static constexpr std::string_view 旋风斩ID = "active_phy_002";
+    static constexpr size_t 子弹池上限 = 40;
+    static constexpr size_t _闪电连线池上限 = 16;
+    static constexpr double 格子像素 = 68.0;
+    static constexpr double 图标边长 = 48.0;
+    static constexpr int 冷却文字字号 = 14;
+    static constexpr engine::Color 高亮颜色{0.4, 0.7, 1.0};
+    static constexpr engine::Color 默认提示颜色{1.0, 0.85, 0.3};
+    // The fire walls' colours, taken in turn (the index moves on before each wall takes one).
+    static constexpr std::array<engine::Color, 8> 火墙颜色表{
+        engine::Color(1.0, 0.35, 0.05), engine::Color(1.0, 0.15, 0.05), engine::Color(1.0, 0.8, 0.1),
+        engine::Color(0.9, 0.2, 0.6),   engine::Color(0.35, 0.45, 1.0), engine::Color(0.25, 0.9, 1.0),
+        engine::Color(0.25, 1.0, 0.45), engine::Color(0.65, 0.3, 1.0)};
+    // The sixteen hero-bonus keys of the fight start with their start values, in table order.
+    struct 功法加成键 {
+        std::string_view 键;
+        double 初值;
+    };
+    static constexpr std::array<功法加成键, 16> 功法加成表{{
+        {"atk_固定", 0}, {"def_固定", 0}, {"atk_pct_boost", 0}, {"def_pct_boost", 0},
+        {"speed_百分比", 0}, {"attack_range_固定", 0}, {"attack_target_固定", 0}, {"hp_regen", 0},
+        {"hp_regen_interval", 5.0}, {"mp_regen", 0}, {"mp_regen_interval", 5.0}, {"mp_regen_per_second", 0},
+        {"damage_reduction", 0}, {"double_damage_chance", 0}, {"hp_pct_boost", 0}, {"dodge_pct_boost", 0},
+    }};
+
     战斗技能();
+    ~战斗技能() override;
     std::string_view class_name() const override { return "战斗技能"; }
 
     // The fight scene root that owns the index and the affix cache.
@@ -57,22 +93,57 @@ public:
     engine::Dictionary _获取升级后效果(const engine::Dictionary& 功法);
     engine::Dictionary _解析效果(const engine::Dictionary& 功法) { return _获取升级后效果(功法); }
 
-    // The fight start's application of the skill effects: the number caches start empty and
-    // the special affixes are summed.
+    // The fight start's lasting effects: the number caches emptied, the passive method (slot 2)
+    // and the aura (slot 3) summed into the hero's bonuses, the shield buff, the aura picture,
+    // the life cap taken anew, and the special affixes summed last.
     void 应用功法效果();
-    // The skill bar, its taps, the lasting skills, the icon scaling and the afterimage pool come
-    // with the skill-bar and execution code; until then these change nothing.
+    // The bonus dictionary of the equipped passive method and aura (all sixteen keys), and the
+    // orb, sword and shield side effects it meets on the way when 应用 is set.
+    engine::Dictionary _构建功法加成(主角* 英雄, bool 应用);
+    // The guardian orbs and flying swords of a passive method come with their own code.
+    void _创建护灵珠效果(主角* 英雄, const engine::Dictionary& 效果, const engine::Dictionary& 功法);
+    void _创建御剑效果(主角*, const engine::Dictionary&, const engine::Dictionary&) {}
+
+    // The four slots shown: a cooldown overlay per icon, then the empty, locked or ready look.
     void 同步技能栏();
+    // A transparent tap overlay over each skill container, pressing like the slot's button.
     void 绑定技能栏点击();
-    void 恢复持续技能();
+    // Each icon with a picture scaled to 48 px on its larger side.
     void 缩放技能图标();
-    void _初始化残影池(::战斗场景* 场景, engine::Node* 英雄);
-    void 清空数值缓存();
-    // Casting by button, the whirlwind switch, the gun shots and the basic attack's procs come
-    // with the skill-execution code; until then no skill is cast (false) and these do nothing.
-    bool 释放装备功法(const engine::Dictionary& 功法, 主角* 英雄);
+    // The slot's button text (and frame) in the highlight colour, or back to plain.
+    void _更新技能按钮高亮(int64_t 槽位, bool 开启);
+    void _on_技能释放(int 编号);
+    void _on_技能栏图标点击(int 编号) { _on_技能释放(编号); }
+
+    // The whirlwind toggle. On: refused with a message when mana is short of one second's
+    // cost; otherwise flags set (here and carried in GlobalData), the whirlwind spawned around
+    // the hero with the damage and radius of this moment. Off: flags cleared, node freed.
     void _开启旋风斩(const engine::Dictionary& 功法, int64_t 槽位, 主角* 英雄);
     void _关闭旋风斩();
+    // Once a frame while on: one second's cost at each full second of game time, off when it
+    // cannot be paid or the hero is gone.
+    void 处理旋风斩持续(double delta);
+    // The whirlwind carried from the previous fight scene switched on again.
+    void 恢复持续技能();
+    void _初始化残影池(::战斗场景* 场景, engine::Node* 英雄);
+
+    // The root's pieces the executions use.
+    engine::SceneTree* _获取场景树() const;
+    void 技能日志(std::string_view 文本) { 写入战斗日志(文本); }
+    void 写入战斗日志(std::string_view 文本);
+    void _显示重要提示(std::string_view 文本, engine::Color 颜色 = 默认提示颜色);
+
+    // The next fire wall's colour: the index moves on (wrapping after 7), then gives its entry.
+    engine::Color 下一个火墙颜色();
+    int64_t _火墙颜色序号 = 0;
+    // Idle bullets of the gun and the MP5 and idle lightning lines: filled by their own code,
+    // freed here when the module leaves.
+    std::vector<engine::Weak<engine::Node>> _开枪子弹池, _mp5子弹池, _闪电连线池;
+    void _释放对象池();
+    void 清空数值缓存();
+    // Casting by button, the gun shots and the basic attack's procs come with the
+    // skill-execution code; until then no skill is cast (false) and these do nothing.
+    bool 释放装备功法(const engine::Dictionary& 功法, 主角* 英雄);
     void _处理普攻Proc(const engine::Dictionary& 功法, 主角* 英雄, 单位核心* 主目标, int64_t 基础伤害);
     void _执行开枪(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
     void _执行MP5(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
@@ -89,6 +160,8 @@ public:
     static bool _通用称号匹配(std::string_view 称号键, std::string_view 名称);
     // The cached value; 0 for a name the cache lacks or without a root.
     int64_t _获取装备特殊词条加成(std::string_view 名称) const;
+
+    void _exit_tree() override;
 
 private:
     engine::Dictionary* 索引() const;

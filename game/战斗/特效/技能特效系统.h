@@ -26,6 +26,7 @@
 
 class GridData;
 class 单位核心;
+class 旋风攻击;
 class 火花节点;
 namespace engine {
 class Node;
@@ -177,6 +178,14 @@ public:
     // burst of six shards, in the current scene.
     static void 触发Boss近战攻击(单位核心* 施法者, 单位核心* 目标,
                                  engine::Color 颜色 = engine::Color(0.8, 0.1, 0.1, 1.0));
+
+    // ---- Whirlwind
+    // A whirlwind made from its registered scene, placed under the parent (else the followed
+    // unit's current scene) and set up; invisible while effects are hidden, dealing its damage
+    // all the same. A duration of 0 or less never ends by itself: the caller frees it. None
+    // when the scene cannot be made or there is nowhere to put it.
+    static 旋风攻击* 生成旋风(int64_t 伤害, 单位核心* 跟随目标, double 半径 = 204.0, double 持续 = 2.5,
+                              double 间隔 = 0.25, engine::Node* 父节点 = nullptr);
 
     // Whether the player hides effects (read when an effect starts).
     static bool 特效已屏蔽();

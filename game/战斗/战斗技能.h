@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Variant.h"
 #include "engine/render/Color.h"
+#include "engine/render/Rect2.h"
 #include "engine/render/Vec2.h"
 #include "engine/scene/Node.h"
 
@@ -28,6 +29,7 @@ class 特殊词条缓存;
 class 主角;
 class 单位核心;
 namespace engine {
+class Label;
 class SceneTree;
 }
 
@@ -168,6 +170,16 @@ private:
     特殊词条缓存* 词条缓存() const;
     // The indexed entry of an id, or nullptr.
     const engine::Variant* 索引条目(std::string_view 功法ID) const;
+
+    // A slot label's own place and size, kept while a two-line locked text borrows more room.
+    struct 文字布局 {
+        engine::Rect2 区域;
+        int 字号 = 16;
+        bool 已记录 = false;
+    };
+    const engine::Rect2& 文字原位(size_t 槽位, const engine::Label& 文字);
+    void 文字复位(size_t 槽位, engine::Label& 文字);
+    std::array<文字布局, 4> text_rest_{};
 
     std::unordered_map<std::string, engine::Dictionary> _升级效果缓存;
     std::unordered_map<std::string, double> _宝石加成缓存;

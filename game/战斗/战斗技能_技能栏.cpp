@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Format.h"
+#include "engine/render/Rect2.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Button.h"
@@ -21,6 +22,7 @@
 
 using engine::Color;
 using engine::Dictionary;
+using engine::Rect2;
 using engine::Vec2;
 
 namespace {
@@ -29,6 +31,8 @@ constexpr Color kEmptyTint{0.3, 0.3, 0.3};
 constexpr Color kLockedTint{0.2, 0.2, 0.2};
 constexpr Color kEmptyText{0.4, 0.4, 0.4};
 constexpr Color kLockedText{0.35, 0.35, 0.35};
+constexpr double kTwoLineHeight = 40.0;
+constexpr int kTwoLineFont = 14;
 // The stand-in icon's colour per slot: basic attack, active skill, passive method, aura.
 constexpr Color kSlotColours[4] = {Color(0.78, 0.6, 0.3), Color(0.8, 0.3, 0.25), Color(0.3, 0.62, 0.4),
                                    Color(0.45, 0.4, 0.85)};
@@ -38,6 +42,21 @@ std::string slot_path(int n, std::string_view leaf) {
 }
 
 }  // namespace
+
+const engine::Rect2& 战斗技能::文字原位(size_t 槽位, const engine::Label& 文字) {
+    文字布局& rest = text_rest_[槽位];
+    if (!rest.已记录) {
+        rest = {engine::Rect2(文字.position(), 文字.size()), 文字.get_theme_font_size(), true};
+    }
+    return rest.区域;
+}
+
+void 战斗技能::文字复位(size_t 槽位, engine::Label& 文字) {
+    const Rect2 rest = 文字原位(槽位, 文字);
+    文字.set_position(rest.position);
+    文字.set_size(rest.size);
+    文字.set_font_size(text_rest_[槽位].字号);
+}
 
 void 战斗技能::同步技能栏() {
     ::战斗场景* root = 战斗场景.get();
@@ -83,6 +102,7 @@ void 战斗技能::同步技能栏() {
                 icon->set_modulate(kEmptyTint);
             }
             if (text != nullptr) {
+                文字复位(slot, *text);
                 text->set_text("空");
                 text->set_font_color(kEmptyText);
             }
@@ -94,6 +114,11 @@ void 战斗技能::同步技能栏() {
             if (text != nullptr) {
                 text->set_text(name + "\n(未解锁)");
                 text->set_font_color(kLockedText);
+                // Two lines: the label takes the room of the absent picture above it.
+                const Rect2& rest = 文字原位(slot, *text);
+                text->set_position(Vec2(rest.position.x, rest.end().y - kTwoLineHeight));
+                text->set_size(Vec2(rest.size.x, kTwoLineHeight));
+                text->set_font_size(kTwoLineFont);
             }
         } else {
             if (icon != nullptr) {
@@ -110,6 +135,7 @@ void 战斗技能::同步技能栏() {
                 icon->set_modulate(Color::white());
             }
             if (text != nullptr) {
+                文字复位(slot, *text);
                 text->set_text(name);
                 text->set_font_color(Color::white());
             }
@@ -161,7 +187,9 @@ void 战斗技能::_更新技能按钮高亮(int64_t 槽位, bool 开启) {
     }
     if (button == nullptr) return;
     button->set_font_color(开启 ? 高亮颜色 : Color::white());
-    // The bar's buttons carry no caption: a frame in the same colour shows the highlight.
+    // The bar's buttons carry no caption and no plate: a frame in the same colour shows the
+    // highlight while it is on.
+    button->set_flat(!开启);
     if (开启) {
         auto frame = std::make_shared<engine::StyleBoxFlat>(Color(高亮颜色.r, 高亮颜色.g, 高亮颜色.b, 0.12f));
         frame->set_border_width_all(3);

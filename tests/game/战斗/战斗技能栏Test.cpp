@@ -128,6 +128,21 @@ TEST_F(SkillBarTest, IconsScaleTo48AndEachContainerGetsOneTapOverlay) {
     }
 }
 
+TEST_F(SkillBarTest, LeavingFreesEveryPooledNodeThatStillExists) {
+    auto* idle = new engine::Node("子弹");  // detached, as a pool keeps it
+    auto* gone = new engine::Node("连线");
+    skills->_开枪子弹池.push_back(idle);
+    skills->_闪电连线池.push_back(gone);
+    gone->free();  // a pool may hold entries freed elsewhere
+    skills->_mp5子弹池.push_back(new engine::Node("子弹"));
+    const engine::Weak<engine::Node> a(idle), b(skills->_mp5子弹池[0].get());
+    skills->_exit_tree();
+    EXPECT_EQ(a.get(), nullptr);
+    EXPECT_EQ(b.get(), nullptr);
+    EXPECT_TRUE(skills->_开枪子弹池.empty());
+    EXPECT_TRUE(skills->_闪电连线池.empty());
+}
+
 TEST_F(SkillBarTest, TheFireWallColoursTurnFromTheSecondEntry) {
     EXPECT_EQ(skills->下一个火墙颜色(), 战斗技能::火墙颜色表[1]);
     for (int i = 0; i < 6; ++i) skills->下一个火墙颜色();

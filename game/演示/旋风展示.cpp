@@ -5,8 +5,6 @@
 
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
-#include "engine/ui/ColorRect.h"
-#include "engine/ui/Label.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位列表.h"
 #include "game/战斗/战斗场景.h"
@@ -57,13 +55,9 @@ private:
         战斗技能* skills = fight.技能模块();
         skills->同步技能栏();
         skills->_开启旋风斩(whirl, 1, &hero);
-        // The basic attack's slot part-way through a cooldown, as the HUD's step shows it.
-        if (engine::Control* overlay = fight._冷却覆盖层组.empty() ? nullptr : fight._冷却覆盖层组[0].get()) {
-            const auto* icon = static_cast<const engine::Control*>(overlay->parent());
-            overlay->set_size({icon->size().x, icon->size().y * 0.6});
-            overlay->set_visible(true);
-            if (engine::Label* label = fight._冷却文字组[0].get()) label->set_text("3.2");
-        }
+        // The basic attack's slot part-way through a cooldown: the HUD's step draws it.
+        fight._技能总冷却[0] = 8.0;
+        fight._技能冷却剩余[0] = 3.2;
         // A ring of the stage's monsters round the hero, inside the reach and beyond it.
         size_t placed = 0;
         for (单位核心* m : *manager.怪物列表) {

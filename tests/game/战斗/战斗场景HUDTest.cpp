@@ -227,7 +227,11 @@ TEST_F(FightHudTest, TheWhirlwindButtonTogglesWhateverTheCooldown) {
     const int64_t mp = gd().当前灵力();
     s->_日志内容->clear();
     s->_on_技能释放(2);
-    EXPECT_EQ(s->_日志内容->text(), "") << "a toggle, not a cooldown refusal";
+    EXPECT_TRUE(s->_旋风斩激活) << "a toggle, not a cooldown refusal";
+    EXPECT_EQ(s->_日志内容->text(), "[color=#4a8fbf]旋风斩开启[/color]\n");
+    EXPECT_EQ(gd().当前灵力(), mp);
+    s->_on_技能释放(2);
+    EXPECT_FALSE(s->_旋风斩激活);
     EXPECT_EQ(gd().当前灵力(), mp);
 }
 

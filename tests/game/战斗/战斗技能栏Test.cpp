@@ -319,6 +319,19 @@ TEST_F(WhirlwindToggleTest, ARunningWhirlwindStartsAgainInTheNextFightUnlessUneq
     EXPECT_EQ(whirl(third), nullptr);
 }
 
+TEST_F(WhirlwindToggleTest, TappingTheIconTogglesLikeTheSlotsButton) {
+    战斗场景* s = open_fight();
+    equip(1, whirlwind(1));
+    gd().设置当前灵力(30);
+    engine::Button* tap = s->_技能图标点击按钮[1].get();
+    ASSERT_NE(tap, nullptr);
+    tap->pressed.emit();
+    EXPECT_TRUE(s->_旋风斩激活);
+    EXPECT_NE(whirl(s), nullptr);
+    tap->pressed.emit();
+    EXPECT_FALSE(s->_旋风斩激活);
+}
+
 TEST_F(WhirlwindToggleTest, SwitchingOffFreesTheWhirlwindAndTheHerosDeathSwitchesItOff) {
     战斗场景* s = open_fight();
     equip(1, whirlwind(1));

@@ -11,7 +11,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/input/Input.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Line.h"
 #include "engine/scene/SceneTree.h"
@@ -121,6 +120,8 @@ std::string special_event_line(std::string_view name) {
     // The scene's own step is capped; the battle manager child takes the step as it comes.
     set_max_step(最大帧时间);
     set_process(true);
+    // Sees every event before the controls and takes none: a tap on a button may begin a drag.
+    set_process_input(true);
 }
 
 战斗场景::~战斗场景() = default;
@@ -134,7 +135,8 @@ void 战斗场景::搭建界面() {
     // Top strip: frame rate, monster counter, stage strip, minimap; the battle log below it.
     auto* top = panel(ui, "上区", {0, 0}, {kWidth, 140}, Color(0.03, 0.04, 0.07, 0.55), Color(0, 0, 0, 0), 0);
     label(top, "FPS标签", "FPS: --", {12, 6}, {160, 24}, 16, Color(0.55, 0.9, 0.55));
-    label(top, "怪物数量", "怪物 0/0", {12, 32}, {300, 28}, 20, Color(1.0, 0.85, 0.7));
+    label(top, "怪物标题", "怪物", {12, 32}, {48, 28}, 20, Color(0.85, 0.8, 0.75));
+    label(top, "怪物数量", "0/0", {60, 32}, {252, 28}, 20, Color(1.0, 0.85, 0.7));
     top->add_child(new 关卡示意图())->set_position({10, 62});
     place(top, new 小地图(), {540, 4}, {176, 132});
     auto* log = panel(top, "日志区域", {8, 148}, {400, 186}, Color(0.02, 0.03, 0.05, 0.45), Color(0, 0, 0, 0), 8);
@@ -157,7 +159,7 @@ void 战斗场景::搭建界面() {
     // Function area at the right edge, the speed button under it.
     auto* middle = area(ui, "中区", {0, 0}, {kWidth, 1280});
     auto* fn = area(middle, "功能区", {606, 204}, {108, 232});
-    auto* expand = place(fn, new engine::Button("展开按钮", "功能 ▾"), {0, 0}, {108, 48});
+    auto* expand = place(fn, new engine::Button("展开按钮", "▶ 功能"), {0, 0}, {108, 48});
     expand->set_font_size(20);
     auto* box = place(fn, new engine::VBoxContainer("功能面板"), {-44, 54}, {152, 176});
     for (auto [name, caption] : {std::pair{"自动战斗按钮", "自动战斗"}, std::pair{"自动技能按钮", "自动技能"},
@@ -165,9 +167,11 @@ void 战斗场景::搭建界面() {
         auto* c = box->add_child(new engine::CheckBox(name, caption));
         c->set_font_size(20);
         c->set_custom_minimum_size({152, 40});
+        c->set_all_styles(engine::StyleBoxFlat::make_rounded(Color(0.05, 0.06, 0.09, 0.82), 8, 1,
+                                                            Color(0.5, 0.45, 0.32, 0.7)));
     }
     box->set_visible(false);
-    auto* speed = place(ui, new engine::Button("倍速按钮", "2倍速"), {606, 442}, {108, 48});
+    auto* speed = place(ui, new engine::Button("倍速按钮", "倍速x2"), {606, 442}, {108, 48});
     speed->set_font_size(20);
 
     // Bottom: orbs at the sides, the skill bar with the buff bar above it between them, the
@@ -340,7 +344,7 @@ void 战斗场景::_ready() {
     // 18. The saved speed level, held to what the player may use.
     const int64_t top = gd != nullptr ? std::max<int64_t>(1, gd->获取最大倍速档位()) : 3;
     _倍速档位 = std::clamp<int64_t>(gd != nullptr ? gd->倍速档位 : 2, 1, top);
-    战斗辅助->_设置倍速(_倍速档位);
+    战斗辅助->_设置倍速(double(_倍速档位));
     战斗辅助->_更新倍速按钮样式();
     // 19.
     for (size_t i = 1; i < 监听事件.size(); ++i) 注册监听(i);
@@ -373,7 +377,9 @@ void 战斗场景::_ready() {
     if (dummy || world_boss) {
         for (const char* path : {"UI层/上区/小地图", "UI层/上区/日志区域", "UI层/倍速按钮"})
             if (auto* c = get_node_as<engine::Control>(path)) c->set_visible(false);
-        战斗辅助->_设置倍速(1);
+        _倍速档位 = 1;  // the player's own level stays in GlobalData
+        战斗辅助->_设置倍速(1.0);
+        战斗辅助->_更新倍速按钮样式();
     }
     // 26. Last: the damage numbers.
     _初始化飘字池();
@@ -421,6 +427,7 @@ void 战斗场景::_启动战斗延时() {
     hero_ = m->主角.get();
     主角* hero = hero_.get();
     if (hero != nullptr) 战斗技能->_初始化残影池(this, hero);
+    战斗辅助->_设置倍速优化(_是倍速模式);  // the hero exists only now
     if (_首次进入) {
         _首次进入 = false;
         战斗技能->确保普攻功法已装备();
@@ -508,23 +515,6 @@ void 战斗场景::_on_复活() {
     if (战斗管理器* m = 管理器()) m->当前状态 = 战斗管理器::进行中;
 }
 
-void 战斗场景::_更新buff(double delta) {
-    buff管理器* buffs = buff管理();
-    if (buffs == nullptr) return;
-    buffs->更新buff(delta);
-    主角* hero = hero_.get();
-    if (hero == nullptr) return;
-    // The stones' combat bonuses last the whole fight: they multiply every frame's total.
-    Dictionary total = buffs->计算总加成();
-    if (const 战斗管理器* m = 管理器()) {
-        total.set("atk", total.get_float("atk", 1.0) * (1.0 + m->_换界石攻击加成));
-        total.set("def", total.get_float("def", 1.0) * (1.0 + m->_换界石防御加成));
-        total.set("speed", total.get_float("speed", 1.0) * (1.0 + m->_换界石移速加成));
-    }
-    hero->更新buff加成(total);
-    hero->功法恢复更新(delta);
-}
-
 buff管理器* 战斗场景::buff管理() const { return dynamic_cast<buff管理器*>(_buff管理器); }
 小地图* 战斗场景::小地图控件() const { return get_node_as<小地图>("UI层/上区/小地图"); }
 关卡示意图* 战斗场景::示意图() const { return get_node_as<关卡示意图>("UI层/上区/关卡示意图"); }
@@ -603,53 +593,6 @@ void 战斗场景::说出特殊事件(std::vector<std::string> 名称, size_t �
 void 战斗场景::_on_提示信息(const Variant& 数据) {
     const std::string text = 数据.is_dict() ? 数据.dict_ref().get_string("text") : std::string();
     if (!text.empty()) _显示重要提示(text);
-}
-
-void 战斗场景::_process(double delta) {
-    // The delayed bag save: one save a second after the first change of a burst.
-    if (_背包脏) {
-        _背包保存计时 += delta;
-        if (_背包保存计时 >= 背包保存间隔) {
-            _背包脏 = false;
-            _背包保存计时 = 0.0;
-            if (SaveManager* sm = SaveManager::instance()) sm->保存分片(SaveManager::当前槽位, SaveManager::分片_背包);
-        }
-    }
-    if (!_通关计时暂停) _通关计时器 += delta;
-    _fps_accum += delta;
-    ++_fps_frames;
-    if (_fps_accum >= 0.5) {
-        _fps_display = static_cast<double>(_fps_frames) / _fps_accum;
-        _fps_accum = 0.0;
-        _fps_frames = 0;
-        if (FPS标签 != nullptr) FPS标签->set_text(engine::format("FPS: %d", int64_t(std::lround(_fps_display))));
-    }
-    // Until the frame loop takes them over: the watches, the cooldowns and the orbs at their targets.
-    if (const 主角* h = hero_.get()) 更新血量(h->当前生命, h->最大生命);
-    if (GlobalData* gd = GlobalData::instance(); gd != nullptr && gd->当前灵力() != _上次灵力值) {
-        _上次灵力值 = gd->当前灵力();
-        更新灵力(_上次灵力值, _缓存最大灵力);
-    }
-    _更新技能冷却(delta);
-    _更新经验条();
-    if (血球 != nullptr && 血球当前填充 != 血球目标填充) 血球->set_fill_percent(血球当前填充 = 血球目标填充);
-    if (蓝球 != nullptr && 蓝球当前填充 != 蓝球目标填充) 蓝球->set_fill_percent(蓝球当前填充 = 蓝球目标填充);
-    _更新buff(delta);
-
-    主角* hero = hero_.get();
-    if (hero == nullptr || hero->当前生命 <= 0) return;
-    using engine::Input;
-    using engine::Key;
-    Vec2 dir;
-    if (Input::is_key_pressed(Key::A)) dir.x -= 1;
-    if (Input::is_key_pressed(Key::D)) dir.x += 1;
-    if (Input::is_key_pressed(Key::W)) dir.y -= 1;
-    if (Input::is_key_pressed(Key::S)) dir.y += 1;
-    const bool steering = dir.x != 0 || dir.y != 0;
-    hero->手动控制中 = steering;
-    if (!steering) return;
-    if (hero->是否正在移动) hero->_停止移动();
-    hero->自由移动(dir.normalized(), delta);
 }
 
 void 战斗场景::_exit_tree() {

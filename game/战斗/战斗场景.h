@@ -31,6 +31,7 @@ class 关卡示意图;
 class 伤害飘字;
 class 单位核心;
 namespace engine {
+class InputEvent;
 class SceneTree;
 class BaseButton;
 class Button;
@@ -51,7 +52,8 @@ class 战斗场景 : public engine::Node2D,
                  public 普攻Proc接口,
                  public 开枪接口,
                  public MP5接口,
-                 public 吸血飘字接口 {
+                 public 吸血飘字接口,
+                 public 卡住计时接口 {
 public:
     static constexpr std::string_view 场景路径 = "场景/战斗/战斗场景";
     static constexpr std::string_view 主界面场景 = "场景/主界面/主场景";
@@ -170,6 +172,40 @@ public:
     double _世界Boss上报计时 = 0.0;
     // The end-of-entry-frame calls in the order they ran (each fight start runs them once).
     std::vector<std::string_view> _入场调用顺序;
+
+    // --- frame loop, movement input and stuck rescue ---
+    static constexpr double 手势死区 = 10.0;      // px of drag that do not move the hero
+    static constexpr double 手势满速距离 = 80.0;  // px of drag per unit of direction
+    static constexpr int 卡住搜索半径 = 5;        // rings of cells a rescue looks through
+    static constexpr double 球体动画速度 = 2.5;
+    engine::Vec2 _WASD方向;
+    // A cell a stuck hero may be moved to and its ring (1 to 卡住搜索半径).
+    struct 卡住候选 {
+        engine::Vec2i 格子;
+        int 距离 = 0;
+    };
+    std::vector<卡住候选> _卡住候选;  // kept between rescues: no allocation after the first
+    void _input(const engine::InputEvent& 事件) override;
+    // The first finger's drag; answers whether the event belonged to it.
+    bool _处理手势输入(const engine::InputEvent& 事件);
+    engine::Vec2 _计算移动方向() const;
+    void _检测主角卡住(double delta);
+    void 重置卡住计时器(engine::Vec2 当前位置) override;
+    // The cell of the nearest living monster; false when none lives.
+    bool _获取最近怪物格子(engine::Vec2i& 出) const;
+    static 卡住候选 _选最近方向候选(std::span<const 卡住候选> 候选, engine::Vec2i 主角格子, engine::Vec2i 目标格子);
+    void _执行卡住修正();
+    void _更新FPS(double delta);
+    void _更新球体动画(double delta);
+    // The hero's HP and the player's MP against what the orbs show.
+    void _监视血量灵力();
+    void _更新手动移动(double delta);
+    // Frame steps whose work lives with the side modes, the fight end and the loot flight.
+    void _更新木桩DPS(double delta);
+    void _更新世界Boss(double delta);
+    // The victory countdown; true when it has left the stage (the frame stops there).
+    bool _处理胜利切换倒计时(double delta);
+    void _更新磁吸飞行(double delta);
 
     // --- operations ---
     void _初始化子模块();

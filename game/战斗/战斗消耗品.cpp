@@ -24,3 +24,5 @@ void 战斗消耗品::缓存消耗品引用() {
 
 // The slots are filled from the potion bag by the potion code; until then they stay empty.
 void 战斗消耗品::从背包加载药剂() {}
+void 战斗消耗品::更新药剂冷却(double) {}
+void 战斗消耗品::检测自动喝药(double) {}

@@ -18,4 +18,7 @@ public:
 
     void 缓存消耗品引用();
     void 从背包加载药剂();
+    // Once a frame, with the root's capped step.
+    void 更新药剂冷却(double delta);
+    void 检测自动喝药(double delta);
 };

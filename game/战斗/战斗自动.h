@@ -19,4 +19,7 @@ public:
     void _on_自动战斗切换(bool 开启);
     void _on_自动技能切换(bool 开启);
     void _on_自动复活切换(bool 开启);
+    // Once a frame after manual movement, with the root's capped step.
+    void 处理自动战斗(double delta);
+    void 处理自动技能(double delta);
 };

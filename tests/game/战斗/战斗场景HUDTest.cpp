@@ -42,6 +42,7 @@ protected:
         registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
         registry_.add(伤害飘字::场景路径, [] { return new 伤害飘字(); });
         gd().自动普攻开关 = false;
+        gd().倍速档位 = 1;  // game time = real time
         const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
         gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
         gd().当前关卡序号 = 1;

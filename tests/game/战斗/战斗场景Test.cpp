@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/input/Input.h"
+#include "engine/input/InputRouter.h"
 #include "engine/io/WriterThread.h"
 #include "engine/render/Line.h"
 #include "engine/ui/Button.h"
@@ -42,6 +42,7 @@ protected:
         registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
         registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
         gd().自动普攻开关 = false;
+        gd().倍速档位 = 1;  // game time = real time unless a test asks for more
         const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
         gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
         gd().当前关卡序号 = 1;
@@ -147,18 +148,19 @@ TEST_F(FightSceneTest, WasdSteersTheHeroWhileHeLives) {
     战斗场景* s = open_fight();
     主角* hero = s->当前主角();
     const Vec2 start = hero->position();
-    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::D, true));
+    engine::InputRouter& router = engine::InputRouter::shared();
+    router.dispatch(tree(), engine::InputEvent::key_event(engine::Key::D, true));
     frame(10);
     EXPECT_TRUE(hero->手动控制中);
     EXPECT_GT(hero->position().x, start.x);
-    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::D, false));
+    router.dispatch(tree(), engine::InputEvent::key_event(engine::Key::D, false));
     frame();
     EXPECT_FALSE(hero->手动控制中);
     const Vec2 rest = hero->position();
     hero->当前生命 = 0;
-    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::W, true));
+    router.dispatch(tree(), engine::InputEvent::key_event(engine::Key::W, true));
     frame(5);
-    engine::Input::update_state(engine::InputEvent::key_event(engine::Key::W, false));
+    router.dispatch(tree(), engine::InputEvent::key_event(engine::Key::W, false));
     EXPECT_DOUBLE_EQ(hero->position().y, rest.y);
 }
 

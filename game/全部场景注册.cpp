@@ -12,6 +12,7 @@
 #include "game/演示/加载界面演示.h"
 #include "game/演示/单位展示.h"
 #include "game/演示/战斗HUD展示.h"
+#include "game/演示/战斗功能面板展示.h"
 #include "game/演示/战斗挂件展示.h"
 #include "game/演示/地图展示.h"
 #include "game/演示/天赋树演示.h"
@@ -28,6 +29,7 @@ void 注册全部场景() {
     NPC展示::register_scene();
     战斗挂件展示::register_scene();
     战斗HUD展示::register_scene();
+    战斗功能面板展示::register_scene();
     主城展示::register_scene();
     启动场景::注册(engine::SceneRegistry::global());
     注册通用场景();

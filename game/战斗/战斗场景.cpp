@@ -171,7 +171,7 @@ void 战斗场景::搭建界面() {
                                                             Color(0.5, 0.45, 0.32, 0.7)));
     }
     box->set_visible(false);
-    auto* speed = place(ui, new engine::Button("倍速按钮", "倍速x2"), {606, 442}, {108, 48});
+    auto* speed = place(ui, new engine::Button("倍速按钮", "倍速x2"), {606, 452}, {108, 46});
     speed->set_font_size(20);
 
     // Bottom: orbs at the sides, the skill bar with the buff bar above it between them, the

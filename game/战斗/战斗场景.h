@@ -179,6 +179,7 @@ public:
     static constexpr int 卡住搜索半径 = 5;        // rings of cells a rescue looks through
     static constexpr double 球体动画速度 = 2.5;
     engine::Vec2 _WASD方向;
+    engine::Dictionary _buff总加成;  // this frame's buff totals, held by the hero as well
     // A cell a stuck hero may be moved to and its ring (1 to 卡住搜索半径).
     struct 卡住候选 {
         engine::Vec2i 格子;

@@ -112,11 +112,17 @@ void 战斗场景::_更新buff(double delta) {
     buffs->更新buff(delta);
     主角* hero = hero_.get();
     if (hero == nullptr) return;
-    Dictionary total = buffs->计算总加成();
+    // Written in place: the hero holds this same dictionary, so nothing is allocated a frame.
+    Dictionary& total = _buff总加成;
+    buffs->计算总加成(total);
     if (const 战斗管理器* m = 管理器()) {
-        if (m->_换界石攻击加成 > 0) total.set("atk", total.get_float("atk", 1.0) * (1.0 + m->_换界石攻击加成));
-        if (m->_换界石防御加成 > 0) total.set("def", total.get_float("def", 1.0) * (1.0 + m->_换界石防御加成));
-        if (m->_换界石移速加成 > 0) total.set("speed", total.get_float("speed", 1.0) * (1.0 + m->_换界石移速加成));
+        auto scale = [&total](std::string_view key, double bonus) {
+            if (bonus > 0)
+                if (engine::Variant* v = total.find(key)) *v = v->as_float(1.0) * (1.0 + bonus);
+        };
+        scale("atk", m->_换界石攻击加成);
+        scale("def", m->_换界石防御加成);
+        scale("speed", m->_换界石移速加成);
     }
     hero->更新buff加成(total);
     hero->功法恢复更新(delta);

@@ -165,6 +165,12 @@ void buff管理器::更新buff(double delta) {
 }
 
 Dictionary buff管理器::计算总加成() const {
+    Dictionary out;
+    计算总加成(out);
+    return out;
+}
+
+void buff管理器::计算总加成(Dictionary& 出) const {
     double atk = 1, speed = 1, def = 1, atk_speed = 1, crit = 0;
     for (const auto& w : list_) {
         const buff显示* b = w.get();
@@ -180,7 +186,11 @@ Dictionary buff管理器::计算总加成() const {
         atk_speed *= factor(effect, "atk_speed_multiplier", "");
         if (const Variant* v = effect.find("crit_chance_add"); v != nullptr && v->is_number()) crit += v->as_float();
     }
-    return Dictionary{{"atk", atk}, {"speed", speed}, {"def", def}, {"atk_speed", atk_speed}, {"crit_chance", crit}};
+    出.set("atk", atk);
+    出.set("speed", speed);
+    出.set("def", def);
+    出.set("atk_speed", atk_speed);
+    出.set("crit_chance", crit);
 }
 
 void buff管理器::移除buff(std::string_view buff_id) {

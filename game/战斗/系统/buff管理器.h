@@ -38,6 +38,9 @@ public:
     void 更新buff(double delta);
     // {"atk", "speed", "def", "atk_speed", "crit_chance"}.
     engine::Dictionary 计算总加成() const;
+    // The same totals written into 出 in place (the fight's every-frame form: no allocation once
+    // 出 holds the five keys).
+    void 计算总加成(engine::Dictionary& 出) const;
     void 移除buff(std::string_view buff_id);
     void 清空所有buff();
     // The configured effect of an active buff of that id; {} otherwise.

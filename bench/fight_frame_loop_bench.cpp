@@ -1,0 +1,105 @@
+// The fight root's own frame, without the battle manager and the units: 150 living monsters
+// round the hero, nothing cast, the HUD unchanged (the bag save, the clear timer, the frame
+// rate with the monster counter twice a second, the cooldown step, the buffs, the orbs, the
+// HP and MP watch, the stuck check). And one drag event of the tracked finger through the
+// input router, which walks the canvas (150 monster cards on screen) for each pointer event.
+//   BM_战斗场景帧          one call of the root's per-frame update, with its allocations
+//   BM_战斗场景拖动事件    one drag event routed through the tree
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "BenchUserDir.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputRouter.h"
+#include "engine/scene/SceneTree.h"
+#include "game/战斗/单位/主角.h"
+#include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/地图/网格数据.h"
+#include "game/战斗/战斗场景.h"
+#include "game/战斗/系统/战斗管理器.h"
+#include "game/主界面/战斗面板.h"
+#include "game/自动加载/事件总线.h"
+#include "game/自动加载/全局数据.h"
+#include "platform/RemoteConfig.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kMonsters = 150;
+
+struct FightRoot {
+    BenchUserDir dir{"fight-frame-loop"};
+    engine::LogCapture quiet{false};
+    engine::SceneTree tree;
+    战斗场景* scene = nullptr;
+
+    FightRoot() {
+        engine::Random::seed(46);
+        tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
+        tree.add_singleton(new EventBus(), EventBus::节点名);
+        auto* gd = new GlobalData();
+        tree.add_singleton(gd, GlobalData::节点名);
+        const engine::Variant table = RemoteConfig::instance()->读取JSON(战斗面板::关卡JSON路径);
+        gd->当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
+        gd->当前关卡序号 = 1;
+        gd->倍速档位 = 1;
+        gd->自动普攻开关 = false;
+        scene = new 战斗场景();
+        tree.set_current_scene(scene);
+        tree.advance_frame(kFrame);
+        // The manager stops: the monsters stand where they are put, on an open room round the hero.
+        战斗管理器* m = scene->管理器();
+        m->set_process(false);
+        主角* hero = scene->当前主角();
+        hero->当前生命 = hero->最大生命 = int64_t(1) << 40;
+        hero->网格数据->生成简单网格(40, 40);
+        hero->设置到格子({20, 20});
+        for (单位核心* u : *m->怪物列表)
+            if (u != nullptr) u->queue_free();
+        m->怪物列表->clear();
+        engine::Node* layer = scene->get_node("角色层");
+        for (int i = 0; i < kMonsters; ++i) {
+            auto* mon = new 怪物通用脚本();
+            mon->网格数据 = hero->网格数据;
+            layer->add_child(mon);
+            mon->设置到格子({15 + i % 11, 13 + i / 11});
+            mon->当前生命 = mon->最大生命 = 1000;
+            m->怪物列表->添加(mon);
+        }
+        for (int i = 0; i < 60; ++i) tree.advance_frame(kFrame);  // every label and orb settled
+    }
+};
+
+void BM_战斗场景帧(benchmark::State& s) {
+    FightRoot f;
+    const uint64_t a0 = bench::alloc_count();
+    uint64_t frames = 0;
+    for (auto _ : s) {
+        f.scene->_process(kFrame);
+        ++frames;
+    }
+    s.counters["allocs/frame"] = double(bench::alloc_count() - a0) / double(frames ? frames : 1);
+    s.counters["monsters"] = double(f.scene->_查询存活敌人数量());
+}
+
+void BM_战斗场景拖动事件(benchmark::State& s) {
+    FightRoot f;
+    engine::InputRouter& router = engine::InputRouter::shared();
+    const engine::Vec2 at{360, 700};
+    router.dispatch(f.tree, engine::InputEvent::touch(0, at, true));
+    double dx = 0;
+    for (auto _ : s) {
+        dx = dx > 60 ? 0 : dx + 1;
+        router.dispatch(f.tree, engine::InputEvent::drag(0, at + engine::Vec2(dx, 0), engine::Vec2(1, 0)));
+    }
+    router.dispatch(f.tree, engine::InputEvent::touch(0, at, false));
+    router.reset();
+    s.counters["monsters"] = double(f.scene->_查询存活敌人数量());
+}
+
+}  // namespace
+
+BENCHMARK(BM_战斗场景帧)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+BENCHMARK(BM_战斗场景拖动事件)->Unit(benchmark::kMicrosecond)->MinTime(0.5);

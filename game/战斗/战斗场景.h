@@ -205,7 +205,7 @@ public:
     void _更新木桩DPS(double delta);
     void _更新世界Boss(double delta);
     // The victory countdown; true when it has left the stage (the frame stops there).
-    bool _处理胜利切换倒计时(double delta);
+    bool _更新胜利切换倒计时(double delta);
     void _更新磁吸飞行(double delta);
 
     // --- operations ---

@@ -61,7 +61,7 @@ void 战斗场景::_process(double delta) {
     }
     if (gd != nullptr && gd->木桩测试模式) _更新木桩DPS(delta);
     if (gd != nullptr && gd->世界Boss模式) _更新世界Boss(delta);
-    if (_胜利切换中 && _处理胜利切换倒计时(delta)) return;
+    if (_胜利切换中 && _更新胜利切换倒计时(delta)) return;
     if (!_通关计时暂停) _通关计时器 += delta;
     _更新FPS(delta);
     _更新技能冷却(delta);
@@ -328,5 +328,5 @@ void 战斗场景::_执行卡住修正() {
 // ---- Steps whose work lives with other concerns: empty here until they are filled.
 void 战斗场景::_更新木桩DPS(double) {}
 void 战斗场景::_更新世界Boss(double) {}
-bool 战斗场景::_处理胜利切换倒计时(double) { return false; }
+bool 战斗场景::_更新胜利切换倒计时(double) { return false; }
 void 战斗场景::_更新磁吸飞行(double) {}

@@ -276,16 +276,11 @@ TEST_F(WhirlwindToggleTest, ItPaysEachSecondUntilTheManaRunsOut) {
 
 // The game-time step drives the payments, so at speed level 3 they come three times as often.
 TEST_F(WhirlwindToggleTest, AtSpeedThreePaymentsComeThreeTimesAsOftenInRealTime) {
-    struct Driver : engine::Node {
-        explicit Driver(战斗技能* k) : Node("驱动"), skills(k) { set_process(true); }
-        void _process(double delta) override { skills->处理旋风斩持续(delta); }
-        战斗技能* skills;
-    };
+    // The root's frame drives the upkeep while the whirlwind runs.
     战斗场景* s = open_fight();
     equip(1, whirlwind(1));
     gd().设置当前灵力(40);
     skills->_开启旋风斩(gd().已装备功法[1].dict_ref(), 1, s->当前主角());
-    s->add_child(new Driver(skills));
     s->当前主角()->set_process(false);  // no natural regeneration in between
     tree().set_time_scale(3.0);
     frame(61);  // just over one real second: three seconds of game time

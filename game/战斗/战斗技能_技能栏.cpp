@@ -72,6 +72,11 @@ void 战斗技能::同步技能栏() {
         auto* text = root->get_node_as<engine::Label>(slot_path(n, engine::format("技能容器%d/技能文字%d", n, n)));
 
         if (icon != nullptr) {
+            // The icon is a square of the bar's icon size about its own centre, so the cooldown
+            // overlay, which takes the icon's rectangle, covers the picture and nothing more.
+            const Vec2 centre = icon->position() + icon->size() * 0.5;
+            icon->set_size(Vec2(图标边长, 图标边长));
+            icon->set_position(centre - Vec2(图标边长, 图标边长) * 0.5);
             // The old overlay goes at once (the root's lists drop it here), so the new one keeps
             // its name.
             while (icon->child_count() > 0) icon->child(0)->free();

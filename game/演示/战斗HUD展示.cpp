@@ -6,6 +6,7 @@
 #include "engine/ui/RichTextMarkup.h"
 #include "engine/ui/TextureRect.h"
 #include "game/战斗/单位/主角.h"
+#include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/伤害飘字.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
@@ -60,25 +61,10 @@ void 战斗HUD展示::布置() {
         写入战斗日志(text);
     }
 
-    // The active slot cooling down, its overlay as the skill bar builds it.
-    auto* icon = get_node_as<engine::TextureRect>("UI层/下区/底部面板/技能栏和BUFF栏/技能栏/技能2/技能容器2/技能图标2");
-    if (icon != nullptr) {
-        auto* overlay = icon->add_child(new engine::ColorRect("冷却覆盖", Color(0, 0, 0, 0.55)));
-        overlay->set_mouse_filter(engine::MouseFilter::IGNORE);
-        overlay->set_size({icon->size().x, 0});
-        auto* text = overlay->add_child(new engine::Label("冷却倒计时"));
-        text->set_anchors_preset(engine::LayoutPreset::FULL_RECT);
-        text->set_horizontal_alignment(engine::HAlign::CENTER);
-        text->set_vertical_alignment(engine::VAlign::CENTER);
-        text->set_font_size(14);
-        text->set_mouse_filter(engine::MouseFilter::IGNORE);
-        _冷却覆盖层组.assign(4, {});
-        _冷却文字组.assign(4, {});
-        _冷却覆盖层组[1] = overlay;
-        _冷却文字组[1] = text;
-        _技能冷却剩余[1] = 4.6;
-        _技能总冷却[1] = 6.0;
-    }
+    // The active slot cooling down, on the overlay the skill bar built for it.
+    战斗技能->同步技能栏();
+    _技能冷却剩余[1] = 4.6;
+    _技能总冷却[1] = 6.0;
     _显示重要提示("火球术 灵力不足（需要 8，当前 3）", Color(0.4, 0.7, 1.0));
 }
 

@@ -314,6 +314,25 @@ TEST_F(WhirlwindToggleTest, ARunningWhirlwindStartsAgainInTheNextFightUnlessUneq
     EXPECT_EQ(whirl(third), nullptr);
 }
 
+// The HUD's step grows the overlay with the remaining share; its seconds stay centred on it.
+TEST_F(WhirlwindToggleTest, TheCooldownOverlayCoversItsShareOfTheIconWithTheSecondsCentred) {
+    战斗场景* s = open_fight();
+    s->_技能冷却剩余[1] = 4.0;
+    s->_技能总冷却[1] = 8.0;
+    frame();
+    auto* overlay = s->_冷却覆盖层组[1].get();
+    auto* label = s->_冷却文字组[1].get();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(label, nullptr);
+    const auto* icon = static_cast<const engine::Control*>(overlay->parent());
+    EXPECT_TRUE(overlay->is_visible());
+    EXPECT_EQ(overlay->position(), engine::Vec2());
+    EXPECT_NEAR(overlay->size().x, icon->size().x, 1e-9);
+    EXPECT_NEAR(overlay->size().y, icon->size().y * (4.0 - 1.0 / 60) / 8.0, 0.5);
+    EXPECT_EQ(label->position(), engine::Vec2());
+    EXPECT_EQ(label->size(), overlay->size());
+}
+
 TEST_F(WhirlwindToggleTest, TappingTheIconTogglesLikeTheSlotsButton) {
     战斗场景* s = open_fight();
     equip(1, whirlwind(1));

@@ -7,6 +7,7 @@
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/SubView.h"
+#include "engine/scene/NodeCast.h"
 
 namespace engine {
 
@@ -22,9 +23,9 @@ void CanvasItem::set_visible(bool v) {
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
-        if (auto* ci = dynamic_cast<const CanvasItem*>(n)) {
+        if (auto* ci = node_cast<CanvasItem>(n)) {
             if (!ci->visible_) return false;
-        } else if (auto* layer = dynamic_cast<const CanvasLayer*>(n)) {
+        } else if (auto* layer = node_cast<CanvasLayer>(n)) {
             if (!layer->is_visible()) return false;
         }
     }
@@ -57,23 +58,23 @@ int CanvasItem::absolute_z_index() const {
 CanvasItem* CanvasItem::parent_item() const {
     Node* p = parent();
     if (!p) return nullptr;
-    auto* ci = dynamic_cast<CanvasItem*>(p);
+    auto* ci = node_cast<CanvasItem>(p);
     // A sub-view's children start a world of their own.
-    if (!ci || dynamic_cast<SubView*>(ci)) return nullptr;
+    if (!ci || node_cast<SubView>(p)) return nullptr;
     return ci;
 }
 
 CanvasLayer* CanvasItem::canvas_layer() const {
     for (Node* n = parent(); n; n = n->parent()) {
-        if (auto* l = dynamic_cast<CanvasLayer*>(n)) return l;
-        if (dynamic_cast<SubView*>(n)) return nullptr;
+        if (auto* l = node_cast<CanvasLayer>(n)) return l;
+        if (node_cast<SubView>(n)) return nullptr;
     }
     return nullptr;
 }
 
 SubView* CanvasItem::sub_view() const {
     for (Node* n = parent(); n; n = n->parent())
-        if (auto* v = dynamic_cast<SubView*>(n)) return v;
+        if (auto* v = node_cast<SubView>(n)) return v;
     return nullptr;
 }
 

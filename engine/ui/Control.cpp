@@ -7,6 +7,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/SubView.h"
+#include "engine/scene/NodeCast.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/StyleBoxEmpty.h"
 #include "engine/ui/Tooltip.h"
@@ -89,7 +90,7 @@ Control::~Control() {
 
 // ---------------------------------------------------------------- geometry
 
-Control* Control::parent_control() const { return dynamic_cast<Control*>(parent()); }
+Control* Control::parent_control() const { return node_cast<Control>(parent()); }
 
 bool Control::managed_by_container() const {
     Control* p = parent_control();
@@ -98,7 +99,7 @@ bool Control::managed_by_container() const {
 
 Vec2 Control::parent_area_size() const {
     if (Control* p = parent_control()) return p->size();
-    if (auto* v = dynamic_cast<SubView*>(parent())) return v->size().to_vec2();
+    if (auto* v = node_cast<SubView>(parent())) return v->size().to_vec2();
     if (SubView* v = sub_view()) return v->size().to_vec2();
     return Canvas::screen_size();
 }
@@ -115,14 +116,18 @@ void Control::commit_rect(Vec2 pos, Vec2 sz) {
     // Children anchored to this rectangle (or placed by this container) follow.
     if (is_container()) queue_layout();
     for (Node* n : children())
-        if (auto* c = dynamic_cast<Control*>(n)) c->queue_layout();
+        if (auto* c = node_cast<Control>(n)) c->queue_layout();
     Weak<Control> self(this);
     _size_changed();
     if (self.get()) resized.emit();
 }
 
 void Control::offsets_from_rect(const Rect2& r) {
-    Vec2 area = parent_area_size();
+    // Anchored at the top-left corner the parent's area plays no part, and finding it may walk
+    // up the tree: controls placed by hand (floating numbers) move every frame.
+    const bool top_left = anchors_[SIDE_LEFT] == 0 && anchors_[SIDE_TOP] == 0 && anchors_[SIDE_RIGHT] == 0 &&
+                          anchors_[SIDE_BOTTOM] == 0;
+    const Vec2 area = top_left ? Vec2() : parent_area_size();
     offsets_[SIDE_LEFT] = r.position.x - anchors_[SIDE_LEFT] * area.x;
     offsets_[SIDE_TOP] = r.position.y - anchors_[SIDE_TOP] * area.y;
     offsets_[SIDE_RIGHT] = r.position.x + r.size.x - anchors_[SIDE_RIGHT] * area.x;

@@ -73,6 +73,13 @@ int64_t 战斗辅助::_查询存活敌人数量() const {
     return 战斗场景 != nullptr ? 战斗场景->_查询存活敌人数量() : 0;
 }
 
+void 战斗辅助::_查询存活敌人(engine::Vec2 位置, int64_t 半径格, std::vector<单位核心*>& 输出) const {
+    if (战斗场景 != nullptr)
+        战斗场景->_查询存活敌人(位置, 半径格, 输出);
+    else
+        输出.clear();
+}
+
 void 战斗辅助::更新怪物数量() {
     if (战斗场景 == nullptr || 战斗场景->_怪物数量标签 == nullptr) return;
     const int64_t living = _查询存活敌人数量();

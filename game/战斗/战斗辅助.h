@@ -4,11 +4,14 @@
 // 战斗场景 and keeps no copy of them.
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Color.h"
+#include "engine/render/Vec2.h"
 #include "engine/scene/Node.h"
 
 class 战斗场景;
+class 单位核心;
 
 class 战斗辅助 : public engine::Node {
 public:
@@ -40,5 +43,8 @@ public:
     // "living/total"; the total is fixed once known for this fight scene.
     void 更新怪物数量();
     void 更新地图信息();
+    // The root's live-enemy query handed on: the count, or the living enemies within 半径格 cells
+    // of 位置; 0 or nothing without a root.
     int64_t _查询存活敌人数量() const;
+    void _查询存活敌人(engine::Vec2 位置, int64_t 半径格, std::vector<单位核心*>& 输出) const;
 };

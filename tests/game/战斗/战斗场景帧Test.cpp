@@ -397,6 +397,16 @@ TEST_F(FightFrameTest, TheCounterTakesItsTotalOnceFromTheStageOrTheRift) {
     }
 }
 
+TEST(FightSupportAloneTest, WithoutItsRootTheQueryAnswersNothing) {
+    战斗辅助 loose;
+    EXPECT_EQ(loose._查询存活敌人数量(), 0);
+    std::vector<单位核心*> out{nullptr};
+    loose._查询存活敌人({0, 0}, 3, out);
+    EXPECT_TRUE(out.empty());
+    loose._on_倍速按下();  // no root: nothing to change, no crash
+    loose.更新怪物数量();
+}
+
 TEST_F(FightFrameTest, TheCounterAndTheFrameRateRefreshTwiceASecondInTheirColours) {
     战斗场景* s = open_fight();
     struct Case {

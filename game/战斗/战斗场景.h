@@ -20,6 +20,7 @@
 
 class 战斗管理器;
 class 主角;
+class 单位核心;
 class 战斗技能;
 class 战斗自动;
 class 战斗消耗品;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -143,10 +144,7 @@ public:
     std::vector<engine::Weak<engine::Node>> _开枪子弹池, _mp5子弹池, _闪电连线池;
     void _释放对象池();
     void 清空数值缓存();
-    // Casting by button, the gun shots and the basic attack's procs come with the
-    // skill-execution code; until then no skill is cast (false) and these do nothing.
-    bool 释放装备功法(const engine::Dictionary& 功法, 主角* 英雄);
-    void _处理普攻Proc(const engine::Dictionary& 功法, 主角* 英雄, 单位核心* 主目标, int64_t 基础伤害);
+    // The gun shots come with their own code; until then they do nothing.
     void _执行开枪(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
     void _执行MP5(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
     // A jagged line between two points on the character layer, shown 0.3 s (fire colours on
@@ -164,6 +162,73 @@ public:
     int64_t _获取装备特殊词条加成(std::string_view 名称) const;
 
     void _exit_tree() override;
+
+    // ---- Casting: the active-skill dispatcher, the shared skill hit, and the area, leap and
+    // dash executions (the executions of the other modes are filled in by their own files).
+    static constexpr double 崩山击时长 = 0.35;
+    static constexpr double 冲刺时长 = 0.08;  // each dash leg, and the pause after a strike
+    static constexpr double 范围旋风时长 = 2.5;
+    static constexpr double 火墙间隔 = 0.18;
+    static constexpr int64_t 神罚上限 = 12;
+
+    // The numbers of one skill hit: the base of the hero's damage formula, the damage after
+    // the multiplier and the skill-damage bonus (at least 1), and the crit roll's answer with
+    // the critical multiplier applied (halves away from zero).
+    struct 技能伤害 {
+        int64_t 基础 = 0;
+        int64_t 伤害 = 0;
+        bool 暴击 = false;
+    };
+    // The hit's numbers without dealing them; the armour break and the skill-damage bonus come
+    // from the hero's snapshot of this frame. The attack is rolled anew unless given.
+    static 技能伤害 _计算技能伤害(主角& 英雄, 单位核心& 目标, double 倍率);
+    static 技能伤害 _计算技能伤害(主角& 英雄, 单位核心& 目标, double 倍率, int64_t 攻击);
+    // The skill hit every execution shares: the numbers above, then the target's 受到伤害.
+    // Nothing (all zero) without a hero or target.
+    static 技能伤害 _技能命中(主角* 英雄, 单位核心* 目标, double 倍率);
+    static 技能伤害 _技能命中(主角* 英雄, 单位核心* 目标, double 倍率, int64_t 攻击);
+
+    // One cast of an equipped skill by the hero: true when it took place (its damage may still
+    // be on its way), false when nothing happened. Neither MP nor cooldowns are touched.
+    bool 释放装备功法(const engine::Dictionary& 功法, 主角* 英雄);
+
+    // Hits every visible live enemy whose own cell is within the radius (the larger of the two
+    // cell differences); answers the number hit.
+    int64_t _执行AoE(主角* 英雄, int64_t 半径格, double 倍率);
+    // Leaps onto where the target stands now in 0.35 s and slams, hitting every visible live
+    // enemy within the splash (pixels / 68) of the landing point.
+    void _执行崩山击(主角* 英雄, 单位核心* 目标, int64_t 溅射格, double 倍率, std::string_view 名称);
+    // Dashes from entry to entry (0.08 s a leg, 0.08 s after a strike); dead entries are
+    // skipped without a pause. The log line counts every entry.
+    void _执行狂风骤雨(主角* 英雄, const std::vector<单位核心*>& 目标列表, double 倍率, std::string_view 名称);
+    // Units of the group "unit" that are visible, alive and of side 1.
+    static bool _是可见存活敌人(const 单位核心* 单位);
+    // The nearest visible live enemy to the point (the first of equals), or nullptr.
+    单位核心* _获取最近存活敌人(engine::Vec2 点) const;
+    // The root's live-enemy query of this frame: all of them, their count, and those within
+    // 半径格 cells of a point (written into 输出); empty and 0 without a root.
+    std::span<单位核心* const> _查询存活敌人() const;
+    int64_t _查询存活敌人数量() const;
+    void _查询存活敌人(engine::Vec2 位置, int64_t 半径格, std::vector<单位核心*>& 输出) const;
+    // The point clamped onto the centres of the map's border cells; unchanged without a grid.
+    engine::Vec2 _钳制到地图内(engine::Vec2 点) const;
+    // The root's fast mode (speed level 2 or more); false without a root.
+    bool _是倍速模式() const;
+
+    // The executions and the proc that come with their own files; until then they start nothing.
+    void _执行闪电链(主角* 英雄, 单位核心* 首个目标, double 倍率, const engine::Dictionary& 效果,
+                     std::string_view 名称);
+    void _执行残影爆发(主角* 英雄, int64_t 数量, double 倍率, std::string_view 名称, const engine::Dictionary& 效果);
+    单位核心* _选取火墙最佳目标(const std::vector<单位核心*>& 候选, const std::vector<单位核心*>& 已选,
+                               double 半径像素);
+    void _执行火墙(主角* 英雄, engine::Vec2 中心, int64_t 半径格, double 时长, double 间隔, double 倍率,
+                   std::string_view 名称);
+    void _延迟放置火墙(主角* 英雄, engine::Vec2 中心, int64_t 半径格, double 时长, double 间隔, double 倍率,
+                       std::string_view 名称, double 延迟);
+    void _执行VorelOut(主角* 英雄, engine::Vec2 发射点, 单位核心* 目标, int64_t 爆炸半径格, double 倍率,
+                       std::string_view 名称);
+    void _处理普攻Proc(const engine::Dictionary& 功法, 主角* 英雄, 单位核心* 目标, int64_t 基础伤害);
+    // ---- end of casting
 
 private:
     engine::Dictionary* 索引() const;

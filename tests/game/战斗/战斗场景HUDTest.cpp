@@ -185,8 +185,16 @@ TEST_F(FightHudTest, OnlyTheActiveSlotCastsAndEachRefusalWritesItsLineAndChanges
          name + "：附近无目标"},
         {"no mana", [&] { gd().设置当前灵力(cost - 1); },
          engine::format("%s 灵力不足（需要 %d，当前 %d）", name, cost, cost - 1)},
-        // The cast itself answers false for now: a failed cast changes nothing either.
-        {"cast fails", [] {}, ""},
+        // The cast itself refuses (the only enemy lies beyond the fireball's reach): its own
+        // line, and nothing is charged either.
+        {"cast refused",
+         [&] {
+             for (engine::Node* n : tree().nodes_in_group("unit"))
+                 if (auto* u = 单位核心::转单位(n); u && u->阵营 == 1 && u->position() != Vec2(5000, 5000))
+                     u->当前生命 = 0;
+             frame();
+         },
+         name + "：附近无目标（共1敌人）"},
     };
     for (const Case& c : cases) {
         s = open_fight();

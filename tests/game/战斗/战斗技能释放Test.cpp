@@ -205,8 +205,10 @@ TEST_F(ActiveSkillTest, AoeWithNoEnemyInReachStillSpawnsItsWhirlwindAndLogsNoHit
     EXPECT_DOUBLE_EQ(w->攻击半径, 3 * kCell);
     EXPECT_EQ(w->伤害值, 200);  // stored attack x F, no bonus, no crit
     const engine::Weak<旋风攻击> kept(w);
-    advance(2.7);
-    EXPECT_EQ(kept.get(), nullptr);  // gone after its 2.5 s
+    advance(2.4);
+    EXPECT_NE(kept.get(), nullptr);
+    advance(0.6);  // 2.5 s, then its 0.2 s fade
+    EXPECT_EQ(kept.get(), nullptr);
 }
 
 TEST_F(ActiveSkillTest, TheAreaHitMeasuresOnTheUnitsOwnCells) {

@@ -237,11 +237,14 @@ public:
     std::vector<单位核心*> _存活敌人缓存;
     int64_t _缓存帧号 = -1;
     int64_t _缓存总数 = 0;
+    // Their global positions when the cache was built, side by side for the radius queries.
+    std::vector<engine::Vec2> _存活敌人位置;
     // The damage numbers: all of them in making order, the free ones as a stack, and the
     // index of the number to restart when none is free.
     std::vector<伤害飘字*> _飘字池;
     std::vector<伤害飘字*> _飘字空闲栈;
     size_t _飘字轮转索引 = 0;
+    engine::Node2D* _飘字角色层 = nullptr;  // a child of this root, found when the pool is made
 
     // The HP and MP displays: "%s/%s" in the large-number form and the orbs' targets; HP skips
     // unchanged values. MP shows the seal mark "封N%" of the passive and aura skills.
@@ -260,7 +263,8 @@ public:
     // frame's first ask: deaths within the frame show from the next. Valid until the frame ends.
     std::span<单位核心* const> _查询存活敌人();
     int64_t _查询存活敌人数量();
-    // Those within 半径格 cells (68 px each) of a point, written into 输出 (cleared first).
+    // Those within 半径格 cells (68 px each) of a point, written into 输出 (cleared first); the
+    // positions are those of the frame's first ask (a frame's movement is a few pixels).
     void _查询存活敌人(engine::Vec2 位置, int64_t 半径格, std::vector<单位核心*>& 输出);
     // A line of the battle log (markup; names from data must be escaped). Ten paragraphs at
     // most, the empty one after the last line break included.

@@ -170,10 +170,21 @@ std::span<单位核心* const> 战斗场景::_查询存活敌人() {
     const int64_t frame = t != nullptr ? int64_t(t->frame()) : -2;
     if (frame != _缓存帧号 || t == nullptr) {
         _存活敌人缓存.clear();
+        _存活敌人位置.clear();
+        const engine::Node* last_parent = nullptr;
+        engine::Transform2D parent_transform;
         if (t != nullptr) {
             for (engine::Node* n : t->group_view("unit")) {
                 单位核心* u = 单位核心::转单位(n);
-                if (u != nullptr && u->当前生命 > 0 && u->阵营 == 1) _存活敌人缓存.push_back(u);
+                if (u == nullptr || u->当前生命 <= 0 || u->阵营 != 1) continue;
+                // Units share one parent (the character layer): its transform once, not per unit.
+                if (u->parent() != last_parent || last_parent == nullptr) {
+                    last_parent = u->parent();
+                    const engine::CanvasItem* item = u->parent_item();
+                    parent_transform = item != nullptr ? item->global_transform() : engine::Transform2D();
+                }
+                _存活敌人缓存.push_back(u);
+                _存活敌人位置.push_back(parent_transform.xform(u->position()));
             }
         }
         _缓存帧号 = frame;
@@ -191,9 +202,11 @@ void 战斗场景::_查询存活敌人(Vec2 位置, int64_t 半径格, std::vect
     输出.clear();
     const double r = double(半径格) * 格子像素;
     const double r2 = r * r;
-    for (单位核心* u : _查询存活敌人()) {
-        const Vec2 d = u->global_position() - 位置;
-        if (d.x * d.x + d.y * d.y <= r2) 输出.push_back(u);
+    const std::span<单位核心* const> all = _查询存活敌人();
+    const Vec2* at = _存活敌人位置.data();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const double dx = at[i].x - 位置.x, dy = at[i].y - 位置.y;
+        if (dx * dx + dy * dy <= r2) 输出.push_back(all[i]);
     }
 }
 
@@ -285,6 +298,7 @@ void 战斗场景::_执行MP5(主角* 英雄, 单位核心* 主目标, const Dic
 
 void 战斗场景::_初始化飘字池() {
     if (!_飘字池.empty()) return;
+    _飘字角色层 = get_node_as<engine::Node2D>("角色层");
     engine::SceneTree* t = tree();
     _飘字池.reserve(飘字池大小);
     _飘字空闲栈.reserve(飘字池大小);
@@ -337,7 +351,12 @@ void 战斗场景::_显示伤害飘字(单位核心* 角色, int64_t 伤害值, 
     if (_飘字池.empty()) return;
     伤害飘字* n = _获取可用飘字();
     if (n == nullptr) return;
-    const Vec2 at = 角色->global_position() - global_position() + Vec2(engine::Random::range_real(-20.0, 20.0), -40.0);
+    // Units stand on the character layer, a plain offset under this root: no tree walk for them.
+    const engine::Node2D* layer = _飘字角色层;
+    const Vec2 base = layer != nullptr && 角色->parent() == layer && layer->rotation() == 0 && layer->scale() == Vec2(1, 1)
+                          ? layer->position() + 角色->position()
+                          : 角色->global_position() - global_position();
+    const Vec2 at = base + Vec2(engine::Random::range_real(-20.0, 20.0), -40.0);
     n->初始化(伤害值, at, 是否暴击, hero, 伤害类型);
 }
 

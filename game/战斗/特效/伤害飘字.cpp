@@ -15,6 +15,7 @@ using engine::Vec2;
     set_font_size(字号);
     set_outline(5, Color(0.05, 0.03, 0.02, 0.95));
     set_mouse_filter(engine::MouseFilter::IGNORE);
+    set_font_color(颜色_);
 }
 
 std::string 伤害飘字::_格式化伤害(int64_t 值) { return 数字格式::大数字(值); }
@@ -34,11 +35,11 @@ void 伤害飘字::初始化(int64_t 伤害值, Vec2 位置, bool 是否暴击, 
     正在播放 = true;
     set_process(true);
     Color color = 普通颜色;
-    double scale = 1.2;
+    double factor = 1.2;
     if (伤害类型 == "闪避") {
         set_text("闪避");
         color = 闪避颜色;
-        scale = 1.3;
+        factor = 1.3;
     } else if (是吸血) {
         const uint64_t amount = 伤害值 < 0 ? uint64_t(0) - uint64_t(伤害值) : uint64_t(伤害值);
         set_text("+" + std::to_string(amount));
@@ -51,13 +52,17 @@ void 伤害飘字::初始化(int64_t 伤害值, Vec2 位置, bool 是否暴击, 
         set_text(_格式化伤害(伤害值));
         if (是否暴击) {
             color = 暴击颜色;
-            scale = 1.5;
+            factor = 1.5;
         } else if (是主角) {
             color = 主角颜色;
         }
     }
-    set_font_color(color);
-    set_scale({scale, scale});
+    // A theme change re-lays the text out: only when the kind's colour differs.
+    if (color != 颜色_) {
+        颜色_ = color;
+        set_font_color(color);
+    }
+    if (factor != scale().x) set_scale({factor, factor});
 }
 
 void 伤害飘字::_process(double delta) {

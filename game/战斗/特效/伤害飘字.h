@@ -51,4 +51,5 @@ public:
 private:
     void 放到(engine::Vec2 中心);
     std::function<void(伤害飘字*)> _回收回调;
+    engine::Color 颜色_ = 普通颜色;
 };

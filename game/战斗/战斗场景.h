@@ -145,6 +145,8 @@ public:
     bool _功能面板展开 = false;
     int64_t _自动战斗路点索引 = 0;
     double _自动战斗寻路冷却 = 0.0;
+    // auto battle: the cells still to walk (the hero's own cell not among them)
+    std::vector<engine::Vec2i> _自动战斗路径;
     bool _首次进入 = true;
     int64_t _上次灵力值 = -1, _缓存最大灵力 = 0;
     int64_t _上次血量值 = -1, _上次最大血量值 = -1, _上次经验值 = -1, _上次经验上限 = -1;

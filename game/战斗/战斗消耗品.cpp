@@ -27,7 +27,11 @@ void 战斗消耗品::缓存消耗品引用() {
         auto* button = slot ? slot->get_node_as<engine::Button>("按钮") : nullptr;
         s._消耗品槽面板.push_back(slot);
         auto* icon = slot ? slot->get_node_as<engine::TextureRect>("容器/图标") : nullptr;
-        if (icon != nullptr) icon->set_stretch_mode(engine::StretchMode::KEEP_ASPECT_CENTERED);
+        if (icon != nullptr) {
+            // The picture fits the icon's box and leaves the number its line.
+            icon->set_expand_mode(engine::ExpandMode::IGNORE_SIZE);
+            icon->set_stretch_mode(engine::StretchMode::KEEP_ASPECT_CENTERED);
+        }
         s._消耗品槽图标.push_back(icon);
         s._消耗品槽数量.push_back(slot ? slot->get_node_as<engine::Label>("容器/数量") : nullptr);
         s._消耗品槽按钮.push_back(button);

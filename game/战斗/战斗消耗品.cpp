@@ -175,8 +175,15 @@ int64_t 战斗消耗品::当前生命() const {
 void 战斗消耗品::设置生命(int64_t 值) {
     if (GlobalData* gd = GlobalData::instance()) gd->设置当前生命(值);
     if (战斗场景 == nullptr) return;
-    if (主角* hero = 战斗场景->当前主角()) hero->当前生命 = 值;
-    战斗场景->更新血量();
+    主角* hero = 战斗场景->当前主角();
+    if (hero != nullptr) hero->当前生命 = 值;
+    const GlobalData* gd = GlobalData::instance();
+    战斗场景->更新血量(值, hero != nullptr ? hero->最大生命 : gd != nullptr ? gd->最大生命() : 值);
+}
+
+void 战斗消耗品::刷新灵力显示() {
+    const GlobalData* gd = GlobalData::instance();
+    if (战斗场景 != nullptr && gd != nullptr) 战斗场景->更新灵力(gd->当前灵力(), 战斗场景->_缓存最大灵力);
 }
 
 void 战斗消耗品::_技能日志(std::string_view 文本) {

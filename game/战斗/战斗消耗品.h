@@ -69,6 +69,7 @@ private:
     // Life and mana as the fight stands: the hero's own life while he exists.
     int64_t 当前生命() const;
     void 设置生命(int64_t 值);
+    void 刷新灵力显示();
     void _设置面板样式(int 槽位, 外观 样式);
     主角* 活着的主角() const;
 };

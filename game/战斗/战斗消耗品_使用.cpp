@@ -73,7 +73,7 @@ void 战斗消耗品::_on_消耗品使用(int 槽位) {
             const int64_t cap = std::max<int64_t>(1, gd->最大灵力());
             gd->设置当前灵力(std::min(gd->当前灵力() + amount_of(cap, v, percent), cap));
         }
-        s.更新灵力();
+        刷新灵力显示();
         _显示重要提示(percent ? engine::format("使用了 %s，恢复 %d%% 灵力", potion_name, v)
                               : engine::format("使用了 %s，恢复 %d 灵力", potion_name, v),
                       Color(0.3f, 0.5f, 1.0f));
@@ -127,7 +127,7 @@ void 战斗消耗品::_应用药剂词条(const Dictionary& 药剂) {
                     const int64_t cap = std::max<int64_t>(1, gd->最大灵力());
                     gd->设置当前灵力(std::min(gd->当前灵力() + int64_t(x), cap));
                 }
-                战斗场景->更新灵力();
+                刷新灵力显示();
             } else if (contains(key, "持续回复生命")) {
                 buffs->添加动态buff("生命回复", "持续", x, duration, "", icon);
             }

@@ -77,7 +77,7 @@ void 战斗自动::处理自动技能(double delta) {
     const double cooldown = _获取功法冷却(skill);
     if (!_释放装备功法(skill, hero)) return;
     gd->设置当前灵力(gd->当前灵力() - cost);
-    s.更新灵力();
+    s.更新灵力(gd->当前灵力(), s._缓存最大灵力);
     if (cooldown > 0.0) {
         s._技能冷却剩余[1] = cooldown;
         s._技能总冷却[1] = cooldown;
@@ -100,16 +100,4 @@ bool 战斗自动::_释放装备功法(const engine::Dictionary& 功法, 主角*
     return 战斗场景 != nullptr && 战斗场景->战斗技能 != nullptr && 战斗场景->战斗技能->释放装备功法(功法, 英雄);
 }
 
-int64_t 战斗自动::_存活敌人数量() const {
-    if (战斗场景 == nullptr) return 0;
-    const 战斗管理器* m = 战斗场景->管理器();
-    if (m == nullptr) return 0;
-    int64_t n = 0;
-    for (单位核心* u : *m->怪物列表)
-        if (u != nullptr && u->当前生命 > 0 && u->阵营 == 1) ++n;
-    return n;
-}
-
-// Auto battle and auto skill come with their own code; until then a frame changes nothing.
-void 战斗自动::处理自动战斗(double) {}
-void 战斗自动::处理自动技能(double) {}
+int64_t 战斗自动::_存活敌人数量() const { return 战斗场景 != nullptr ? 战斗场景->_查询存活敌人数量() : 0; }

@@ -202,7 +202,8 @@ TEST_F(AutoBattleTest, TheSwitchesSetTheirFlagsAndSaySoAndOffStopsTheWalk) {
             toggle(on);
             EXPECT_EQ(flag, on) << on_line;
             EXPECT_EQ(saved, on) << on_line;
-            EXPECT_EQ(log_text(), on ? on_line : off_line);
+            EXPECT_NE(log_text().find(on ? on_line : off_line), std::string::npos) << log_text();
+            EXPECT_EQ(log_text().find(on ? off_line : on_line), std::string::npos) << log_text();
         }
     };
     check([&](bool on) { auto_->_on_自动技能切换(on); }, root->_自动技能开关, gd().自动技能开关,

@@ -646,7 +646,8 @@ bool 战斗场景::准备命令行战斗(int64_t 编号) {
         return false;
     }
     // The fight saves the bag and the player: the slot must be loaded before anything is written.
-    if (!gd->_已初始化) 主场景::_首次加载存档();
+    // A first start gives a new hero his starter gear, as the main screen's first opening does.
+    if (!gd->_已初始化 && 主场景::_首次加载存档()) 主场景::_检查新手装备();
     gd->当前战斗关卡 = 战斗面板::构建地图记录(map);
     gd->当前关卡序号 = 1;
     gd->当前地图索引 = index;

@@ -23,6 +23,7 @@
 #include "game/主界面/启动场景.h"
 #include "game/全部场景注册.h"
 #include "game/战斗/特效/技能特效系统.h"
+#include "game/战斗/战斗场景.h"
 #include "engine/render/Node2D.h"
 #include "engine/ui/ItemList.h"
 #include "game/演示/命令行场景.h"
@@ -58,11 +59,15 @@ std::string 控件文本(const engine::Node* n) {
     if (owns_clock_) engine::Clock::clear_fake();
 }
 
-void 试玩驱动::启动(std::string_view 场景) {
+void 试玩驱动::启动(std::string_view 场景, int64_t 战斗) {
     if (运行中()) 退出();
     // What the game's own main does, with the options a headless seeded run is given.
     const std::string seed = engine::format("%u", seed_);
     std::vector<std::string> args = {"zelvoran", "--headless", "--user-dir", user_dir_, "--seed", seed};
+    if (战斗 > 0) {
+        args.push_back("--fight");
+        args.push_back(engine::format("%d", 战斗));
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     engine::CommandLine options = engine::CommandLine::parse(int(argv.size()), argv.data());
@@ -79,7 +84,7 @@ void 试玩驱动::启动(std::string_view 场景) {
     启动流程::运行(*tree_);
     注册全部场景();
     启动场景::准备运行模式(*tree_);
-    命令行场景::打开(*tree_, 场景);
+    if (options.fight <= 0 || !战斗场景::打开命令行战斗(*tree_, options.fight)) 命令行场景::打开(*tree_, 场景);
     loop_ = std::make_unique<engine::MainLoop>(*tree_);
     // The headless presenter's input step, without a device to poll.
     loop_->input_hook = [this] { engine::InputRouter::shared().dispatch_pending(*tree_); };

@@ -40,8 +40,9 @@ public:
     试玩驱动(const 试玩驱动&) = delete;
     试玩驱动& operator=(const 试玩驱动&) = delete;
 
-    // Starts the game as its own main does, on the first scene (or the one named).
-    void 启动(std::string_view 场景 = {});
+    // Starts the game as its own main does, on the first scene (or the one named); with a map
+    // number, straight into that map's fight as "--fight" does.
+    void 启动(std::string_view 场景 = {}, int64_t 战斗 = 0);
     // A clean quit: pending writes land, the tree goes. 启动 may follow (a restart).
     void 退出();
     bool 运行中() const { return tree_ != nullptr; }

@@ -1,0 +1,55 @@
+// Stage 1 of map 1 from a fresh user folder, started as "--fight 1" starts it, with no input
+// but switching auto skill on beside auto battle (on by default): the hero clears the stage,
+// and a second run with the same seed writes the same battle log and run log.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "engine/ui/CheckBox.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/整局/试玩驱动.h"
+#include "support/TempUserDir.h"
+
+namespace {
+
+struct Outcome {
+    bool won = false, auto_skill = false;
+    int64_t frames = 0;
+    std::string battle_log, run_log;
+};
+
+Outcome play(uint64_t seed) {
+    test::TempUserDir dir;
+    test::试玩驱动 g(dir.path(), seed);
+    g.启动({}, 1);
+    Outcome r;
+    // The loading screen covers the fight until the stage has loaded.
+    g.帧(120);
+    if (!g.点击("UI层/中区/功能区/展开按钮") || !g.点击("UI层/中区/功能区/功能面板/自动技能按钮")) return r;
+    if (auto* box = dynamic_cast<engine::CheckBox*>(g.节点("UI层/中区/功能区/功能面板/自动技能按钮")))
+        r.auto_skill = box->is_pressed();
+    for (int i = 0; i < 100 && !r.won; ++i) {
+        g.帧(60);
+        r.won = g.运行日志().find("战斗胜利") != std::string::npos;
+    }
+    r.frames = g.帧数();
+    if (auto* log = dynamic_cast<engine::RichTextLabel*>(g.节点("UI层/上区/日志区域/日志内容"))) r.battle_log = log->text();
+    // The stamps are the only lines' parts that may differ.
+    r.run_log = std::regex_replace(g.运行日志(), std::regex(R"(^\[[^\]]*\] )", std::regex::multiline), "");
+    g.退出();
+    return r;
+}
+
+TEST(AutoFightPlayTest, StageOneOfMapOneIsWonWithNoInputAndReplaysTheSame) {
+    const Outcome first = play(7);
+    EXPECT_TRUE(first.auto_skill);
+    ASSERT_TRUE(first.won) << "no victory within " << first.frames << " frames\n" << first.battle_log;
+    EXPECT_NE(first.battle_log.find("经验"), std::string::npos);
+    const Outcome second = play(7);
+    EXPECT_TRUE(second.won);
+    EXPECT_EQ(second.battle_log, first.battle_log);
+    EXPECT_EQ(second.run_log, first.run_log);
+}
+
+}  // namespace

@@ -22,6 +22,7 @@ void 战斗消耗品::缓存消耗品引用() {
     s._消耗品槽图标.clear();
     s._消耗品槽数量.clear();
     s._消耗品槽按钮.clear();
+    for (槽位显示& shown : shown_) shown = 槽位显示();
     for (int i = 0; i < 槽位数; ++i) {
         auto* slot = s.get_node_as<engine::Control>(engine::format("UI层/消耗品栏/消耗品槽_%d", i));
         auto* button = slot ? slot->get_node_as<engine::Button>("按钮") : nullptr;
@@ -173,12 +174,13 @@ int64_t 战斗消耗品::当前生命() const {
 }
 
 void 战斗消耗品::设置生命(int64_t 值) {
+    // The life display shows the player's cap, as the heal used it.
     if (GlobalData* gd = GlobalData::instance()) gd->设置当前生命(值);
     if (战斗场景 == nullptr) return;
     主角* hero = 战斗场景->当前主角();
     if (hero != nullptr) hero->当前生命 = 值;
     const GlobalData* gd = GlobalData::instance();
-    战斗场景->更新血量(值, hero != nullptr ? hero->最大生命 : gd != nullptr ? gd->最大生命() : 值);
+    战斗场景->更新血量(值, gd != nullptr ? gd->最大生命() : hero != nullptr ? hero->最大生命 : 值);
 }
 
 void 战斗消耗品::刷新灵力显示() {

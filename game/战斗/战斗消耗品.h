@@ -72,4 +72,13 @@ private:
     void 刷新灵力显示();
     void _设置面板样式(int 槽位, 外观 样式);
     主角* 活着的主角() const;
+
+    // What each slot shows now, so that an unchanged slot is not drawn again.
+    struct 槽位显示 {
+        bool valid = false;
+        外观 look = 外观::空;
+        int64_t seconds = -1;
+        engine::Dictionary potion;
+    };
+    槽位显示 shown_[槽位数];
 };

@@ -1,4 +1,5 @@
 // Drawing the two potion slots: empty, cooling (grey, seconds left) or ready (red or blue by kind).
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,16 @@ void 战斗消耗品::_刷新消耗品栏() {
         engine::Label* count = i < s._消耗品槽数量.size() ? s._消耗品槽数量[i] : nullptr;
         const 外观 look = 槽位外观(static_cast<int>(i));
         const bool filled = i < s._消耗品数据.size() && !s._消耗品数据[i].empty();
+        static const Dictionary kNone;
+        const Dictionary& potion = filled ? s._消耗品数据[i] : kNone;
+        // Whole seconds as "%.0f" shows them.
+        const int64_t seconds = look == 外观::冷却 ? int64_t(std::nearbyint(s._药剂冷却计时[i])) : -1;
+        // This runs every frame of a cooldown: a slot that would look the same is left as it is.
+        if (i < 槽位数) {
+            槽位显示& last = shown_[i];
+            if (last.valid && last.look == look && last.seconds == seconds && last.potion.same(potion)) continue;
+            last = {true, look, seconds, potion};
+        }
         if (!filled) {
             if (icon != nullptr) icon->set_texture(nullptr);
             if (count != nullptr) {
@@ -88,7 +99,6 @@ void 战斗消耗品::_刷新消耗品栏() {
             _设置面板样式(static_cast<int>(i), 外观::空);
             continue;
         }
-        const Dictionary& potion = s._消耗品数据[i];
         if (icon != nullptr) {
             engine::TextureRef t = icon_of(potion);
             if (icon->texture() != t) icon->set_texture(std::move(t));

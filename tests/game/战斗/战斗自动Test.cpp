@@ -234,16 +234,26 @@ protected:
     }
 };
 
-TEST_F(AutoSkillTest, TheWhirlwindIsSwitchedOnOnceAndAgainWhenItStopped) {
+TEST_F(AutoSkillTest, TheWhirlwindIsSwitchedOnOnceAndAgainWhenManaAllows) {
     hero_at({5, 5}, 1);
     enemy({12, 12});
     equip(战斗自动::旋风斩ID);
-    attempts(0.1);
+    gd().设置当前灵力(gd().最大灵力());
+    attempts(1.0);
     EXPECT_TRUE(root->_旋风斩激活);
     EXPECT_EQ(root->_旋风斩功法槽位, 1);
     EXPECT_DOUBLE_EQ(root->_技能冷却剩余[1], 0.0);
-    // Out of mana it stopped: the next attempt, at most 0.3 s on, starts it again.
-    root->_旋风斩激活 = false;
+    EXPECT_EQ(logs().count("旋风斩开启"), 0u);  // the battle log, not the console
+    size_t starts = 0;
+    for (size_t at = log_text().find("旋风斩开启"); at != std::string::npos; at = log_text().find("旋风斩开启", at + 1))
+        ++starts;
+    EXPECT_EQ(starts, 1u);
+    // Run dry, it stopped: with no mana it stays off, then the first attempt once mana allows starts it.
+    root->技能模块()->_关闭旋风斩();
+    gd().设置当前灵力(0);
+    attempts(0.7);
+    EXPECT_FALSE(root->_旋风斩激活);
+    gd().设置当前灵力(gd().最大灵力());
     attempts(0.31);
     EXPECT_TRUE(root->_旋风斩激活);
 }

@@ -14,9 +14,13 @@
 #include "game/战斗/战斗自动.h"
 #include "game/战斗/战斗辅助.h"
 #include "game/战斗/系统/战斗管理器.h"
+#include "game/主界面/战斗面板.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/通用Fixture.h"
+#include "platform/RemoteConfig.h"
 
 using engine::Array;
+using engine::Variant;
 using engine::Dictionary;
 using engine::Vec2i;
 
@@ -24,6 +28,21 @@ namespace test {
 namespace {
 
 int manhattan(Vec2i a, Vec2i b) { return std::abs(a.x - b.x) + std::abs(a.y - b.y); }
+
+// A skill of the shipped skill table, as the skill screens equip it; {} when absent.
+Dictionary skill_record(std::string_view id) {
+    const engine::JsonReadResult r = engine::Resources::read_json("数据/功法.json");
+    if (!r.ok() || !r.value.is_dict()) return {};
+    for (const engine::Variant& e : r.value.dict_ref().get_array("skills"))
+        if (e.is_dict() && e.dict_ref().get_string("id") == id) return e.dict_ref().duplicate(true);
+    return {};
+}
+
+// Slot 1 holds the skill, unlocked.
+void equip_active(GlobalData& gd, const Dictionary& skill) {
+    gd.已装备功法 = Array{Dictionary(), skill, Dictionary(), Dictionary()};
+    gd.已解锁功法ID.set(skill.get_string("id"), true);
+}
 
 // A fight root outside the tree (no fight starts) whose battle manager knows a hero and the
 // monsters placed on the fixture's walled 20 x 20 room; auto play is stepped by hand, one
@@ -216,14 +235,9 @@ TEST_F(AutoBattleTest, TheSwitchesSetTheirFlagsAndSaySoAndOffStopsTheWalk) {
 class AutoSkillTest : public AutoBattleTest {
 protected:
     void equip(std::string_view id) {
-        Dictionary skill;
-        const engine::JsonReadResult r = engine::Resources::read_json("数据/功法.json");
-        ASSERT_TRUE(r.ok());
-        for (const engine::Variant& e : r.value.dict_ref().get_array("skills"))
-            if (e.is_dict() && e.dict_ref().get_string("id") == id) skill = e.dict_ref().duplicate(true);
+        const Dictionary skill = skill_record(id);
         ASSERT_FALSE(skill.empty()) << id;
-        gd().已装备功法 = Array{Dictionary(), skill, Dictionary(), Dictionary()};
-        gd().已解锁功法ID.set(id, true);
+        equip_active(gd(), skill);
         root->_自动技能开关 = true;
     }
     void attempts(double seconds) {
@@ -279,7 +293,7 @@ TEST_F(AutoSkillTest, NoAttemptWithoutTheSwitchAnUnlockedSkillOrALivingHero) {
     }
 }
 
-TEST_F(AutoSkillTest, AFailedCastCostsNothingAndStartsNoCooldown) {
+TEST_F(AutoSkillTest, WithoutALivingEnemyNothingIsCastOrPaid) {
     hero_at({5, 5}, 1);
     enemy({18, 18});
     equip("active_mag_001");
@@ -288,6 +302,62 @@ TEST_F(AutoSkillTest, AFailedCastCostsNothingAndStartsNoCooldown) {
     attempts(1.0);
     EXPECT_EQ(gd().当前灵力(), mana);
     EXPECT_DOUBLE_EQ(root->_技能冷却剩余[1], 0.0);
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+// The real fight of map 1 with its monsters and the default active skill, its manager stopped.
+class AutoSkillFightTest : public 通用Fixture {
+protected:
+    void SetUp() override {
+        通用Fixture::SetUp();
+        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
+        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
+        gd().自动普攻开关 = false;
+        gd().自动战斗开关 = false;
+        gd().倍速档位 = 1;
+        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
+        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
+        gd().当前关卡序号 = 1;
+    }
+};
+
+TEST_F(AutoSkillFightTest, ACastPaysItsManaAndStartsSlotOnesCooldownAndAFailedOneNeither) {
+    equip_active(gd(), skill_record("active_mag_001"));
+    打开(战斗场景::场景路径);
+    frame();
+    auto* s = 场景<战斗场景>();
+    s->管理器()->set_process(false);
+    ASSERT_GT(s->_查询存活敌人数量(), 0);
+    const Dictionary skill = gd().已装备功法[1].dict_ref();
+    const int64_t cost = s->技能模块()->获取功法灵力消耗(skill);
+    const double cooldown = s->技能模块()->获取功法冷却(skill);
+    ASSERT_GT(cost, 0);
+    主角* hero = s->当前主角();
+    struct Case {
+        int cells;  // every living monster this far east of the hero
+        bool cast;
+    };
+    // The fireball reaches 10 cells: beyond, the cast finds no target and reports failure.
+    for (const Case c : {Case{12, false}, Case{1, true}}) {
+        for (单位核心* u : *s->管理器()->怪物列表)
+            if (u != nullptr && u->当前生命 > 0) u->set_position(hero->position() + engine::Vec2(68.0 * c.cells, 0));
+        gd().设置当前灵力(gd().最大灵力());
+        const int64_t mana = gd().当前灵力();
+        s->_技能冷却剩余[1] = s->_技能总冷却[1] = 0.0;
+        s->战斗自动->_on_自动技能切换(true);  // the next frame attempts
+        frame();
+        EXPECT_DOUBLE_EQ(s->_自动技能计时, 战斗自动::自动技能间隔) << c.cells;  // the attempt ran
+        EXPECT_EQ(gd().当前灵力(), c.cast ? mana - cost : mana) << c.cells;
+        EXPECT_DOUBLE_EQ(s->_技能总冷却[1], c.cast ? cooldown : 0.0) << c.cells;
+        // While it cools down, no second cast.
+        frame(30);
+        if (c.cast) EXPECT_GE(gd().当前灵力(), mana - cost);
+    }
 }
 
 }  // namespace

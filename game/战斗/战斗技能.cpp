@@ -72,16 +72,10 @@ void 战斗技能::_初始化残影池(::战斗场景*, engine::Node*) {}
 void 战斗技能::_执行开枪(主角*, 单位核心*, const Dictionary&) {}
 void 战斗技能::_执行MP5(主角*, 单位核心*, const Dictionary&) {}
 
-// The chain lightning, the afterimage burst, the fire wall, the bomb and the basic-attack procs
+// The chain lightning, the afterimage burst and the basic-attack procs
 // come with their own files; until then the dispatcher's branches start nothing through them.
 void 战斗技能::_执行闪电链(主角*, 单位核心*, double, const Dictionary&, std::string_view) {}
 void 战斗技能::_执行残影爆发(主角*, int64_t, double, std::string_view, const Dictionary&) {}
-单位核心* 战斗技能::_选取火墙最佳目标(const std::vector<单位核心*>&, const std::vector<单位核心*>&, double) {
-    return nullptr;
-}
-void 战斗技能::_执行火墙(主角*, engine::Vec2, int64_t, double, double, double, std::string_view) {}
-void 战斗技能::_延迟放置火墙(主角*, engine::Vec2, int64_t, double, double, double, std::string_view, double) {}
-void 战斗技能::_执行VorelOut(主角*, engine::Vec2, 单位核心*, int64_t, double, std::string_view) {}
 void 战斗技能::_处理普攻Proc(const Dictionary&, 主角*, 单位核心*, int64_t) {}
 
 void 战斗技能::清空数值缓存() {

@@ -230,6 +230,19 @@ public:
     void _处理普攻Proc(const engine::Dictionary& 功法, 主角* 英雄, 单位核心* 目标, int64_t 基础伤害);
     // ---- end of casting
 
+    // ---- Fire wall and bomb (战斗技能_火墙.cpp, 战斗技能_炸弹.cpp)
+    static constexpr double 火墙最短间隔 = 0.1;
+    static constexpr size_t 火墙择近阈值 = 30;  // more candidates than this: nearest the map's corner
+    static constexpr double 炸弹偏移 = 68.0;    // blast point off the aim, at most, on each axis
+    static constexpr double 炸弹步长 = 0.033;   // the flight's and the blast's timer
+    // One blast at the point (global frame): its animation under the root, a skill hit on every
+    // visible live enemy within the radius, and its log line. Nothing without a hero or root.
+    void _Vorel爆炸(主角* 英雄, engine::Vec2 点, int64_t 爆炸半径格, double 倍率, std::string_view 名称);
+    // Visible live enemies within 半径 px of the point (global frame), into 输出.
+    void _收集范围敌人(engine::Vec2 点, double 半径, std::vector<单位核心*>& 输出) const;
+    std::vector<单位核心*> _范围命中缓冲;
+    // ---- end of fire wall and bomb
+
 private:
     engine::Dictionary* 索引() const;
     特殊词条缓存* 词条缓存() const;

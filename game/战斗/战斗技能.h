@@ -29,6 +29,7 @@ class 战斗场景;
 class 特殊词条缓存;
 class 主角;
 class 单位核心;
+class 闪电连线节点;
 namespace engine {
 class Label;
 class SceneTree;
@@ -161,6 +162,50 @@ public:
     // The cached value; 0 for a name the cache lacks or without a root.
     int64_t _获取装备特殊词条加成(std::string_view 名称) const;
 
+
+    // ---- Basic-attack procs, chain lightning and the line pool (战斗技能_普攻Proc.cpp,
+    // 战斗技能_闪电链.cpp, 战斗技能_连线.cpp)
+    static constexpr std::array<engine::Color, 5> 闪电链颜色表{
+        engine::Color(0.3, 0.6, 1.0), engine::Color(1.0, 0.3, 0.9), engine::Color(0.3, 1.0, 0.8),
+        engine::Color(1.0, 0.8, 0.2), engine::Color(1.0, 0.4, 0.4)};
+    static constexpr double 闪电链首段等待 = 0.08;
+    static constexpr double 闪电链前段等待 = 0.06;  // after the first two jumps
+    static constexpr double 闪电链后段等待 = 0.04;
+    static constexpr std::string_view 闪电链音效 = "资源/音乐/音效/闪电链.mp3";
+    static constexpr double 连线停留 = 0.3, 连线淡出 = 0.2;
+    static constexpr engine::Color 闪电颜色{0.15, 0.55, 1.0, 0.9};
+    static constexpr engine::Color 火焰颜色{1.0, 0.3, 0.05, 0.9};
+
+    // _处理普攻Proc, after a basic attack: rolls the skill's proc chance and runs its proc, which
+    // deals its own damage (the base given is not used).
+    // The proc chance: the skill's own, the gems' raises, and the affix of the three basic
+    // attacks that have one (in percent).
+    double _计算Proc概率(const engine::Dictionary& 功法, const engine::Dictionary& 效果);
+    // The proc's executions. The cleave and the thunder chain strike enemies near the main
+    // target (never the main target) without critical hits; the frost proc buffs the attack.
+    void _执行烈火Cleave(主角* 英雄, 单位核心* 主目标, int64_t 基础伤害, const engine::Dictionary& 功法);
+    void _执行雷霆连锁(主角* 英雄, 单位核心* 主目标, int64_t 基础伤害, const engine::Dictionary& 功法);
+    void _执行寒冰攻击Buff(主角* 英雄, const engine::Dictionary& 功法);
+    // The clone attack and the summoned clone come with the afterimage code.
+    void _执行分身攻击(主角* 英雄, 单位核心* 主目标, int64_t 基础伤害, const engine::Dictionary& 功法);
+    void _执行召唤分身(主角* 英雄, const engine::Dictionary& 功法);
+    // _执行闪电链 (declared with the casting side): a chain from the first target to its nearest
+    // neighbours, one attack roll for the chain and a crit roll per hit; jumps wait on the fight
+    // scene's clock unless in fast mode.
+    // Cells of 68 px cut towards zero; the larger of the two cell differences.
+    static int64_t _单位格子距离(const 单位核心& 甲, const 单位核心& 乙);
+
+    // _生成闪电连线 draws on the fight scene root, shown 0.3 s then faded out in 0.2 s.
+    // The chain lightning's finer line in one of the five chain colours.
+    void _生成五彩闪电连线(engine::Vec2 起点, engine::Vec2 终点, engine::Color 颜色);
+    // An idle line node (or a new one) shown on the root, opaque white; nullptr without a root.
+    闪电连线节点* _获取闪电绘制节点();
+    // Detached; kept while fewer than 16 are idle, freed otherwise.
+    void _回收闪电连线节点(闪电连线节点* 节点);
+    static void _绘制闪电节点(闪电连线节点& 节点);
+    // ---- end of procs
+
+
     void _exit_tree() override;
 
     // ---- Casting: the active-skill dispatcher, the shared skill hit, and the area, leap and
@@ -215,7 +260,7 @@ public:
     // The root's fast mode (speed level 2 or more); false without a root.
     bool _是倍速模式() const;
 
-    // The executions and the proc that come with their own files; until then they start nothing.
+    // The executions that come with their own files (the procs' and the chain lightning's are in).
     void _执行闪电链(主角* 英雄, 单位核心* 首个目标, double 倍率, const engine::Dictionary& 效果,
                      std::string_view 名称);
     void _执行残影爆发(主角* 英雄, int64_t 数量, double 倍率, std::string_view 名称, const engine::Dictionary& 效果);
@@ -262,4 +307,5 @@ private:
     std::unordered_map<std::string, engine::Dictionary> _升级效果缓存;
     std::unordered_map<std::string, double> _宝石加成缓存;
     std::string key_;  // reused for cache keys
+    std::vector<单位核心*> _proc候选;  // reused by the procs (no allocation per attack)
 };

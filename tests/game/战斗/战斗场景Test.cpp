@@ -17,6 +17,7 @@
 #include "game/战斗/系统/FPS模拟测试.h"
 #include "game/战斗/系统/buff管理器.h"
 #include "game/战斗/战斗场景.h"
+#include "game/战斗/特效/闪电连线节点.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/主界面/主场景.h"
 #include "game/主界面/战斗面板.h"
@@ -164,15 +165,20 @@ TEST_F(FightSceneTest, WasdSteersTheHeroWhileHeLives) {
     EXPECT_DOUBLE_EQ(hero->position().y, rest.y);
 }
 
-TEST_F(FightSceneTest, TheLightningLineShowsForThreeTenthsOfASecond) {
+TEST_F(FightSceneTest, TheLightningLineShowsForThreeTenthsOfASecondThenFadesOut) {
     战斗场景* s = open_fight();
     s->_生成闪电连线({100, 100}, {300, 180}, false);
-    auto* line = s->get_node_as<engine::Line>("角色层/闪电连线");
+    auto* line = s->get_node_as<闪电连线节点>("闪电连线");
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->points().front(), Vec2(100, 100));
-    EXPECT_EQ(line->points().back(), Vec2(300, 180));
-    advance(0.35);
-    EXPECT_EQ(s->get_node("角色层/闪电连线"), nullptr);
+    EXPECT_EQ(line->点列表.front(), Vec2(100, 100));
+    EXPECT_EQ(line->点列表.back(), Vec2(300, 180));
+    advance(0.28);
+    EXPECT_FLOAT_EQ(line->modulate().a, 1.0f);
+    advance(0.1);
+    EXPECT_LT(line->modulate().a, 1.0f);
+    EXPECT_GT(line->modulate().a, 0.0f);
+    advance(0.15);
+    EXPECT_EQ(s->get_node("闪电连线"), nullptr);
 }
 
 TEST_F(FightSceneTest, TheReturnButtonSavesLeavesTheModesAndGoesToTheMainScreen) {

@@ -20,6 +20,7 @@
 #include "game/演示/天赋树演示.h"
 #include "game/演示/特效展示.h"
 #include "game/演示/旋风展示.h"
+#include "game/演示/普攻Proc展示.h"
 #include "game/通用/通用场景.h"
 
 void 注册全部场景() {
@@ -28,6 +29,7 @@ void 注册全部场景() {
     单位展示::register_scene();
     特效展示::register_scene();
     旋风展示::register_scene();
+    普攻Proc展示::register_scene();
     NPC展示::register_scene();
     战斗挂件展示::register_scene();
     战斗HUD展示::register_scene();

@@ -173,6 +173,21 @@ TEST_F(ProcTest, AChanceOfOneAlwaysFiresAndNoTypeOrAnUnknownTypeDoesNothing) {
     EXPECT_LT(near->hits.size(), 250u);
 }
 
+TEST_F(ProcTest, TheHerosBasicAttackSetsOffTheSlotZeroProcThroughTheFightScene) {
+    auto* main = enemy({11, 10});
+    auto* near = enemy({12, 11});
+    gd().已装备功法[0] = skill("atk_001", Dictionary{{"proc_type", "cleave"}, {"proc_chance", 1.0}});
+    std::vector<单位核心*> targets{main};
+    hero->_执行多目标攻击(targets);
+    EXPECT_EQ(main->hits.size(), 1u);  // the basic attack itself
+    EXPECT_EQ(near->hits.size(), 1u);  // the cleave
+    // The attack's line from the hero, and the cleave's from the main target.
+    const auto drawn = lines();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0]->起点, hero->global_position());
+    EXPECT_EQ(drawn[1]->起点, main->global_position());
+}
+
 TEST_F(ProcTest, TheCleaveStrikesTheExtraTargetsNearestTheHeroWithinReachOfTheMainTarget) {
     auto a = stats(100);
     a.暴击率 = 100;  // would crit every hit that rolls

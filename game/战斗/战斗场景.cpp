@@ -26,7 +26,6 @@
 #include "engine/ui/VBoxContainer.h"
 #include "game/战斗/UI/关卡示意图.h"
 #include "game/战斗/UI/小地图.h"
-#include "game/战斗/UI/战斗失败弹框.h"
 #include "game/战斗/UI/液体球.h"
 #include "game/战斗/系统/FPS模拟测试.h"
 #include "game/战斗/系统/buff管理器.h"
@@ -480,64 +479,17 @@ void 战斗场景::_on_自动喝药切换(bool 开启) {
     写入战斗日志(开启 ? "[color=#5cbe74]自动喝药已开启[/color]" : "[color=#8a8a8a]自动喝药已关闭[/color]");
 }
 
-void 战斗场景::_标记背包脏() {
-    if (!_背包脏) _背包保存计时 = 0.0;
-    _背包脏 = true;
-}
-
-// The portal and its fallback, the victory road and the death penalty come with the fight-end code.
-void 战斗场景::_on_战斗结束(const Variant& 数据) {
-    if (!数据.is_dict() || 数据.dict_ref().get_string("结果") != "失败") return;
-    显示战斗失败弹框(数据.dict_ref().get_string("击杀者", "未知敌人"), 0, 0, 0);
-}
-
-void 战斗场景::显示战斗失败弹框(std::string_view 击杀者名称, int64_t 复活石, int64_t 灵石, int64_t 经验) {
-    _通关计时暂停 = true;
-    auto* popup = new 战斗失败弹框();
-    engine::Node* host = get_node("UI层");
-    (host != nullptr ? host : this)->add_child(popup);
-    popup->复活.connect(engine::Callable(this, "_on_复活", [this] { _on_复活(); }));
-    popup->返回主界面.connect(engine::Callable(this, "_on_失败弹框返回", [this] { _on_返回按钮按下(); }));
-    popup->显示(击杀者名称, 复活石, 灵石, 经验);
-}
-
-void 战斗场景::_on_复活() {
-    _通关计时暂停 = false;
-    if (GlobalData* gd = GlobalData::instance()) {
-        gd->设置当前生命(gd->最大生命());
-        gd->设置当前灵力(gd->最大灵力());
-    }
-    if (主角* hero = hero_.get()) {
-        hero->当前生命 = hero->最大生命;
-        hero->show();
-        hero->set_process(true);
-    }
-    if (战斗管理器* m = 管理器()) m->当前状态 = 战斗管理器::进行中;
 }
 
 buff管理器* 战斗场景::buff管理() const { return dynamic_cast<buff管理器*>(_buff管理器); }
 小地图* 战斗场景::小地图控件() const { return get_node_as<小地图>("UI层/上区/小地图"); }
 关卡示意图* 战斗场景::示意图() const { return get_node_as<关卡示意图>("UI层/上区/关卡示意图"); }
-void 战斗场景::_on_传送门已生成(const Variant&) {}
 
 void 战斗场景::_on_战斗加载完毕(const Variant&) {
     _入场调用顺序.push_back("战斗加载完毕");
     wait_frames(2, [] {
         if (LoadingScreen* loading = LoadingScreen::instance()) loading->隐藏();
     });
-}
-
-void 战斗场景::_on_物品拾取日志(const Variant& 数据) {
-    GlobalData* gd = GlobalData::instance();
-    if (gd == nullptr || !数据.is_dict()) return;
-    const Dictionary& d = 数据.dict_ref();
-    const std::string category = d.get_string("category", "材料");
-    const std::string type = d.get_string("type", category);
-    gd->添加物品(d.get_string("id"), d.get_string("name"), d.get_int("count", 1), type.empty() ? category : type,
-                 d.get_dict("equip_data"), d.get_array("词条"), d.get_string("效果类型"), 0, d.get_string("icon"),
-                 d.get_string("quality", "白色"), d.get_string("基础效果类型", "百分比"), d.get_int("基础效果值", 0),
-                 d.get_string("基础效果名称"));
-    _标记背包脏();
 }
 
 void 战斗场景::_on_战斗加载完毕日志(const Variant&) {
@@ -610,19 +562,6 @@ void 战斗场景::_exit_tree() {
         }
     }
     if (GlobalData* gd = GlobalData::instance()) gd->通关计时器 = _通关计时器;
-}
-
-void 战斗场景::_on_返回按钮按下() {
-    if (SaveManager* sm = SaveManager::instance()) sm->保存全部(SaveManager::当前槽位);
-    _背包脏 = false;  // the full save took it
-    if (GlobalData* gd = GlobalData::instance()) {
-        gd->世界Boss模式 = false;
-        gd->当前世界Boss配置 = Dictionary();
-        gd->木桩测试模式 = false;
-        gd->木桩强度等级 = 0;
-    }
-    if (LoadingScreen* loading = LoadingScreen::instance()) loading->显示("返回主界面...");
-    if (engine::SceneTree* t = tree()) t->change_scene(主界面场景);
 }
 
 bool 战斗场景::准备命令行战斗(int64_t 编号) {

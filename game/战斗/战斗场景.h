@@ -5,7 +5,9 @@
 // the four components hold the logic of skills, auto play, potions and the support panel and
 // reach this state through their back-reference.
 #include <array>
+#include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -305,9 +307,40 @@ public:
     void _on_等级提升日志(const engine::Variant& 数据);
     void _on_特殊事件触发(const engine::Variant& 数据);
     void _on_提示信息(const engine::Variant& 数据);
-    // Saves every shard, leaves the dummy and world-boss modes and goes back to the main screen.
+    // The return button: home (after the pending world-boss report in that mode).
     void _on_返回按钮按下();
     void 返回主界面() { _on_返回按钮按下(); }
+
+    // --- fight end, next stage, revive and return; pickups and the magnet
+    // (战斗场景_结束.cpp, 战斗场景_拾取.cpp)
+    static constexpr double 掉落物等待秒 = 2.0;
+    static constexpr double 无法复活返回秒 = 1.5;
+    static constexpr double 世界Boss返回延时秒 = 1.5;
+    static constexpr double 传送门兜底秒 = 5.0;
+    static constexpr int 传送门范围格 = 5;
+    static constexpr double 磁吸间隔秒 = 0.05;
+    static constexpr int64_t 默认关卡数 = 5;
+    static constexpr int64_t 经验惩罚起始等级 = 1000;
+    static constexpr int64_t 药剂自动分解等级 = 1200;
+    static constexpr int64_t 宝石精华每颗 = 5;
+    engine::Weak<engine::Node> _传送门兜底定时器;
+    engine::Vec2i _传送门格子;
+    // The map's stage count: its "阶段" entries, 5 when there are none.
+    static int64_t 关卡总数(const engine::Dictionary& 地图);
+    void _启动胜利切换倒计时();
+    void _执行切换下一层();
+    void _on_失败弹框返回();
+    void _do_return_home();
+    void _启动传送门兜底定时器();
+    void _传送门兜底超时();
+    void _强制传送到传送门附近();
+    // The world-boss fight's end and its pending damage report; stand-ins until that mode's
+    // code provides them (the first goes home, the second reports nothing and answers false).
+    void _on_世界Boss返回主城();
+    bool _世界Boss上报后返回();
+    void _累计掉落统计(std::string_view 类别, std::string_view id, int64_t 数量, const engine::Dictionary& 装备数据);
+    void _磁吸收取所有掉落物();
+    void _上报本局掉落统计(std::string_view 地图名称, double 用时);
 
     // The command line's fight: map 编号 of the map table, stage 1, no modifiers and no custom
     // level, after the current slot has been loaded as the main screen's first opening loads
@@ -325,6 +358,15 @@ private:
     void 搭建界面();
     void 注册监听(size_t 序号);
     void 说出特殊事件(std::vector<std::string> 名称, size_t 下一个);
+    // Fight end: the death penalty and what follows it; the end-of-flow saves; the side modes
+    // left with full HP and MP; a scene load a few frames on, while still in the tree.
+    void _死亡流程(const std::string& 击杀者);
+    void _保存(std::initializer_list<std::string_view> 分片);
+    void _保存全部();
+    void _离开模式并回满();
+    void _稍后切换场景(int 帧数, std::string_view 场景, std::string 运行日志);
+    void _移除缺少换界石的效果(const engine::Array& 缺少位置);
+    std::vector<engine::Node*> _磁吸扫描;  // reused by the magnet step
     engine::Callable 监听回调(size_t 序号);
 
     engine::Weak<战斗管理器> manager_;

@@ -328,5 +328,3 @@ void 战斗场景::_执行卡住修正() {
 // ---- Steps whose work lives with other concerns: empty here until they are filled.
 void 战斗场景::_更新木桩DPS(double) {}
 void 战斗场景::_更新世界Boss(double) {}
-bool 战斗场景::_更新胜利切换倒计时(double) { return false; }
-void 战斗场景::_更新磁吸飞行(double) {}

@@ -194,7 +194,8 @@ public:
     int64_t 获取灵石() { return 获取物品数量("stone_001"); }
     int64_t 获取复活石数量() { return 获取物品数量("revive_stone"); }
     bool 消耗复活石(int64_t 数量 = 1);
-    // Consumes one of each modifier stone chosen for the map: {"已消耗", "缺少"}.
+    // Consumes one of each modifier stone chosen for the map: {"已消耗", "缺少", "缺少位置"}, the
+    // last the positions in 当前修饰器石头ID of the stones the bag could not give.
     engine::Dictionary 消耗当前修饰器换界石();
 
     // Relic salvage: the number salvaged.

@@ -668,22 +668,25 @@ bool GlobalData::消耗复活石(int64_t 数量) {
 Dictionary GlobalData::消耗当前修饰器换界石() {
     int64_t consumed = 0;
     int64_t missing = 0;
+    Array missing_at;
     // A copy: consuming must not disturb the walk should a listener change the list.
     const Array ids = 当前修饰器石头ID.duplicate(false);
-    for (const Variant& v : ids) {
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Variant& v = ids[i];
         const std::string id = v.is_string() ? v.as_string() : std::string();
         if (id.empty()) continue;
         const int64_t before = 获取物品数量(id);
         if (before <= 0 || !消耗物品(id, 1)) {
             engine::Log::print(engine::format("[换界石消耗] 换界石 %s 背包数量不足（当前%d），无法消耗", id, before));
             ++missing;
+            missing_at.push_back(Variant(int64_t(i)));
             continue;
         }
         engine::Log::print(engine::format("[换界石消耗] 消耗换界石 %s | 背包 %d → %d", id, before, 获取物品数量(id)));
         ++consumed;
     }
     if (consumed > 0) _保存背包分片();
-    return Dictionary{{"已消耗", consumed}, {"缺少", missing}};
+    return Dictionary{{"已消耗", consumed}, {"缺少", missing}, {"缺少位置", missing_at}};
 }
 
 // ---- relic salvage ---------------------------------------------------------------------------

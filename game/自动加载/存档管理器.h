@@ -93,17 +93,17 @@ public:
     double _自动保存计时器 = 0.0;
     std::string 设备UUID;
 
-    // ---- Save and load
+    // ---- Save and load (the two saves are virtual so that a test double can record them)
     // Sanity check, then meta, account, player, inventory, skills, progress, settings. When the
     // writes have finished: the run-log line and "[SaveManager] 槽位 %d 全部保存完成", or the
     // failure lines naming the shards not written; then 全部保存完成. 后台 answers true once
     // handed over; 等待 answers false when any shard could not be written.
-    bool 保存全部(int64_t 槽位, 写入 方式 = 写入::后台);
+    virtual bool 保存全部(int64_t 槽位, 写入 方式 = 写入::后台);
     // Player, inventory, skills, progress, settings; then the MP cap and the post-load check.
     void 加载全部(int64_t 槽位);
     // Writes one shard, then refreshes "updated_at" (also for an unknown name). False when
     // the name is unknown, or (with 等待) when a write failed.
-    bool 保存分片(int64_t 槽位, std::string_view 分片名, 写入 方式 = 写入::后台);
+    virtual bool 保存分片(int64_t 槽位, std::string_view 分片名, 写入 方式 = 写入::后台);
     // Waits for every write handed over so far; their outcomes are logged meanwhile.
     void 等待写入();
     // One of the five slot shards, alone (no MP cap, no post-load check).

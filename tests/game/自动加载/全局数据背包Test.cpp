@@ -377,13 +377,13 @@ TEST_F(BagTest, ModifierStonesOfTheMapAreConsumedOneEach) {
     push_stack("hjs_00001", "普通怪物石", 2, "换界石");
     gd().当前修饰器石头ID = Array{"hjs_00001", "", "hjs_00002", "hjs_00001"};
     const Dictionary r = gd().消耗当前修饰器换界石();
-    EXPECT_EQ(r, (Dictionary{{"已消耗", 2}, {"缺少", 1}}));
+    EXPECT_EQ(r, (Dictionary{{"已消耗", 2}, {"缺少", 1}, {"缺少位置", Array{2}}}));
     EXPECT_TRUE(logs().contains("[换界石消耗] 消耗换界石 hjs_00001 | 背包 2 → 1"));
     EXPECT_TRUE(logs().contains("[换界石消耗] 换界石 hjs_00002 背包数量不足（当前0），无法消耗"));
     EXPECT_EQ(saves(), 1);
 
     gd().当前修饰器石头ID = Array{};
-    EXPECT_EQ(gd().消耗当前修饰器换界石(), (Dictionary{{"已消耗", 0}, {"缺少", 0}}));
+    EXPECT_EQ(gd().消耗当前修饰器换界石(), (Dictionary{{"已消耗", 0}, {"缺少", 0}, {"缺少位置", Array{}}}));
     EXPECT_EQ(saves(), 1);
 }
 

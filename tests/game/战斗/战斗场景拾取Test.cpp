@@ -93,6 +93,7 @@ TEST_F(PickupTest, AGemTheBagCannotTakeIsPaidAsEssenceForTheUnitsLeftOut) {
         EXPECT_EQ(log_text().find("拾取 红宝石") != std::string::npos, c.gems_in > 0);
         EXPECT_EQ(speech(), "有宝石掉落了！");
     }
+    shot("宝石分解");
 }
 
 TEST_F(PickupTest, AGemIsLostWhenTheEssenceCannotEnterEither) {

@@ -136,6 +136,7 @@ TEST_F(FightEndTest, AVictoryOnStageThreeLoadsStageFourAfterAboutASecond) {
     EXPECT_NE(log_text(s).find("战斗胜利！"), std::string::npos);
     EXPECT_NE(log_text(s).find("1 秒后自动进入下一层..."), std::string::npos);
     EXPECT_EQ(prompt(s), "进入下一关卡 1 秒");
+    shot("胜利倒计时");
     advance(0.5);
     win(s);  // a second victory saves again but does not restart the countdown
     EXPECT_EQ(saves(), (Saves{P, G, I, P, G, I}));
@@ -296,6 +297,7 @@ TEST_F(FightEndTest, ThePopupRevivePaysNothingMoreClearsPotionCooldownsAndRestar
     EXPECT_EQ(gd().获取灵石(), spirit - 5000);
     ASSERT_NE(popup(s), nullptr);
     EXPECT_NE(popup(s)->描述()->text().find('\n'), std::string::npos);  // the penalty line
+    shot("战斗失败_惩罚");
     const double stopped = s->_获取通关计时器();
     advance(0.5);
     EXPECT_DOUBLE_EQ(s->_获取通关计时器(), stopped);

@@ -479,8 +479,6 @@ void 战斗场景::_on_自动喝药切换(bool 开启) {
     写入战斗日志(开启 ? "[color=#5cbe74]自动喝药已开启[/color]" : "[color=#8a8a8a]自动喝药已关闭[/color]");
 }
 
-}
-
 buff管理器* 战斗场景::buff管理() const { return dynamic_cast<buff管理器*>(_buff管理器); }
 小地图* 战斗场景::小地图控件() const { return get_node_as<小地图>("UI层/上区/小地图"); }
 关卡示意图* 战斗场景::示意图() const { return get_node_as<关卡示意图>("UI层/上区/关卡示意图"); }

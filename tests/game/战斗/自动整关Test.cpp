@@ -9,13 +9,14 @@
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/整局/试玩驱动.h"
+#include "game/自动加载/全局数据.h"
 #include "support/TempUserDir.h"
 
 namespace {
 
 struct Outcome {
     bool won = false, auto_skill = false;
-    int64_t frames = 0;
+    int64_t frames = 0, exp = 0;
     std::string battle_log, run_log;
 };
 
@@ -34,6 +35,7 @@ Outcome play(uint64_t seed) {
         r.won = g.运行日志().find("战斗胜利") != std::string::npos;
     }
     r.frames = g.帧数();
+    if (const GlobalData* gd = GlobalData::instance()) r.exp = gd->本局掉落统计.get_int("经验", 0);
     if (auto* log = dynamic_cast<engine::RichTextLabel*>(g.节点("UI层/上区/日志区域/日志内容"))) r.battle_log = log->text();
     // The stamps are the only lines' parts that may differ.
     r.run_log = std::regex_replace(g.运行日志(), std::regex(R"(^\[[^\]]*\] )", std::regex::multiline), "");
@@ -45,7 +47,8 @@ TEST(AutoFightPlayTest, StageOneOfMapOneIsWonWithNoInputAndReplaysTheSame) {
     const Outcome first = play(7);
     EXPECT_TRUE(first.auto_skill);
     ASSERT_TRUE(first.won) << "no victory within " << first.frames << " frames\n" << first.battle_log;
-    EXPECT_NE(first.battle_log.find("经验"), std::string::npos);
+    // The kills gave experience (the log's last lines are the victory's and the pickups').
+    EXPECT_GT(first.exp, 0);
     const Outcome second = play(7);
     EXPECT_TRUE(second.won);
     EXPECT_EQ(second.battle_log, first.battle_log);

@@ -79,6 +79,7 @@ void 主角::notify_exit_tree() {
         for (std::string_view e : kInvalidating)
             bus->off(e, engine::Callable(this, "丢弃属性快照", [this] { 丢弃属性快照(); }));
         bus->off("称号佩戴变更", engine::Callable(this, "_刷新头顶称号名称", [] {}));
+        bus->off("等级提升", engine::Callable(this, "_刷新头顶称号名称", [] {}));
         bus->off("账号数据已更新", engine::Callable(this, "刷新翅膀显示", [] {}));
     }
     subscribed_ = false;

@@ -60,6 +60,9 @@ void 主角::look_ready() {
     刷新翅膀显示();
     if (EventBus* bus = EventBus::instance()) {
         bus->on("称号佩戴变更", engine::Callable(this, "_刷新头顶称号名称", [this] { _刷新头顶称号名称(); }));
+        // The tag over the head shows the level: a level-up in a fight shows there at once, not
+        // at the next periodic refresh, so it never disagrees with the experience bar.
+        bus->on("等级提升", engine::Callable(this, "_刷新头顶称号名称", [this] { _刷新头顶称号名称(); }));
         bus->on("账号数据已更新", engine::Callable(this, "刷新翅膀显示", [this] {
                     if (is_inside_tree()) 刷新翅膀显示();
                 }));

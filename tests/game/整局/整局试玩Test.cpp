@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/scene/SceneRegistry.h"
+#include "engine/ui/BaseButton.h"
+#include "game/战斗/战斗场景.h"
 #include "game/主界面/主场景.h"
 #include "game/主界面/隐私政策.h"
 #include "game/整局/试玩驱动.h"
@@ -111,6 +113,50 @@ protected:
     static int64_t 数(const std::string& text) {
         size_t at = text.find_first_of("0123456789");
         return at == std::string::npos ? -1 : std::stoll(text.substr(at));
+    }
+
+    // Leg 2: from the hub's portal master through the battle panel into map 1, auto battle and
+    // auto skill switched on in the fight's function panel, and every stage played to the end
+    // with no other input. Answers the number of stages won; fails naming the stage lost.
+    int 复活次数 = 0;
+    int 第一战(test::试玩驱动& g, bool 截图) {
+        if (!g.点击("底部导航/标签容器_2/按钮_2") || !g.走到("传送门大师", 1200)) return 0;
+        if (!g.点击("战斗面板/背景板/战斗按钮区/进入游戏按钮") || !g.等待场景(战斗场景::场景路径)) return 0;
+        // The loading screen takes taps until it has faded (at most 800 ms after the fight loaded).
+        g.帧(120);
+        constexpr std::string_view 功能区 = "UI层/中区/功能区";
+        for (const char* box : {"自动战斗按钮", "自动技能按钮"}) {
+            const std::string path = std::string(功能区) + "/功能面板/" + box;
+            if (g.节点(path) == nullptr) {
+                ADD_FAILURE() << "no switch " << path << " in the fight:\n" << g.画面();
+                return 0;
+            }
+            if (!显示中的(g, path)) {
+                g.点击(std::string(功能区) + "/展开按钮");
+            }
+            auto* c = dynamic_cast<engine::BaseButton*>(g.节点(path));
+            if (c != nullptr && !c->is_pressed()) g.点击(path);
+        }
+        if (截图) g.截图("2_第一战");
+        // Five stages, each a new fight scene, then the main screen again. A fall is answered
+        // as a player would: the failure popup's revive, counted.
+        constexpr std::string_view 复活按钮 = "UI层/战斗失败弹框/面板/布局/复活按钮";
+        for (int frames = 0; frames < 60 * 60 * 30 && g.场景路径() != 主场景::场景路径; frames += 30) {
+            g.帧(30);
+            if (显示中的(g, std::string(复活按钮))) {
+                if (++复活次数 > 20) {
+                    ADD_FAILURE() << "the hero fell more than 20 times:\n" << g.画面();
+                    break;
+                }
+                g.点击(复活按钮);
+            }
+        }
+        const int won = int(g.日志().count("[战斗管理器] 战斗开始")) - (g.场景路径() == 主场景::场景路径 ? 0 : 1);
+        return won;
+    }
+    static bool 显示中的(const test::试玩驱动& g, const std::string& path) {
+        const auto* c = dynamic_cast<const engine::CanvasItem*>(g.节点(path));
+        return c != nullptr && c->is_visible_in_tree();
     }
 
     static constexpr std::string_view 主城场景 = "场景/战斗/战斗主城";
@@ -237,6 +283,36 @@ TEST_F(整局试玩Test, RebirthFromTheDeveloperPanelRaisesTheSheet) {
     const std::vector<std::string> errors = 意外错误(g);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
     EXPECT_EQ(g.运行日志().find("ERROR"), std::string::npos);
+}
+
+}  // namespace
+namespace {
+TEST_F(整局试玩Test, DISABLED_Explore) {
+    test::试玩驱动 g(dir_.path(), 种子);
+    g.截图目录("/tmp/explore");
+    首次启动(g, true);
+#include "/tmp/explore_body.txt"
+}
+// Leg 2, a first fight: map 1 on auto battle and auto skill, all five stages won, the loot
+// picked up on the way, and the main screen again at the end.
+TEST_F(整局试玩Test, AFirstFightWinsTheFiveStagesOfMapOne) {
+    test::试玩驱动 g(dir_.path(), 种子);
+    首次启动(g, false);
+    if (HasFatalFailure()) return;
+    const int won = 第一战(g, true);
+    EXPECT_EQ(won, 5) << 复活次数 << " revives";
+    EXPECT_EQ(g.场景路径(), 主场景::场景路径);
+    g.帧(120);  // the loading screen fades
+    g.截图("2_回到主城");
+    // The loot is in the bag: the equipment count over the bag's grid.
+    ASSERT_TRUE(g.点击("底部导航/标签容器_1/按钮_1"));
+    ASSERT_TRUE(g.点击("内容容器/修炼面板/边距/内容/按钮区/打开背包按钮"));
+    const std::vector<std::string> count = g.可见文本("装备背包弹框/遮罩/主面板/内容/装备数量");
+    ASSERT_EQ(count.size(), 1u);
+    EXPECT_GT(数(count.front()), 0) << count.front();
+    g.截图("2_装备背包");
+    const std::vector<std::string> errors = 意外错误(g);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
 }
 
 }  // namespace

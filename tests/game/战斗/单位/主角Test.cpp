@@ -6,6 +6,8 @@
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/战斗场景接口.h"
 #include "game/战斗/战斗场景注册.h"
+#include "engine/ui/Label.h"
+#include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Dictionary;
@@ -69,6 +71,24 @@ TEST_F(HeroTest, EntersWithThePlayersStatsGroupsAndScene) {
     注册战斗场景(registry);
     std::unique_ptr<engine::Node> made(registry.instantiate(主角::场景路径));
     EXPECT_NE(dynamic_cast<主角*>(made.get()), nullptr);
+}
+
+// The level over the hero's head follows a level-up at once, and a hero that has left the tree
+// no longer listens.
+TEST_F(HeroTest, TheHeadTagFollowsALevelUpAtOnce) {
+    EventBus* bus = EventBus::instance();
+    ASSERT_NE(bus, nullptr);
+    const size_t before = bus->监听数量("等级提升");
+    auto* h = place(new 主角(), {5, 5});
+    auto* tag = h->get_node_as<engine::Label>("等级");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_GT(bus->监听数量("等级提升"), before);
+    gd().玩家.设置等级(4);
+    bus->emit("等级提升", Dictionary{{"new_level", 4}, {"times", 3}});
+    EXPECT_EQ(tag->text(), GlobalData::格式化等级显示(4));
+    h->parent()->remove_child(h);
+    EXPECT_EQ(bus->监听数量("等级提升"), before);
+    delete h;
 }
 
 TEST_F(HeroTest, BlockThenReductionsAndTwoEvents) {

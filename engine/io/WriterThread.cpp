@@ -215,6 +215,29 @@ public:
         run(done);
     }
 
+    std::string take_buffer(size_t want) {
+        std::string out;
+        std::lock_guard<std::mutex> lock(m_);
+        // The smallest that holds `want`, else the largest (it grows once).
+        size_t pick = spare_.size();
+        for (size_t i = 0; i < spare_.size(); ++i) {
+            const size_t c = spare_[i].capacity();
+            if (pick == spare_.size()) {
+                pick = i;
+                continue;
+            }
+            const size_t best = spare_[pick].capacity();
+            if (c >= want ? (best < want || c < best) : (best < want && c > best)) pick = i;
+        }
+        if (pick < spare_.size()) {
+            out = std::move(spare_[pick]);
+            spare_[pick] = std::move(spare_.back());
+            spare_.pop_back();
+            spare_count_.store(spare_.size(), std::memory_order_relaxed);
+        }
+        return out;
+    }
+
     bool idle() const { return outstanding_.load(std::memory_order_acquire) == 0; }
 
     void stop() {
@@ -304,9 +327,21 @@ private:
                 f.outcome = write_lines(*job, f.report);
             }
             std::string path = std::move(job->path);
-            job->data = std::string();  // the bytes go on this thread, not under the lock
+            // A replaced file's buffer goes back for the next text of that size (kept buffers
+            // are few and bounded); any other is freed on this thread, not under the lock.
+            std::string spare = std::move(job->data);
+            const size_t room = spare.capacity();
+            if (job->kind != Kind::REPLACE || room < kSpareMinBytes || room > kSpareBytes ||
+                spare_count_.load(std::memory_order_relaxed) >= kSpares) {
+                spare = std::string();
+            }
 
             lock.lock();
+            if (spare.capacity() > 0) {
+                spare.clear();
+                spare_.push_back(std::move(spare));
+                spare_count_.store(spare_.size(), std::memory_order_relaxed);
+            }
             f.done = std::move(job->done);
             running_ = nullptr;
             job.reset();
@@ -361,9 +396,20 @@ private:
             t = std::move(thread_);
         }
         t->join();
+        std::vector<std::string> spares;
         std::lock_guard<std::mutex> lock(m_);
         stopping_ = false;
+        spares.swap(spare_);  // a stopped writer keeps no memory
+        spare_count_.store(0, std::memory_order_relaxed);
     }
+
+    // Buffers of written replaces, for the next texts: a save then writes into memory already
+    // touched instead of fresh pages, whatever the heap looked like before.
+    static constexpr size_t kSpares = 8;
+    static constexpr size_t kSpareMinBytes = 4096;  // small texts are cheap to allocate
+    static constexpr size_t kSpareBytes = size_t{4} << 20;
+    std::vector<std::string> spare_;  // under m_
+    std::atomic<size_t> spare_count_{0};
 
     std::mutex m_;
     std::condition_variable work_cv_;
@@ -395,6 +441,12 @@ Ticket WriterThread::replace(std::string path, std::string data, Done done) {
 
 Ticket WriterThread::append(std::string path, std::string_view line, Cut cut) {
     return state().append(std::move(path), line, cut);
+}
+
+std::string WriterThread::take_buffer(size_t want) {
+    std::string out = state().take_buffer(want);
+    out.reserve(want);
+    return out;
 }
 
 void WriterThread::tell(Ticket ticket, Done done) { state().tell(ticket, std::move(done)); }

@@ -41,6 +41,9 @@ public:
     using Cut = AppendCut;
 
     static Ticket replace(std::string path, std::string data, Done done = {});
+    // An empty string with room for at least `want` bytes, for the next replace: the buffer
+    // of an earlier replace once it is written, when one is spare.
+    static std::string take_buffer(size_t want);
     // One line (its own line feed included). A failure to open the file is logged once by
     // poll(), not for every line; the lines of a failed append are lost.
     static Ticket append(std::string path, std::string_view line, Cut cut = {});
@@ -64,7 +67,7 @@ public:
     // True when nothing is pending (cheap: one atomic read).
     static bool idle();
 
-    // Flushes, closes the kept files and joins the thread.
+    // Flushes, closes the kept files, drops the spare buffers and joins the thread.
     static void stop();
 };
 

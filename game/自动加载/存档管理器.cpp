@@ -107,12 +107,12 @@ SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径,
                                            const std::function<void(engine::JsonWriter&)>& 写出) {
     // The last guard of a wiped slot: the public operations have refused (and logged) already.
     if (instance_ != nullptr && instance_->_槽位写入关闭 && 是槽位路径(路径)) return 0;
-    // The text goes to the writer thread, so each save needs a buffer of its own; sized from
-    // the file's last text, a megabyte bag shard grows it no more.
+    // The text goes to the writer thread, so each save needs a buffer of its own: one the
+    // thread has written already, sized from the file's last text (a megabyte bag shard grows
+    // it no more).
     static std::unordered_map<std::string, size_t> 上次大小;
     size_t& last = 上次大小[std::string(路径)];
-    std::string text;
-    text.reserve(last + last / 8);
+    std::string text = engine::WriterThread::take_buffer(last + last / 8);
     {
         engine::JsonWriter w(text);
         写出(w);

@@ -78,6 +78,28 @@ TEST_F(WriterThreadTest, ReplacesLandInOrderAndANewerPendingOneTakesTheOlderPlac
     EXPECT_TRUE(WriterThread::idle());
 }
 
+TEST_F(WriterThreadTest, AWrittenBufferComesBackEmptyForTheNextTextAndStopDropsIt) {
+    std::string big = WriterThread::take_buffer(200000);
+    ASSERT_GE(big.capacity(), 200000u);
+    big.assign(150000, 'a');
+    const size_t room = big.capacity();
+    ASSERT_TRUE(WriterThread::wait(WriterThread::replace(file("big.txt"), std::move(big))));
+    std::string small = "small";
+    ASSERT_TRUE(WriterThread::wait(WriterThread::replace(file("small.txt"), small)));
+
+    // The smallest spare that holds the text; what was written stays as it was.
+    std::string next = WriterThread::take_buffer(1000);
+    EXPECT_TRUE(next.empty());
+    EXPECT_EQ(next.capacity(), room);
+    next.assign("fresh");
+    ASSERT_TRUE(WriterThread::wait(WriterThread::replace(file("big.txt"), std::move(next))));
+    EXPECT_EQ(raw(file("big.txt")), "fresh");
+    EXPECT_EQ(raw(file("small.txt")), "small");
+
+    WriterThread::stop();
+    EXPECT_LT(WriterThread::take_buffer(0).capacity(), room);
+}
+
 TEST_F(WriterThreadTest, AFailedWriteKeepsTheOldFileAndAnswersFalse) {
     ASSERT_TRUE(UserDir::write_atomic("keep.json", "old"));
     FileSystem::set_rename_hook([](const std::string&, const std::string&) { return false; });

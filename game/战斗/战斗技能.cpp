@@ -68,16 +68,8 @@ void 战斗技能::确保普攻功法已装备() {
     engine::Log::print(engine::format("[战斗场景] 警告：未找到默认功法 %s", 默认普攻ID));
 }
 
-void 战斗技能::_初始化残影池(::战斗场景*, engine::Node*) {}
 void 战斗技能::_执行开枪(主角*, 单位核心*, const Dictionary&) {}
 void 战斗技能::_执行MP5(主角*, 单位核心*, const Dictionary&) {}
-// The clone procs come with the afterimage code; until then they do nothing.
-void 战斗技能::_执行分身攻击(主角*, 单位核心*, int64_t, const Dictionary&) {}
-void 战斗技能::_执行召唤分身(主角*, const Dictionary&) {}
-
-// The afterimage burst comes with its own file; until then the dispatcher's branch starts
-// nothing through it.
-void 战斗技能::_执行残影爆发(主角*, int64_t, double, std::string_view, const Dictionary&) {}
 
 void 战斗技能::清空数值缓存() {
     _升级效果缓存.clear();

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +33,7 @@ class 单位核心;
 class 闪电连线节点;
 namespace engine {
 class Label;
+class Node2D;
 class SceneTree;
 }
 
@@ -129,7 +131,6 @@ public:
     void 处理旋风斩持续(double delta);
     // The whirlwind carried from the previous fight scene switched on again.
     void 恢复持续技能();
-    void _初始化残影池(::战斗场景* 场景, engine::Node* 英雄);
 
     // The root's pieces the executions use.
     engine::SceneTree* _获取场景树() const;
@@ -186,9 +187,7 @@ public:
     void _执行烈火Cleave(主角* 英雄, 单位核心* 主目标, int64_t 基础伤害, const engine::Dictionary& 功法);
     void _执行雷霆连锁(主角* 英雄, 单位核心* 主目标, int64_t 基础伤害, const engine::Dictionary& 功法);
     void _执行寒冰攻击Buff(主角* 英雄, const engine::Dictionary& 功法);
-    // The clone attack and the summoned clone come with the afterimage code.
-    void _执行分身攻击(主角* 英雄, 单位核心* 主目标, int64_t 基础伤害, const engine::Dictionary& 功法);
-    void _执行召唤分身(主角* 英雄, const engine::Dictionary& 功法);
+    // The clone attack and the summoned clone: see the afterimages block.
     // _执行闪电链 (declared with the casting side): a chain from the first target to its nearest
     // neighbours, one attack roll for the chain and a crit roll per hit; jumps wait on the fight
     // scene's clock unless in fast mode.
@@ -288,7 +287,43 @@ public:
     std::vector<单位核心*> _范围命中缓冲;
     // ---- end of fire wall and bomb
 
+    // ---- Afterimages: ghostly copies of the hero, made once at the fight start (a pool of 30)
+    // and shared by the clone attack, the afterimage burst and the summoned clones.
+    static constexpr size_t _残影池容量 = 30;
+    static constexpr double 残影缩放 = 0.6;
+    static constexpr int 残影层级 = 100;
+    static constexpr engine::Color 残影色调{1.0, 0.85, 1.0, 0.85};
+    static constexpr std::string_view 召唤分身组 = "召唤分身";
+    static constexpr double 分身飞行时长 = 0.15, 分身停顿 = 0.06, 分身淡出 = 0.1;
+    static constexpr double 爆发飞行时长 = 0.4, 爆发命中宽度 = 40.0;
+    static constexpr double 召唤近搜 = 408.0, 召唤远搜 = 680.0;
+    // The template from the hero's visible pictures, then the 30 copies; nothing once made.
+    void _初始化残影池(::战斗场景* 场景, engine::Node* 英雄);
+    // The first hidden afterimage, detached and shown; nullptr when all are in use.
+    engine::Node2D* _获取残影();
+    // Back to the idle state, detached (it stays in the pool).
+    void _回收残影(engine::Node2D* 残影);
+    size_t 空闲残影数() const;
+    // Clones one after another at the enemies nearest to the hero, each striking in turn.
+    void _执行分身攻击(主角* 英雄, 单位核心* 主目标, int64_t 基础伤害, const engine::Dictionary& 功法);
+    // A clone that stays a while and fights on its own, up to the summon limit.
+    void _执行召唤分身(主角* 英雄, const engine::Dictionary& 功法);
+    void 创建分身实例(主角* 英雄, double 倍率, double 分身伤害系数, double 持续);
+    // The nearest live enemy strictly within the radius (px), the first of equals; or nullptr.
+    单位核心* _寻找最近敌人(engine::Vec2 点, double 半径) const;
+    std::vector<engine::Weak<engine::Node2D>> _残影池;
+    engine::Weak<engine::Node2D> _残影模板;
+    // ---- end of afterimages
+
 private:
+    struct 分身攻击进程;
+    struct 召唤分身进程;
+    void _分身攻击下一个(const std::shared_ptr<分身攻击进程>& 进程, size_t 序号);
+    void _分身出击(const std::shared_ptr<分身攻击进程>& 进程, size_t 序号, engine::Weak<engine::Node2D> 残影, int64_t 段);
+    void _召唤分身回合(const std::shared_ptr<召唤分身进程>& 进程);
+    void _召唤分身结束(const std::shared_ptr<召唤分身进程>& 进程);
+    void _释放残影池();
+
     engine::Dictionary* 索引() const;
     特殊词条缓存* 词条缓存() const;
     // The indexed entry of an id, or nullptr.

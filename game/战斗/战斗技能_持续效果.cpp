@@ -76,6 +76,7 @@ void 战斗技能::_释放对象池() {
             if (engine::Node* n = w.get()) n->free();
         pool->clear();
     }
+    _释放残影池();
 }
 
 Dictionary 战斗技能::_构建功法加成(主角* 英雄, bool 应用) {

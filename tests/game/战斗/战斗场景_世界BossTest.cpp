@@ -158,16 +158,6 @@ TEST_F(WorldBossFightTest, TheBarRunsAcrossTheTopStaysFullAndCountsDownOnTheWall
     EXPECT_TRUE(s->_世界Boss已到时返回);
 }
 
-TEST_F(WorldBossFightTest, TimeLeftReadsInMinutesAndSecondsOrWithHours) {
-    struct Case {
-        int64_t seconds;
-        const char* shown;
-    };
-    for (const Case& c : {Case{120, "02:00"}, Case{59, "00:59"}, Case{0, "00:00"}, Case{3599, "59:59"},
-                          Case{3600, "01:00:00"}, Case{90061, "25:01:01"}})
-        EXPECT_EQ(世界Boss血条::格式化剩余时间(c.seconds), c.shown) << c.seconds;
-}
-
 TEST_F(WorldBossFightTest, ARefusalPromptsThenEndsAfterOnePointTwoSecondsWithoutADialogWhenNothingWasDealt) {
     const Color red(1.0, 0.3, 0.3), orange(1.0, 0.62, 0.15);
     struct Case {

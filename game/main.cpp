@@ -27,7 +27,11 @@ int main(int argc, char** argv) {
     启动流程::运行(tree);
     注册全部场景();
     启动场景::准备运行模式(tree);
-    if (options.fight <= 0 || !战斗场景::打开命令行战斗(tree, options.fight)) 命令行场景::打开(tree, options.scene);
+    bool fight_opened = false;
+    if (options.fight_dummy) fight_opened = 战斗场景::打开命令行木桩(tree);
+    else if (options.fight_world_boss) fight_opened = 战斗场景::打开命令行世界Boss(tree);
+    else if (options.fight > 0) fight_opened = 战斗场景::打开命令行战斗(tree, options.fight);
+    if (!fight_opened) 命令行场景::打开(tree, options.scene);
     MainLoop loop(tree);
     MainLoopOptions run;
     run.frames = options.frames;

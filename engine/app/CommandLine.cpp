@@ -44,7 +44,9 @@ bool parse_window(std::string_view s, int& w, int& h) {
 
 // Options and how many values each takes.
 int value_count(std::string_view name) {
-    if (name == "--headless" || name == "--realtime" || name == "--help" || name == "-h") return 0;
+    if (name == "--headless" || name == "--realtime" || name == "--help" || name == "-h" || name == "--fight-dummy" ||
+        name == "--fight-world-boss")
+        return 0;
     if (name == "--user-dir" || name == "--seed" || name == "--frames" || name == "--window" ||
         name == "--screenshot" || name == "--scene" || name == "--fight")
         return 1;
@@ -103,6 +105,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (name == "--realtime") {
             cl.realtime = true;
+        } else if (name == "--fight-dummy") {
+            cl.fight_dummy = true;
+        } else if (name == "--fight-world-boss") {
+            cl.fight_world_boss = true;
         } else if (name == "--user-dir") {
             if (values[0].empty()) bad("empty folder");
             else cl.user_dir = values[0];
@@ -157,6 +163,8 @@ const char* CommandLine::usage() {
            "  --screenshot-every N DIR save every N-th frame into DIR\n"
            "  --scene NAME             open a scene by name\n"
            "  --fight N                fight the first stage of map N\n"
+           "  --fight-dummy            the dummy test ground\n"
+           "  --fight-world-boss       the world-boss fight (no admission asked)\n"
            "  --user-dir DIR           per-user folder (also ZELVORAN_USER_DIR)\n"
            "  --seed N                 seed of the random source\n"
            "  --help, -h               this text\n";

@@ -23,6 +23,8 @@ public:
     std::string screenshot_dir;
     std::string scene;             // --scene NAME: first scene instead of the start-up road
     int64_t fight = 0;             // --fight N: map N's first stage instead of the start-up road; 0 for none
+    bool fight_dummy = false;      // --fight-dummy: the dummy test ground instead of the start-up road
+    bool fight_world_boss = false; // --fight-world-boss: the world-boss fight instead of the start-up road
     std::vector<std::string> unknown;   // options not understood, as given
     std::vector<std::string> warnings;  // one line per problem, already printed by parse()
 

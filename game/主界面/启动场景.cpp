@@ -24,6 +24,7 @@
 #include "game/自动加载/全局数据.h"
 #include "platform/CloudSave.h"
 #include "platform/LocalCloudSave.h"
+#include "platform/LocalWorldBoss.h"
 
 void 启动场景::注册(engine::SceneRegistry& registry) {
     registry.add(隐私政策::场景路径, [] { return new 隐私政策(); });
@@ -60,6 +61,8 @@ bool 启动场景::准备运行模式(engine::SceneTree& tree) {
     }
     if (tree.root() == nullptr || cloud::find_node(*tree.root()) != nullptr) return false;
     tree.root()->add_child(new cloud::LocalCloudSave());
+    // The world-boss service belongs to the same add-on: present exactly when it is.
+    if (WorldBossManager::查找(*tree.root()) == nullptr) tree.root()->add_child(new cloud::LocalWorldBoss());
     engine::Log::print("[启动流程] 云存档插件（本地）已启用");
     return true;
 }

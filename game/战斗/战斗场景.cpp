@@ -31,6 +31,7 @@
 #include "game/战斗/系统/buff管理器.h"
 #include "engine/ui/HBoxContainer.h"
 #include "game/战斗/单位/主角.h"
+#include "game/战斗/单位/单位核心.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/战斗消耗品.h"
@@ -364,22 +365,14 @@ void 战斗场景::_ready() {
     // 23.
     _更新等级文本();
     _更新经验条();
-    // 24-25. The side modes: no minimap, log or speed button, and speed 1.
-    const bool dummy = gd != nullptr && gd->木桩测试模式;
-    const bool world_boss = gd != nullptr && gd->世界Boss模式;
-    if (world_boss) {
-        _世界Boss总伤害 = 0;
-        _世界Boss待上报伤害 = 0;
-        _世界Boss结束时间戳 = engine::Clock::unix_time_int() + 世界Boss限时秒数;
-        _世界Boss已到时返回 = false;
+    // 24-25. The side modes: their panels, no minimap, log or speed button, and speed 1.
+    if (gd != nullptr && gd->木桩测试模式) {
+        _创建木桩DPS面板();
+        _隐藏小地图();
+        _隐藏战斗日志();
+        _隐藏倍速按钮();
     }
-    if (dummy || world_boss) {
-        for (const char* path : {"UI层/上区/小地图", "UI层/上区/日志区域", "UI层/倍速按钮"})
-            if (auto* c = get_node_as<engine::Control>(path)) c->set_visible(false);
-        _倍速档位 = 1;  // the player's own level stays in GlobalData
-        战斗辅助->_设置倍速(1.0);
-        战斗辅助->_更新倍速按钮样式();
-    }
+    if (gd != nullptr && gd->世界Boss模式) _世界Boss入场();
     // 26. Last: the damage numbers.
     _初始化飘字池();
 }

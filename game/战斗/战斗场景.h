@@ -5,6 +5,7 @@
 // the four components hold the logic of skills, auto play, potions and the support panel and
 // reach this state through their back-reference.
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -33,6 +34,9 @@ class 小地图;
 class 关卡示意图;
 class 伤害飘字;
 class 单位核心;
+class 木桩DPS面板;
+class 世界Boss血条;
+class WorldBossManager;
 namespace engine {
 class InputEvent;
 class SceneTree;
@@ -45,6 +49,7 @@ class ProgressBar;
 class RichTextLabel;
 class TextureRect;
 class Tween;
+class AcceptDialog;
 class VBoxContainer;
 }  // namespace engine
 
@@ -175,6 +180,82 @@ public:
     bool _世界Boss已到时返回 = false;
     int64_t _世界Boss总伤害 = 0, _世界Boss待上报伤害 = 0;
     double _世界Boss上报计时 = 0.0;
+    // --- dummy test ground and world boss (战斗场景_木桩.cpp, 战斗场景_世界Boss.cpp) ---
+    static constexpr double 木桩DPS窗口秒 = 1.0;
+    static constexpr double 世界Boss拒绝等待秒 = 1.2;
+    // The longest wait for the service's answer to the last report before going on without it.
+    static constexpr double 世界Boss上报最长等待秒 = 5.0;
+    ::木桩DPS面板* _木桩DPS面板 = nullptr;
+    engine::Label* _木桩DPS标签 = nullptr;
+    engine::Label* _木桩总伤害标签 = nullptr;
+    engine::Label* _木桩暴击标签 = nullptr;
+    engine::Label* _木桩时长标签 = nullptr;
+    engine::Label* _木桩强度标签 = nullptr;
+    std::vector<engine::Button*> _木桩强度按钮组;
+    int64_t _木桩当前强度索引 = 0;
+    ::世界Boss血条* _世界Boss血条块 = nullptr;
+    engine::ProgressBar* _世界Boss血条 = nullptr;
+    engine::Label* _世界Boss名称标签 = nullptr;
+    engine::Label* _世界Boss倒计时标签 = nullptr;
+    // The end runs once a fight, whichever road reaches it first; the return button's wait too.
+    bool _世界Boss结束已开始 = false;
+    bool _世界Boss返回已开始 = false;
+    bool _世界Boss按钮返回 = false;
+    // Reports sent and answers heard, so the end waits for the answer to the last one.
+    int64_t _世界Boss已发上报 = 0, _世界Boss已收回复 = 0;
+    bool _世界Boss回复已连接 = false;
+    // What runs once the answers reach _世界Boss等待回复数 (or the longest wait has passed).
+    std::function<void()> _世界Boss上报后;
+    int64_t _世界Boss等待回复数 = 0;
+    uint64_t _世界Boss等待序号 = 0;
+
+    void _创建木桩DPS面板();
+    void _刷新木桩DPS显示();
+    void _on_木桩强度选择(int64_t 索引);
+    单位核心* _查找木桩节点() const;
+    void _on_木桩返回主城();
+    // Counts a hit on the dummy (only in the dummy mode; other units do not count).
+    void _计入木桩伤害(const 单位核心* 单位, int64_t 伤害, bool 暴击);
+    // The meter's step of the frame update (only in the dummy mode).
+    void _更新木桩DPS(double 步长);
+
+    void _隐藏小地图();
+    void _隐藏战斗日志();
+    // Hides the speed button and runs this fight at speed level 1; the player's level stays.
+    void _隐藏倍速按钮();
+
+    // The world-boss set-up at entry: counters, bar, HUD, end time, the service.
+    void _世界Boss入场();
+    void _创建世界Boss血条();
+    void _刷新世界Boss血条();
+    void _刷新世界Boss倒计时();
+    void _接入世界Boss服务器();
+    // A refusal: the prompt, 1.2 s, then the end.
+    void _世界Boss拒绝(std::string_view 提示, engine::Color 颜色);
+    void _on_世界Boss状态加载(bool 成功, const engine::Dictionary& 数据);
+    void _上报世界Boss伤害(int64_t 伤害值);
+    // Counts a hit on the world boss (only in the world-boss mode; other units do not count).
+    void _计入世界Boss伤害(const 单位核心* 单位, int64_t 伤害);
+    // The bar, the countdown and the periodic reports of the frame update (world-boss mode only).
+    void _更新世界Boss(double 步长);
+    void _on_世界Boss返回主城();
+    void _世界Boss返回主城_显示成绩();
+    void _显示世界Boss提示弹框(std::string_view 文本);
+    void _世界Boss返回主城_实际();
+    // The return button's road in the world-boss mode: with damage pending and the service there,
+    // sends it and returns home on the answer (at most 5 s later); answers false when it did not.
+    bool _世界Boss上报后返回();
+    // The command line's side modes, entered as the hub's masters enter them (the world boss
+    // without asking the service for admission), after the current slot has been loaded.
+    static bool 打开命令行木桩(engine::SceneTree& 树);
+    static bool 打开命令行世界Boss(engine::SceneTree& 树);
+    // The result dialog, once shown.
+    engine::AcceptDialog* 世界Boss成绩弹框() const;
+    void _连接世界Boss回复(WorldBossManager& 服务);
+    // Sends the pending damage (available or not) and runs 然后 once its answer has come.
+    void _发送并等待世界Boss上报(WorldBossManager& 服务, std::function<void()> 然后);
+    void _世界Boss上报等待结束();
+
     // The end-of-entry-frame calls in the order they ran (each fight start runs them once).
     std::vector<std::string_view> _入场调用顺序;
 
@@ -206,9 +287,7 @@ public:
     // The hero's HP and the player's MP against what the orbs show.
     void _监视血量灵力();
     void _更新手动移动(double delta);
-    // Frame steps whose work lives with the side modes, the fight end and the loot flight.
-    void _更新木桩DPS(double delta);
-    void _更新世界Boss(double delta);
+    // Frame steps whose work lives with the fight end and the loot flight.
     // The victory countdown; true when it has left the stage (the frame stops there).
     bool _更新胜利切换倒计时(double delta);
     void _更新磁吸飞行(double delta);
@@ -334,10 +413,6 @@ public:
     void _启动传送门兜底定时器();
     void _传送门兜底超时();
     void _强制传送到传送门附近();
-    // The world-boss fight's end and its pending damage report; stand-ins until that mode's
-    // code provides them (the first goes home, the second reports nothing and answers false).
-    void _on_世界Boss返回主城();
-    bool _世界Boss上报后返回();
     void _累计掉落统计(std::string_view 类别, std::string_view id, int64_t 数量, const engine::Dictionary& 装备数据);
     void _磁吸收取所有掉落物();
     void _上报本局掉落统计(std::string_view 地图名称, double 用时);

@@ -258,16 +258,9 @@ void 战斗场景::_on_角色受伤(const Variant& 数据) {
                (tags.is_boss || tags.is_chest_monster || tags.is_gem_monster || tags.is_portal_monster)) {
         写入战斗日志(engine::format("[color=#e0b14a]击杀 %s[/color]", engine::RichTextMarkup::escape(unit->单位名称)));
     }
-    const GlobalData* gd = GlobalData::instance();
-    if (gd != nullptr && gd->木桩测试模式 && tags.is_wooden_dummy) {
-        _木桩DPS累计伤害 += damage;
-        _木桩DPS窗口伤害 += damage;
-        if (crit) ++_木桩DPS总暴击;
-    }
-    if (gd != nullptr && gd->世界Boss模式 && tags.is_world_boss) {
-        _世界Boss总伤害 += damage;
-        _世界Boss待上报伤害 += damage;
-    }
+    // Each counter checks its own mode and mark.
+    _计入木桩伤害(unit, damage, crit);
+    _计入世界Boss伤害(unit, damage);
     if (d.get_bool("显示飘字", true)) _显示伤害飘字(unit, damage, crit, d.get_string("伤害类型", "普通"));
 }
 

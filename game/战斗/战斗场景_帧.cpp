@@ -325,6 +325,3 @@ void 战斗场景::_执行卡住修正() {
     写入战斗日志(engine::format("[color=#ffaa55]检测到卡住，已自动修正位置（偏移%d格，%s）[/color]", pick.距离, how));
 }
 
-// ---- Steps whose work lives with other concerns: empty here until they are filled.
-void 战斗场景::_更新木桩DPS(double) {}
-void 战斗场景::_更新世界Boss(double) {}

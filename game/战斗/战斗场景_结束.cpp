@@ -349,11 +349,6 @@ void 战斗场景::_on_失败弹框返回() {
     _稍后切换场景(1, 主界面场景, "");
 }
 
-// ---- world-boss stand-ins (the world-boss mode's code replaces both) -----------------------
-
-void 战斗场景::_on_世界Boss返回主城() { _do_return_home(); }
-bool 战斗场景::_世界Boss上报后返回() { return false; }
-
 // ---- the portal fallback: nothing announces "传送门已生成" today, so it stays idle ------------
 
 void 战斗场景::_on_传送门已生成(const Variant& 数据) {

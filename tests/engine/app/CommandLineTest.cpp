@@ -13,7 +13,7 @@ TEST(CommandLine, ParsesEveryOption) {
     CommandLine cl = CommandLine::parse({"--headless", "--user-dir", "/tmp/u", "--seed", "42", "--frames", "60",
                                          "--realtime", "--window", "540x960", "--screenshot", "out.png",
                                          "--screenshot-every", "10", "shots", "--scene", "场景/主界面/主场景",
-                                         "--fight", "3"});
+                                         "--fight", "3", "--fight-dummy", "--fight-world-boss"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.user_dir, "/tmp/u");
     EXPECT_TRUE(cl.has_seed);
@@ -27,6 +27,8 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl.screenshot_dir, "shots");
     EXPECT_EQ(cl.scene, "场景/主界面/主场景");
     EXPECT_EQ(cl.fight, 3);
+    EXPECT_TRUE(cl.fight_dummy);
+    EXPECT_TRUE(cl.fight_world_boss);
     EXPECT_TRUE(cl.unknown.empty());
     EXPECT_TRUE(cl.warnings.empty());
     EXPECT_TRUE(cap.lines().empty());

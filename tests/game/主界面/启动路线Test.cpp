@@ -13,6 +13,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/CloudLoginPage.h"
+#include "platform/LocalWorldBoss.h"
 #include "platform/SoftKeyboard.h"
 
 using engine::Dictionary;
@@ -131,12 +132,24 @@ TEST_F(启动路线Test, RunModeSettingAddsTheStandInOutsideTheOfflineMode) {
     ASSERT_EQ(gd().运行模式, "单机");
     EXPECT_FALSE(启动场景::准备运行模式(tree()));
     EXPECT_EQ(cloud::find_node(*root()), nullptr);
+    EXPECT_EQ(WorldBossManager::查找(*root()), nullptr);
     setenv("ZELVORAN_RUN_MODE", "联网", 1);
     EXPECT_TRUE(启动场景::准备运行模式(tree()));
     EXPECT_EQ(gd().运行模式, "联网");
     EXPECT_NE(cloud::find_service(*root()), nullptr);
+    EXPECT_NE(dynamic_cast<cloud::LocalWorldBoss*>(WorldBossManager::查找(*root())), nullptr);
     EXPECT_FALSE(启动场景::准备运行模式(tree()));  // one add-on only
     unsetenv("ZELVORAN_RUN_MODE");
+}
+
+TEST_F(启动路线Test, CloudSwitchedOffLeavesOutTheWorldBossServiceToo) {
+    setenv("ZELVORAN_RUN_MODE", "联网", 1);
+    setenv("ZELVORAN_CLOUD", "off", 1);
+    EXPECT_FALSE(启动场景::准备运行模式(tree()));
+    unsetenv("ZELVORAN_CLOUD");
+    unsetenv("ZELVORAN_RUN_MODE");
+    EXPECT_EQ(cloud::find_node(*root()), nullptr);
+    EXPECT_EQ(WorldBossManager::查找(*root()), nullptr);
 }
 
 }  // namespace

@@ -329,9 +329,9 @@ TEST_F(FightEndTest, TheWorldBossEndSavesAndReturnsAfterOneAndAHalfSeconds) {
     advance(1.4);
     EXPECT_EQ(saves().size(), 3u);
     advance(0.15);
-    EXPECT_EQ(saves().back(), ALL);
     frame(3);
     EXPECT_EQ(场景路径(), 战斗场景::主界面场景);
+    EXPECT_EQ(saves().size(), 3u) << "the world-boss way home saves nothing more (no damage, no dialog)";
 }
 
 TEST_F(FightEndTest, AnEndWithoutAResultOnlySaves) {

@@ -36,8 +36,10 @@ namespace {
 // The world-boss service: counts the requests and answers when the test says so.
 class 替身世界Boss : public WorldBossManager {
 public:
+    bool 是否可用() const override { return true; }
     void 拉取状态() override { ++state_requests; }
     void 申请进入() override { ++entry_requests; }
+    void 上报伤害(int64_t) override {}
     void 回复状态(bool ok, const Dictionary& d) { 状态加载完成.emit(ok, d); }
     void 回复进入(bool ok, const Dictionary& d, std::string_view error) {
         进入申请完成.emit(ok, d, std::string(error));

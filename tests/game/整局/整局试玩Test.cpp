@@ -285,14 +285,6 @@ TEST_F(整局试玩Test, RebirthFromTheDeveloperPanelRaisesTheSheet) {
     EXPECT_EQ(g.运行日志().find("ERROR"), std::string::npos);
 }
 
-}  // namespace
-namespace {
-TEST_F(整局试玩Test, DISABLED_Explore) {
-    test::试玩驱动 g(dir_.path(), 种子);
-    g.截图目录("/tmp/explore");
-    首次启动(g, true);
-#include "/tmp/explore_body.txt"
-}
 // Leg 2, a first fight: map 1 on auto battle and auto skill, all five stages won, the loot
 // picked up on the way, and the main screen again at the end.
 TEST_F(整局试玩Test, AFirstFightWinsTheFiveStagesOfMapOne) {

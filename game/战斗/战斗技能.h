@@ -104,7 +104,8 @@ public:
     // The bonus dictionary of the equipped passive method and aura (all sixteen keys), and the
     // orb, sword and shield side effects it meets on the way when 应用 is set.
     engine::Dictionary _构建功法加成(主角* 英雄, bool 应用);
-    // The guardian orbs and flying swords of a passive method come with their own code.
+    // The guardian orbs of a passive method, a node under the hero made afresh (战斗技能_护灵珠.cpp).
+    // No flying swords are summoned in a fight.
     void _创建护灵珠效果(主角* 英雄, const engine::Dictionary& 效果, const engine::Dictionary& 功法);
     void _创建御剑效果(主角*, const engine::Dictionary&, const engine::Dictionary&) {}
 
@@ -287,6 +288,11 @@ public:
     void _收集范围敌人(engine::Vec2 点, double 半径, std::vector<单位核心*>& 输出) const;
     std::vector<单位核心*> _范围命中缓冲;
     // ---- end of fire wall and bomb
+
+    // ---- Guardian orbs
+    // The colour of a slot's stand-in icon on the bar (basic attack, active, passive, aura);
+    // the orbs of a passive method without its picture glow in the passive's colour.
+    static engine::Color 替身图标颜色(size_t 槽位);
 
 private:
     engine::Dictionary* 索引() const;

@@ -22,6 +22,8 @@
 #include "game/演示/特效展示.h"
 #include "game/演示/旋风展示.h"
 #include "game/演示/普攻Proc展示.h"
+#include "game/演示/护灵珠展示.h"
+#include "game/演示/飞剑展示.h"
 #include "game/通用/通用场景.h"
 
 void 注册全部场景() {
@@ -31,6 +33,8 @@ void 注册全部场景() {
     特效展示::register_scene();
     旋风展示::register_scene();
     普攻Proc展示::register_scene();
+    护灵珠展示::register_scene();
+    飞剑展示::register_scene();
     NPC展示::register_scene();
     战斗挂件展示::register_scene();
     战斗HUD展示::register_scene();

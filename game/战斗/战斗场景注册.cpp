@@ -15,6 +15,7 @@
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/特效/伤害飘字.h"
 #include "game/战斗/特效/旋风攻击.h"
+#include "game/战斗/特效/飞剑.h"
 
 void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(怪物通用脚本::场景路径, [] { return new 怪物通用脚本(); });
@@ -31,4 +32,5 @@ void 注册战斗场景(engine::SceneRegistry& registry) {
     registry.add(战斗主城::指引箭头场景, [] { return new 指引箭头(); });
     registry.add(伤害飘字::场景路径, [] { return new 伤害飘字(); });
     registry.add(旋风攻击::场景路径, [] { return new 旋风攻击(); });
+    registry.add(飞剑::场景路径, [] { return new 飞剑(); });
 }

@@ -106,7 +106,8 @@ public:
     // The bonus dictionary of the equipped passive method and aura (all sixteen keys), and the
     // orb, sword and shield side effects it meets on the way when 应用 is set.
     engine::Dictionary _构建功法加成(主角* 英雄, bool 应用);
-    // The guardian orbs and flying swords of a passive method come with their own code.
+    // The guardian orbs of a passive method, a node under the hero made afresh (战斗技能_护灵珠.cpp).
+    // No flying swords are summoned in a fight.
     void _创建护灵珠效果(主角* 英雄, const engine::Dictionary& 效果, const engine::Dictionary& 功法);
     void _创建御剑效果(主角*, const engine::Dictionary&, const engine::Dictionary&) {}
 
@@ -314,6 +315,10 @@ public:
     std::vector<engine::Weak<engine::Node2D>> _残影池;
     engine::Weak<engine::Node2D> _残影模板;
     // ---- end of afterimages
+    // ---- Guardian orbs
+    // The colour of a slot's stand-in icon on the bar (basic attack, active, passive, aura);
+    // the orbs of a passive method without its picture glow in the passive's colour.
+    static engine::Color 替身图标颜色(size_t 槽位);
 
 private:
     struct 分身攻击进程;

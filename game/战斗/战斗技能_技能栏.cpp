@@ -43,6 +43,8 @@ std::string slot_path(int n, std::string_view leaf) {
 
 }  // namespace
 
+engine::Color 战斗技能::替身图标颜色(size_t 槽位) { return kSlotColours[std::min<size_t>(槽位, 3)]; }
+
 const engine::Rect2& 战斗技能::文字原位(size_t 槽位, const engine::Label& 文字) {
     文字布局& rest = text_rest_[槽位];
     if (!rest.已记录) {

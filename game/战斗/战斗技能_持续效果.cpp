@@ -118,9 +118,6 @@ Dictionary 战斗技能::_构建功法加成(主角* 英雄, bool 应用) {
     return bonus;
 }
 
-// The orbs come with their own node; until then a passive method of orbs gives its bonuses only.
-void 战斗技能::_创建护灵珠效果(主角*, const Dictionary&, const Dictionary&) {}
-
 void 战斗技能::应用功法效果() {
     ::战斗场景* root = 战斗场景.get();
     主角* hero = root != nullptr ? root->当前主角() : nullptr;

@@ -69,8 +69,6 @@ void 战斗技能::确保普攻功法已装备() {
 }
 
 void 战斗技能::_初始化残影池(::战斗场景*, engine::Node*) {}
-void 战斗技能::_执行开枪(主角*, 单位核心*, const Dictionary&) {}
-void 战斗技能::_执行MP5(主角*, 单位核心*, const Dictionary&) {}
 // The clone procs come with the afterimage code; until then they do nothing.
 void 战斗技能::_执行分身攻击(主角*, 单位核心*, int64_t, const Dictionary&) {}
 void 战斗技能::_执行召唤分身(主角*, const Dictionary&) {}

@@ -60,6 +60,7 @@ protected:
         registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
         registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
         gd().自动普攻开关 = false;
+        gd().自动战斗开关 = false;
         gd().倍速档位 = 1;
         const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
         gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());

@@ -17,6 +17,7 @@
 #include "game/演示/技能释放展示.h"
 #include "game/演示/火墙炸弹展示.h"
 #include "game/演示/残影展示.h"
+#include "game/演示/枪械展示.h"
 #include "game/演示/地图展示.h"
 #include "game/演示/天赋树演示.h"
 #include "game/演示/特效展示.h"
@@ -42,6 +43,7 @@ void 注册全部场景() {
     技能释放展示::register_scene();
     火墙炸弹展示::register_scene();
     残影展示::register_scene();
+    枪械展示::register_scene();
     主城展示::register_scene();
     启动场景::注册(engine::SceneRegistry::global());
     注册通用场景();

@@ -68,8 +68,6 @@ void 战斗技能::确保普攻功法已装备() {
     engine::Log::print(engine::format("[战斗场景] 警告：未找到默认功法 %s", 默认普攻ID));
 }
 
-void 战斗技能::_执行开枪(主角*, 单位核心*, const Dictionary&) {}
-void 战斗技能::_执行MP5(主角*, 单位核心*, const Dictionary&) {}
 
 void 战斗技能::清空数值缓存() {
     _升级效果缓存.clear();

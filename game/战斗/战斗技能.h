@@ -31,6 +31,7 @@ class 特殊词条缓存;
 class 主角;
 class 单位核心;
 class 闪电连线节点;
+class 穿透子弹;
 namespace engine {
 class Label;
 class Node2D;
@@ -147,9 +148,6 @@ public:
     std::vector<engine::Weak<engine::Node>> _开枪子弹池, _mp5子弹池, _闪电连线池;
     void _释放对象池();
     void 清空数值缓存();
-    // The gun shots come with their own code; until then they do nothing.
-    void _执行开枪(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
-    void _执行MP5(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
     // A jagged line between two points on the character layer, shown 0.3 s (fire colours on
     // request); nothing for a line shorter than 2 px.
     void _生成闪电连线(engine::Vec2 起点, engine::Vec2 终点, bool 火焰模式 = false);
@@ -319,6 +317,38 @@ public:
     // The colour of a slot's stand-in icon on the bar (basic attack, active, passive, aura);
     // the orbs of a passive method without its picture glow in the passive's colour.
     static engine::Color 替身图标颜色(size_t 槽位);
+    // ---- Gun and MP5 basic attacks (战斗技能_枪械.cpp)
+    static constexpr double 子弹出膛距离 = 42.0;   // px ahead of the hero
+    static constexpr double 开枪扇形角 = 0.9;      // rad, the whole fan
+    static constexpr double 环射命中半径 = 90.0;
+    static constexpr double 连射间隔 = 0.1;        // s between two MP5 bullets
+    // One gun shot: a fan of pellets at the aim, or a ring around the hero; with effects
+    // hidden the shot is resolved at once along the pellets' lines. Nothing without a hero,
+    // a root, or (fan) anything to aim at.
+    void _执行开枪(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
+    // One MP5 burst along the aim, bullet i leaving i × 0.1 s after the first from the same spot;
+    // with effects hidden every enemy on the line takes the N hits at once.
+    void _执行MP5(主角* 英雄, 单位核心* 主目标, const engine::Dictionary& 功法);
+    // The angle of pellet i of N: fan from 起始角 over 扩散, or a ring with a random jitter of
+    // up to half a step either way.
+    static double _计算子弹发射角度(int64_t 序号, int64_t 数量, double 起始角, double 扩散, bool 环射);
+    // Idle bullets from the pools (made anew when empty) and back into them: detached, kept
+    // while the pool holds fewer than 40, else freed.
+    穿透子弹* _获取开枪子弹();
+    穿透子弹* _获取mp5子弹();
+    void _回收开枪子弹(穿透子弹* 子弹);
+    void _回收mp5子弹(穿透子弹* 子弹);
+    // The numbers of one shot as the skill, its gems and the worn affixes give them.
+    struct 枪械参数 {
+        double 倍率 = 0.0;
+        int64_t 数量 = 1;
+        double 射程 = 0.0;
+        double 速度 = 0.0;
+        bool 环射 = false;
+        double 命中半径 = 52.0;
+    };
+    枪械参数 _枪械参数(const engine::Dictionary& 功法, bool MP5);
+    // ---- end of gun
 
 private:
     struct 分身攻击进程;

@@ -1,0 +1,225 @@
+// The fight's frame under gun fire: a real fight scene of map 1 with 150 tough monsters (their
+// own AI stopped) gathered round the hero, who fires six-pellet gun shots every second frame
+// (about 80 bullets in flight) inside an endless six-ring whirlwind; the bullets' hits keep the
+// 50 damage numbers of the root's pool playing, and the run log is on.
+//   BM_枪战帧       the fight's share of a frame: the root's update, skills, bullets, damage
+//                   numbers and effects (the battle manager's own work stopped, no drawing);
+//                   600 frames an iteration, the counters give the mean and slowest frame.
+//   BM_枪战帧绘制   drawing such a frame in the offscreen software renderer (/0: the same
+//                   fight with the gun silent, for the bullets' share).
+//   BM_子弹一次命中 one bullet hit: the skill hit from the hero's snapshot, the event, the
+//                   damage number and the spark.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include <time.h>
+
+#include "BenchUserDir.h"
+#include "engine/backend/Backend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/scene/SceneRegistry.h"
+#include "engine/scene/SceneTree.h"
+#include "game/主界面/战斗面板.h"
+#include "game/战斗/单位/主角.h"
+#include "game/战斗/单位/单位列表.h"
+#include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/战斗场景.h"
+#include "game/战斗/战斗场景注册.h"
+#include "game/战斗/战斗技能.h"
+#include "game/战斗/特效/伤害飘字.h"
+#include "game/战斗/特效/技能特效系统.h"
+#include "game/战斗/特效/旋风攻击.h"
+#include "game/战斗/特效/穿透子弹.h"
+#include "game/战斗/系统/战斗管理器.h"
+#include "game/自动加载/事件总线.h"
+#include "game/自动加载/全局数据.h"
+#include "platform/RemoteConfig.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int64_t kTough = int64_t(1) << 50;
+constexpr int kMonsters = 150;
+
+// This thread's CPU time in ms: a frame's cost on one core, whatever else the machine runs.
+double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct GunFight {
+    engine::SceneTree tree;
+    engine::LogCapture quiet{false};
+    战斗场景* scene = nullptr;
+    主角* hero = nullptr;
+    战斗技能* skills = nullptr;
+    engine::Dictionary gun{{"id", "bench_gun"}, {"name", "枪"}, {"level", 1},
+                           {"effects", engine::Dictionary{{"bullet_count", 6}, {"proc_type", "gun_shot"}}}};
+    int64_t frame = 0;
+
+    GunFight() {
+        engine::Random::seed(11);
+        注册战斗场景(engine::SceneRegistry::global());
+        tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
+        tree.add_singleton(new EventBus(), EventBus::节点名);
+        auto* gd = new GlobalData();
+        tree.add_singleton(gd, GlobalData::节点名);
+        gd->自动普攻开关 = false;
+        gd->自动战斗开关 = false;
+        gd->倍速档位 = 1;
+        const engine::Variant table = RemoteConfig::instance()->读取JSON(战斗面板::关卡JSON路径);
+        engine::Dictionary map = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
+        map.set("阶段",
+                engine::Array{engine::Dictionary{{"怪物数量最小值", kMonsters}, {"怪物数量最大值", kMonsters}}});
+        gd->当前战斗关卡 = map;
+        gd->当前关卡序号 = 1;
+        scene = new 战斗场景();
+        tree.set_current_scene(scene);
+        战斗管理器* m = nullptr;
+        for (int i = 0; i < 6000; ++i) {
+            tree.advance_frame(kFrame);
+            m = scene->管理器();
+            hero = scene->当前主角();
+            if (hero != nullptr) hero->当前生命 = hero->最大生命 = kTough;
+            toughen(m);
+            if (m != nullptr && !m->_生成中 && m->怪物列表->size() >= size_t(kMonsters)) break;
+        }
+        skills = scene->技能模块();
+        if (hero == nullptr || m == nullptr || skills == nullptr) {
+            hero = nullptr;
+            return;
+        }
+        m->set_process(false);  // the battle manager's own work is not the fight's share
+        tree.set_time_scale(1.0);
+        size_t i = 0;
+        for (单位核心* u : *m->怪物列表) {
+            if (u == nullptr) continue;
+            const double a = double(i) * 2.39996, r = 60.0 + 560.0 * std::sqrt((double(i) + 0.5) / kMonsters);
+            u->set_global_position(hero->global_position() + engine::Vec2(std::cos(a), std::sin(a)) * r);
+            u->set_process(false);
+            ++i;
+        }
+        技能特效系统::生成旋风(50, hero, 6 * 68.0, -1.0, 0.25);
+        for (int k = 0; k < 120; ++k) step();  // bullets, numbers and sparks in their steady state
+    }
+    static void toughen(战斗管理器* m) {
+        if (m == nullptr) return;
+        for (单位核心* u : *m->怪物列表) {
+            if (u == nullptr || u->最大生命 == kTough) continue;
+            u->当前生命 = u->最大生命 = kTough;
+            if (auto* mon = dynamic_cast<怪物通用脚本*>(u)) mon->攻击冷却计时 = 1e12;
+        }
+    }
+    bool firing = true;
+    void step() {
+        if (firing && frame++ % 2 == 0) skills->_执行开枪(hero, nullptr, gun);
+        tree.advance_frame(kFrame);
+    }
+    int bullets() const {
+        int n = 0;
+        for (engine::Node* c : scene->children())
+            if (auto* b = dynamic_cast<穿透子弹*>(c); b != nullptr && b->state() == 穿透子弹::状态::飞行) ++n;
+        return n;
+    }
+    int numbers() const {
+        int n = 0;
+        for (伤害飘字* f : scene->_飘字池) n += f != nullptr && f->is_visible();
+        return n;
+    }
+};
+
+void BM_枪战帧(benchmark::State& s) {
+    BenchUserDir dir("gun-fight-frame");
+    GunFight f;
+    if (f.hero == nullptr) {
+        s.SkipWithError("no fight");
+        return;
+    }
+    double total = 0.0, slowest = 0.0, wall = 0.0;
+    int64_t frames = 0, in_flight = 0, numbers = 0;
+    for (auto _ : s) {
+        for (int i = 0; i < 600; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = cpu_ms();
+            f.step();
+            const double ms = cpu_ms() - c0;
+            wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            total += ms;
+            slowest = std::max(slowest, ms);
+            ++frames;
+            if (i % 60 == 0) {
+                s.PauseTiming();
+                in_flight += f.bullets();
+                numbers += f.numbers();
+                s.ResumeTiming();
+            }
+        }
+    }
+    s.counters["mean_ms"] = total / double(frames);  // CPU time of this thread
+    s.counters["mean_wall_ms"] = wall / double(frames);
+    s.counters["slowest_ms"] = slowest;
+    s.counters["bullets"] = double(in_flight) / double(frames / 60);
+    s.counters["numbers"] = double(numbers) / double(frames / 60);
+    s.counters["objects"] = double(engine::Object::live_count());
+}
+BENCHMARK(BM_枪战帧)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_枪战帧绘制(benchmark::State& s) {
+    BenchUserDir dir("gun-fight-draw");
+    engine::Backend backend;
+    engine::BackendOptions o;
+    o.headless = true;
+    if (!backend.open(o)) {
+        s.SkipWithError("no offscreen renderer");
+        return;
+    }
+    GunFight f;
+    if (f.hero == nullptr) {
+        s.SkipWithError("no fight");
+        return;
+    }
+    if (s.range(0) == 0) {  // the same fight without the gun: the share of the bullets
+        f.firing = false;
+        for (int k = 0; k < 90; ++k) f.step();
+    }
+    backend.render(f.tree.root());  // first drawing: uploads and text
+    for (auto _ : s) {
+        s.PauseTiming();
+        f.step();
+        s.ResumeTiming();
+        backend.render(f.tree.root());
+    }
+    s.counters["bullets"] = double(f.bullets());
+    s.counters["numbers"] = double(f.numbers());
+}
+BENCHMARK(BM_枪战帧绘制)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_子弹一次命中(benchmark::State& s) {
+    BenchUserDir dir("gun-hit");
+    GunFight f;
+    if (f.hero == nullptr) {
+        s.SkipWithError("no fight");
+        return;
+    }
+    std::vector<单位核心*> live(f.skills->_查询存活敌人().begin(), f.skills->_查询存活敌人().end());
+    size_t k = 0;
+    for (auto _ : s) {
+        单位核心* u = live[k++ % live.size()];
+        benchmark::DoNotOptimize(战斗技能::_技能命中(f.hero, u, 4.0));
+        if (k % 50 == 0) {
+            s.PauseTiming();
+            f.tree.advance_frame(kFrame);  // numbers and sparks move on
+            s.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_子弹一次命中)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -128,15 +128,11 @@ void LocalCloudSave::answer(F f) {
 }
 
 void LocalCloudSave::fail_next(std::string_view operation, std::string_view message) {
-    failures_[std::string(operation)] = std::string(message);
+    failures_.fail_next(operation, message);
 }
 
 bool LocalCloudSave::take_failure(std::string_view operation, std::string& message) {
-    auto it = failures_.find(operation);
-    if (it == failures_.end()) return false;
-    message = it->second;
-    failures_.erase(it);
-    return true;
+    return failures_.take(operation, message);
 }
 
 void LocalCloudSave::load_accounts() const {

@@ -22,6 +22,7 @@
 #include "engine/core/Variant.h"
 #include "engine/scene/SceneRegistry.h"
 #include "platform/CloudSaveService.h"
+#include "platform/ScriptedFailures.h"
 
 namespace cloud {
 
@@ -114,7 +115,7 @@ private:
     double latency_ = 0.25;
     int64_t hash_rounds_ = 默认哈希轮数;
     engine::Array regions_override_;
-    std::map<std::string, std::string, std::less<>> failures_;
+    ScriptedFailures failures_;
     std::string after_login_scene_{默认登录后场景};
 
     mutable engine::Dictionary accounts_;  // lower-case name to record

@@ -33,15 +33,11 @@ void LocalWorldBoss::answer(F f) {
 }
 
 void LocalWorldBoss::fail_next(std::string_view operation, std::string_view message) {
-    failures_[std::string(operation)] = std::string(message);
+    failures_.fail_next(operation, message);
 }
 
 bool LocalWorldBoss::take_failure(std::string_view operation, std::string& message) {
-    auto it = failures_.find(operation);
-    if (it == failures_.end()) return false;
-    message = it->second;
-    failures_.erase(it);
-    return true;
+    return failures_.take(operation, message);
 }
 
 CloudSaveService* LocalWorldBoss::service() const { return find_service(*this); }

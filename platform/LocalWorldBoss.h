@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/core/Variant.h"
+#include "platform/ScriptedFailures.h"
 #include "platform/WorldBossManager.h"
 
 namespace cloud {
@@ -72,7 +73,7 @@ private:
     bool open_ = true;
     bool running_ = true;
     engine::Dictionary boss_;
-    std::map<std::string, std::string, std::less<>> failures_;
+    ScriptedFailures failures_;
     mutable engine::Dictionary accounts_;
     mutable bool loaded_ = false;
 };

@@ -263,7 +263,9 @@ TEST_F(系统测试Test, OrangeRedAndSpecialGradePiecesComeWithTheirIdsGradesAnd
             EXPECT_EQ(found[0].get_string("name"), piece.get_string("name"));
             EXPECT_EQ(piece.get_string("slot"), p.slot);
             EXPECT_EQ(piece.get_string("quality"), p.quality);
-            if (p.grade != nullptr) EXPECT_EQ(piece.get_string("special_quality"), p.grade);
+            if (p.grade != nullptr) {
+                EXPECT_EQ(piece.get_string("special_quality"), p.grade);
+            }
             EXPECT_EQ(piece.get_int("等级"), c.level);
         }
         EXPECT_EQ(saves, std::vector<std::string>{"inventory"});

@@ -124,7 +124,9 @@ TEST_F(FightHudTest, TheOrbTextsTheSealMarkTheExperienceBarAndTheLevel) {
         gd().已装备功法[3] = Dictionary{{"id", "a"}, {"seal_ratio", c.seal3}};
         s->更新灵力(40, 0);
         EXPECT_EQ(s->封印文字->is_visible(), c.mark != nullptr) << c.seal2;
-        if (c.mark) EXPECT_EQ(s->封印文字->text(), c.mark);
+        if (c.mark) {
+            EXPECT_EQ(s->封印文字->text(), c.mark);
+        }
         EXPECT_EQ(s->灵力文字->text(), "40/0");
         EXPECT_EQ(s->蓝球目标填充, 0.0) << "a cap of 0 empties the orb";
     }

@@ -183,7 +183,9 @@ TEST_F(WorldBossFightTest, ARefusalPromptsThenEndsAfterOnePointTwoSecondsWithout
     for (const Case& c : cases) {
         if (c.service) add_service()->可用 = c.available;
         战斗场景* s = open();
-        if (c.service) EXPECT_EQ(service->状态请求, c.available ? 1 : 0) << c.name;
+        if (c.service) {
+            EXPECT_EQ(service->状态请求, c.available ? 1 : 0) << c.name;
+        }
         if (c.answered) service->回复状态(c.ok, c.status);
         frame(2);
         EXPECT_EQ(prompt(s), c.prompt) << c.name;
@@ -235,7 +237,9 @@ TEST_F(WorldBossFightTest, TheStatusReachesTheBossOnlyAsASoundRecord) {
         EXPECT_EQ(boss->单位名称, c.unit_name) << c.name;
     }
     EXPECT_EQ(boss->获取标记("level").as_int(), 77);
-    if (engine::Label* lv = boss->等级标签()) EXPECT_EQ(lv->text(), "Lv77");
+    if (engine::Label* lv = boss->等级标签()) {
+        EXPECT_EQ(lv->text(), "Lv77");
+    }
     frame();
     EXPECT_EQ(text(s->_世界Boss名称标签), "[color=red]魔[/color]  累计伤害：0");
     // A hit still counts against a boss that kept its life.

@@ -126,7 +126,9 @@ TEST_F(PickupTest, EquipmentCountsUnderItsQualitiesAndTheHeroRemarksOnGoodFinds)
                         {"equip_data", equip}});
         EXPECT_EQ(stat("装备"), 1);
         EXPECT_EQ(stat(c.quality), 1);
-        if (*c.special) EXPECT_EQ(stat(c.special), 1);
+        if (*c.special) {
+            EXPECT_EQ(stat(c.special), 1);
+        }
         EXPECT_EQ(stat("物品材料"), 0);
         EXPECT_EQ(speech(), c.said);
     }

@@ -319,7 +319,9 @@ TEST_F(FireWallBombTest, BombFliesItsArcAndExplodesNearItsTargetOnTheThirtyFirst
         }
         const double t1 = tree().game_time();
         const double shown = until([&] { return first<Vorel爆炸>() == nullptr; });
-        if (c.scale == 1.0) EXPECT_NEAR(shown + (t1 - t0 - flight), 0.43, 0.04) << c.what;
+        if (c.scale == 1.0) {
+            EXPECT_NEAR(shown + (t1 - t0 - flight), 0.43, 0.04) << c.what;
+        }
         target->queue_free();
         frame();
         if (s->_日志内容) s->_日志内容->clear();

@@ -249,7 +249,9 @@ TEST_F(ActiveSkillTest, HeavenPunishmentCountsBoltsUpToTwelveAndStrikesEachChose
     EXPECT_EQ(total_hits(many), 12);
     for (auto* u : many) {
         EXPECT_LE(u->hits.size(), 1u);
-        if (!u->hits.empty()) EXPECT_EQ(u->hits[0].伤害, 150);  // M x (1 + talent 50 %)
+        if (!u->hits.empty()) {
+            EXPECT_EQ(u->hits[0].伤害, 150);  // M x (1 + talent 50 %)
+        }
     }
 
     for (auto* u : many) u->queue_free();
@@ -270,7 +272,9 @@ TEST_F(ActiveSkillTest, HeavenPunishmentCountsTheWornWeaponsAffixes) {
     EXPECT_TRUE(cast(skill(Dictionary{{"target", "heaven_punishment"}, {"lightning_count", 5}})));
     EXPECT_EQ(total_hits(many), 7);
     for (auto* u : many)
-        if (!u->hits.empty()) EXPECT_EQ(u->hits[0].伤害, 120);
+        if (!u->hits.empty()) {
+            EXPECT_EQ(u->hits[0].伤害, 120);
+        }
 }
 
 TEST_F(ActiveSkillTest, LeapSmashPicksTheDensestGroupAndTheEarlierOfEquals) {
@@ -389,7 +393,9 @@ TEST_F(ActiveSkillTest, SingleShotTakesRangeThenRadiusThenTenCells) {
         auto* e = enemy_at(at() + Vec2(c.cells_away * kCell, 0));
         clear_log();
         EXPECT_EQ(cast(skill(c.effects, "火球")), c.cast) << c.cells_away;
-        if (!c.cast) EXPECT_NE(log_text().find("[color=#e85d3a]火球：附近无目标（共1敌人）[/color]"), std::string::npos);
+        if (!c.cast) {
+            EXPECT_NE(log_text().find("[color=#e85d3a]火球：附近无目标（共1敌人）[/color]"), std::string::npos);
+        }
         e->queue_free();
         frame();
     }

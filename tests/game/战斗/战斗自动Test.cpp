@@ -356,7 +356,9 @@ TEST_F(AutoSkillFightTest, ACastPaysItsManaAndStartsSlotOnesCooldownAndAFailedOn
         EXPECT_DOUBLE_EQ(s->_技能总冷却[1], c.cast ? cooldown : 0.0) << c.cells;
         // While it cools down, no second cast.
         frame(30);
-        if (c.cast) EXPECT_GE(gd().当前灵力(), mana - cost);
+        if (c.cast) {
+            EXPECT_GE(gd().当前灵力(), mana - cost);
+        }
     }
 }
 

@@ -30,6 +30,20 @@ protected:
     int 第一战(试玩驱动& g, bool 截图);
     int 复活次数 = 0;
 
+    // The later legs, each defined in its own file beside its test.
+    // Leg 3, growth of the gear: the best piece worn from the bag, a piece enhanced, the
+    // auto-salvage switches set, a batch salvage (整局_成长装备.cpp).
+    void 成长_装备(试玩驱动& g, bool 截图);
+    // Leg 3, growth of the hero: a skill learned and equipped, a gem socketed, a character
+    // talent point spent (整局_成长功法.cpp).
+    void 成长_功法宝石天赋(试玩驱动& g, bool 截图);
+    // Leg 4, a death: a fight far above the hero's level, the penalty, revive or return
+    // (整局_死亡.cpp).
+    void 死亡一战(试玩驱动& g, bool 截图);
+    // Leg 5: every number the player can read on the screens, by where it is read
+    // (整局_重启.cpp).
+    std::map<std::string, std::string> 玩家所见(试玩驱动& g);
+
     // Error lines the leg did not expect.
     static std::vector<std::string> 意外错误(const 试玩驱动& g);
     static std::string 首行(const std::vector<std::string>& lines) { return lines.empty() ? "" : lines.front(); }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
@@ -16,12 +15,10 @@
 #include "game/战斗/系统/buff管理器.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/空房战斗Fixture.h"
 
 using engine::Array;
 using engine::Dictionary;
-using engine::Variant;
 using engine::Vec2;
 using engine::Vec2i;
 
@@ -54,44 +51,13 @@ PlayerData::全部属性 stats(int64_t attack) {
     return a;
 }
 
-// A real fight scene with its battle manager stopped and emptied: the test places the enemies
-// on an open room of 24 x 24 cells and calls the procs itself.
-class ProcTest : public 通用Fixture {
+// The open room: the test places the enemies and calls the procs itself.
+class ProcTest : public 空房战斗Fixture {
 protected:
-    void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-        打开(战斗场景::场景路径);
-        frame();
-        s = 场景<战斗场景>();
-        ASSERT_NE(s, nullptr);
-        m = s->管理器();
-        m->set_process(false);
-        tree().set_time_scale(1.0);
-        s->_是倍速模式 = false;
-        for (engine::Node* n : tree().nodes_in_group("enemy")) n->queue_free();
-        frame();
-        hero = m->主角.get();
-        ASSERT_NE(hero, nullptr);
-        m->网格数据->生成简单网格(24, 24);
-        skills = s->技能模块();
-        hero->_固定属性(stats(100));
-        hero->设置到格子({10, 10});
-    }
+    ProcTest() : 空房战斗Fixture({}, {.属性 = stats(100)}) {}
     记录怪* enemy(Vec2i cell) {
-        auto* u = new 记录怪();
+        auto* u = 放怪<记录怪>(cell);
         u->clock = &now_;
-        u->网格数据 = m->网格数据;
-        s->get_node("角色层")->add_child(u);
-        u->设置到格子(cell);
-        u->当前生命 = u->最大生命 = 1000000000;
-        u->防御力 = 0;
         return u;
     }
     void run(double seconds) {
@@ -125,10 +91,6 @@ protected:
         return n;
     }
 
-    战斗场景* s = nullptr;
-    战斗管理器* m = nullptr;
-    主角* hero = nullptr;
-    战斗技能* skills = nullptr;
     double now_ = 0.0;
 };
 

@@ -7,8 +7,6 @@
 #include "engine/render/GlowSprite.h"
 #include "engine/render/Polygon.h"
 #include "engine/scene/Timer.h"
-#include "engine/ui/RichTextLabel.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
@@ -20,8 +18,7 @@
 #include "game/战斗/特效/旋风攻击.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/空房战斗Fixture.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -47,51 +44,20 @@ public:
     std::vector<命中> hits;
 };
 
-// A real fight scene with its battle manager stopped and emptied, time scale 1; the test
-// places its own enemies on an open 24 x 24 room.
-class FireWallBombTest : public 通用Fixture {
+PlayerData::全部属性 stats() {
+    PlayerData::全部属性 a;
+    a.攻击力最小值 = a.攻击力最大值 = 100;
+    a.攻击速度 = 2.0;
+    a.暴击伤害 = 0;
+    return a;
+}
+
+// The open room, the hero near its corner; the test places its own enemies.
+class FireWallBombTest : public 空房战斗Fixture {
 protected:
-    void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        registry_.add(旋风攻击::场景路径, [] { return new 旋风攻击(); });
-        gd().自动普攻开关 = false;
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-        打开(战斗场景::场景路径);
-        frame();
-        s = 场景<战斗场景>();
-        ASSERT_NE(s, nullptr);
-        m = s->管理器();
-        m->set_process(false);
-        tree().set_time_scale(1.0);
-        for (engine::Node* n : tree().nodes_in_group("enemy")) n->queue_free();
-        frame();
-        hero = m->主角.get();
-        ASSERT_NE(hero, nullptr);
-        m->网格数据->生成简单网格(24, 24);
-        skills = s->技能模块();
-        PlayerData::全部属性 a;
-        a.攻击力最小值 = a.攻击力最大值 = 100;
-        a.攻击速度 = 2.0;
-        a.暴击伤害 = 0;
-        hero->_固定属性(a);
-        hero->设置到格子({2, 2});
-        if (s->_日志内容) s->_日志内容->clear();
-    }
-    靶怪* enemy_at(Vec2 p) {
-        auto* u = new 靶怪();
-        u->网格数据 = m->网格数据;
-        s->get_node("角色层")->add_child(u);
-        u->设置到格子(GridData::世界转格子(p));
-        u->set_position(p);
-        u->当前生命 = u->最大生命 = 1000000000;
-        u->防御力 = 0;
-        return u;
-    }
+    FireWallBombTest() : 空房战斗Fixture({}, {.属性 = stats(), .主角格子 = {2, 2}}) {}
+    void 登记场景() override { registry_.add(旋风攻击::场景路径, [] { return new 旋风攻击(); }); }
+    靶怪* enemy_at(Vec2 p) { return 放怪<靶怪>(p); }
     // Children of the root by name (siblings of one name get numbers after it).
     int count(std::string_view name) {
         int n = 0;
@@ -111,7 +77,6 @@ protected:
             if (d->is_visible()) ++n;
         return n;
     }
-    std::string log_text() { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
     // Frames until the predicate holds; answers the game seconds it took (or -1 after 5 s).
     template <class F>
     double until(F done) {
@@ -122,11 +87,6 @@ protected:
         }
         return -1;
     }
-
-    战斗场景* s = nullptr;
-    战斗管理器* m = nullptr;
-    主角* hero = nullptr;
-    战斗技能* skills = nullptr;
 };
 
 TEST_F(FireWallBombTest, AWallStrikesThoseInsideOnEachTickBelowItsDurationWithoutNumbers) {
@@ -308,7 +268,7 @@ TEST_F(FireWallBombTest, BombFliesItsArcAndExplodesNearItsTargetOnTheThirtyFirst
         EXPECT_EQ(boom->global_position(), blast);
         if (c.scale == 1.0) EXPECT_NEAR(flight, 1.023, 0.03) << c.what;
         else EXPECT_NEAR(frames, 31, 1) << c.what;
-        EXPECT_NE(log_text().find("Vorel：爆炸命中"), std::string::npos);
+        EXPECT_NE(日志().find("Vorel：爆炸命中"), std::string::npos);
 
         // The blast spreads and fades, then goes.
         frame(4);
@@ -324,7 +284,7 @@ TEST_F(FireWallBombTest, BombFliesItsArcAndExplodesNearItsTargetOnTheThirtyFirst
         }
         target->queue_free();
         frame();
-        if (s->_日志内容) s->_日志内容->clear();
+        清日志();
     }
     gd().屏蔽特效 = false;
 }
@@ -339,7 +299,7 @@ TEST_F(FireWallBombTest, BlastHitsEveryoneWithinItsRadiusOnceAndLogsTheCount) {
     EXPECT_TRUE(c->hits.empty());
     EXPECT_EQ(a->hits[0].伤害, 150);
     EXPECT_TRUE(a->hits[0].飘字);
-    EXPECT_NE(log_text().find("[color=#e85d3a]爆：爆炸命中2个敌人[/color]"), std::string::npos);
+    EXPECT_NE(日志().find("[color=#e85d3a]爆：爆炸命中2个敌人[/color]"), std::string::npos);
     Vorel爆炸* boom = first<Vorel爆炸>();
     ASSERT_NE(boom, nullptr);
     EXPECT_EQ(boom->z_index(), Vorel爆炸::层级);
@@ -349,7 +309,7 @@ TEST_F(FireWallBombTest, BlastHitsEveryoneWithinItsRadiusOnceAndLogsTheCount) {
     // Fast mode logs it too; a blast that strikes nobody still says so.
     s->_是倍速模式 = true;
     skills->_Vorel爆炸(hero, {1200, 1200}, 2, 1.0, "爆");
-    EXPECT_NE(log_text().find("爆：爆炸命中0个敌人"), std::string::npos);
+    EXPECT_NE(日志().find("爆：爆炸命中0个敌人"), std::string::npos);
     // No hero: nothing at all.
     const int blasts = count("Vorel爆炸");
     skills->_Vorel爆炸(nullptr, {400, 400}, 2, 1.0, "爆");

@@ -8,8 +8,6 @@
 #include "engine/physics/Area.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RichTextLabel.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
@@ -18,12 +16,10 @@
 #include "game/战斗/特效/旋风攻击.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/空房战斗Fixture.h"
 
 using engine::Array;
 using engine::Dictionary;
-using engine::Variant;
 using engine::Vec2;
 using engine::Vec2i;
 
@@ -55,63 +51,23 @@ PlayerData::全部属性 stats(int64_t attack) {
     return a;
 }
 
-// A real fight scene whose battle manager is stopped and emptied: the test places the enemies
-// itself on the fight's map, and the hero of the fight casts.
-class ActiveSkillTest : public 通用Fixture {
+// The open room: the test places the enemies itself, and the hero of the fight casts. The speed
+// level is the player record's own.
+class ActiveSkillTest : public 空房战斗Fixture {
 protected:
+    ActiveSkillTest() : 空房战斗Fixture({.倍速档位 = 0}, {.属性 = stats(100)}) {}
+    void 登记场景() override { registry_.add(旋风攻击::场景路径, [] { return new 旋风攻击(); }); }
     void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        registry_.add(旋风攻击::场景路径, [] { return new 旋风攻击(); });
-        gd().自动普攻开关 = false;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-        打开(战斗场景::场景路径);
-        frame();
-        s = 场景<战斗场景>();
-        ASSERT_NE(s, nullptr);
-        m = s->管理器();
-        m->set_process(false);
-        tree().set_time_scale(1.0);
-        for (engine::Node* n : tree().nodes_in_group("enemy")) n->queue_free();
-        frame();
-        hero = m->主角.get();
-        ASSERT_NE(hero, nullptr);
-        // An open room of 24 x 24 cells in place of the map (the hero shares the grid).
-        m->网格数据->生成简单网格(24, 24);
-        skills = s->技能模块();
-        hero->_固定属性(stats(100));
+        ASSERT_NO_FATAL_FAILURE(空房战斗Fixture::SetUp());
         hero->攻击力 = 100;
-        hero->设置到格子({10, 10});
-        clear_log();
-
     }
-    // A tough monster of side 1, defence 0, on a cell of the fight's map.
-    记录怪* enemy(Vec2i cell) {
-        auto* u = new 记录怪();
-        u->网格数据 = m->网格数据;
-        s->get_node("角色层")->add_child(u);
-        u->设置到格子(cell);
-        u->当前生命 = u->最大生命 = 1000000000;
-        u->防御力 = 0;
-        return u;
-    }
-    // At a pixel position (its own cell taken from it).
-    记录怪* enemy_at(Vec2 p) {
-        记录怪* u = enemy(GridData::世界转格子(p));
-        u->set_position(p);
-        return u;
-    }
+    记录怪* enemy(Vec2i cell) { return 放怪<记录怪>(cell); }
+    记录怪* enemy_at(Vec2 p) { return 放怪<记录怪>(p); }
     // The log's lines, without the line break after the last.
     std::string log_text() {
-        std::string t = s->_日志内容 ? s->_日志内容->text() : std::string();
+        std::string t = 日志();
         while (!t.empty() && t.back() == '\n') t.pop_back();
         return t;
-    }
-    void clear_log() {
-        if (s->_日志内容) s->_日志内容->clear();
     }
     // A record of its own id each time (effects are cached by id and level).
     Dictionary skill(const Dictionary& effects, std::string_view name = "技") {
@@ -123,12 +79,7 @@ protected:
         for (auto* u : list) n += int(u->hits.size());
         return n;
     }
-    Vec2 at() const { return hero->global_position(); }
 
-    战斗场景* s = nullptr;
-    战斗管理器* m = nullptr;
-    主角* hero = nullptr;
-    战斗技能* skills = nullptr;
     int ids_ = 0;
 };
 
@@ -296,7 +247,7 @@ TEST_F(ActiveSkillTest, LeapSmashPicksTheDensestGroupAndTheEarlierOfEquals) {
     for (engine::Node* n : tree().nodes_in_group("enemy")) n->queue_free();
     frame();
     enemy({1, 1});
-    clear_log();
+    清日志();
     EXPECT_FALSE(cast(skill(Dictionary{{"target", "leap_smash"}, {"range", 3}})));
     EXPECT_NE(log_text().find("[color=#e85d3a]技：3格内无目标[/color]"), std::string::npos);
 }
@@ -391,7 +342,7 @@ TEST_F(ActiveSkillTest, SingleShotTakesRangeThenRadiusThenTenCells) {
     };
     for (const Case& c : cases) {
         auto* e = enemy_at(at() + Vec2(c.cells_away * kCell, 0));
-        clear_log();
+        清日志();
         EXPECT_EQ(cast(skill(c.effects, "火球")), c.cast) << c.cells_away;
         if (!c.cast) {
             EXPECT_NE(log_text().find("[color=#e85d3a]火球：附近无目标（共1敌人）[/color]"), std::string::npos);
@@ -446,7 +397,7 @@ TEST_F(ActiveSkillTest, SingleChecksCellsFromTheWorldPositionAndSetsTheAttackTim
 
     e->queue_free();
     frame();
-    clear_log();
+    清日志();
     EXPECT_FALSE(cast(skill(Dictionary{{"target", "unknown"}}, "斩")));  // an unknown mode is "single"
     EXPECT_NE(log_text().find("[color=#e85d3a]斩：攻击范围内无目标[/color]"), std::string::npos);
 }
@@ -465,7 +416,7 @@ TEST_F(ActiveSkillTest, TheRefusalsOfTheOtherModes) {
     auto* far = enemy({1, 1});  // alive, out of every reach
     (void)far;
     for (const Case& c : cases) {
-        clear_log();
+        清日志();
         const bool needs_none = std::string_view(c.target) == "heaven_punishment";
         if (needs_none) {
             far->queue_free();

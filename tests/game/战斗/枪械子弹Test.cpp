@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "engine/ui/RichTextLabel.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
@@ -18,11 +16,9 @@
 #include "game/战斗/特效/穿透子弹.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/空房战斗Fixture.h"
 
 using engine::Dictionary;
-using engine::Variant;
 using engine::Vec2;
 using engine::Vec2i;
 
@@ -51,57 +47,26 @@ PlayerData::全部属性 stats(int64_t attack) {
     return a;
 }
 
-// A real fight scene with its battle manager stopped and emptied, an open 24 x 24 room, and the
-// hero standing on cell (10, 10); the test places the enemies.
-class GunTest : public 通用Fixture {
+// The open room with the hero, standing still, on cell (5, 10); the test places the enemies.
+class GunTest : public 空房战斗Fixture {
 protected:
+    GunTest() : 空房战斗Fixture({.自动战斗 = false}, {.属性 = stats(100), .主角格子 = {5, 10}}) {}
     void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        gd().自动战斗开关 = false;
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-        打开(战斗场景::场景路径);
-        frame();
-        s = 场景<战斗场景>();
-        ASSERT_NE(s, nullptr);
-        m = s->管理器();
-        m->set_process(false);
-        tree().set_time_scale(1.0);
-        for (engine::Node* n : tree().nodes_in_group("enemy")) n->queue_free();
-        frame();
-        hero = m->主角.get();
-        ASSERT_NE(hero, nullptr);
-        m->网格数据->生成简单网格(24, 24);
-        skills = s->技能模块();
-        hero->_固定属性(stats(100));
+        ASSERT_NO_FATAL_FAILURE(空房战斗Fixture::SetUp());
         hero->攻击力 = 100;
         hero->set_process(false);
         hero->set_physics_process(false);
-        hero->设置到格子({5, 10});
         hero->最大生命 = 1000000000;
         hero->当前生命 = 1000;
-        s->_是倍速模式 = false;
-        if (s->_日志内容) s->_日志内容->clear();
     }
     void TearDown() override {
         技能特效系统::释放进程状态();
-        通用Fixture::TearDown();
+        空房战斗Fixture::TearDown();
     }
     靶子* enemy_at(Vec2 p) {
-        auto* u = new 靶子();
-        u->网格数据 = m->网格数据;
-        s->get_node("角色层")->add_child(u);
-        u->设置到格子(GridData::世界转格子(p));
-        u->set_position(p);
+        auto* u = 放怪<靶子>(p);
         u->set_process(false);
         u->set_physics_process(false);
-        u->当前生命 = u->最大生命 = 1000000000;
-        u->防御力 = 0;
         return u;
     }
     Dictionary gun(const Dictionary& effects) {
@@ -113,16 +78,10 @@ protected:
             if (auto* b = dynamic_cast<穿透子弹*>(n)) out.push_back(b);
         return out;
     }
-    std::string log_text() { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
     // Steps of 1/60 s until the given game time has passed.
     void run(double seconds) { tree().step_seconds(seconds, 1.0 / 60.0); }
     int64_t healed() { return hero->当前生命 - 1000; }
-    Vec2 at() const { return hero->global_position(); }
 
-    战斗场景* s = nullptr;
-    战斗管理器* m = nullptr;
-    主角* hero = nullptr;
-    战斗技能* skills = nullptr;
     int ids_ = 0;
 };
 
@@ -172,14 +131,14 @@ TEST_F(GunTest, GunFanLeavesAheadOfTheHeroTurnedToEachPellet) {
         EXPECT_TRUE(list[i]->is_visible());
         EXPECT_DOUBLE_EQ(list[i]->命中半径, 52.0);
     }
-    EXPECT_NE(log_text().find("开枪：3 颗子弹穿透射击"), std::string::npos);
+    EXPECT_NE(日志().find("开枪：3 颗子弹穿透射击"), std::string::npos);
 }
 
 TEST_F(GunTest, NothingToAimAtFiresNothingButARingNeedsNoAim) {
     skills->_执行开枪(hero, nullptr, gun({}));
     skills->_执行MP5(hero, nullptr, gun({}));
     EXPECT_TRUE(bullets().empty());
-    EXPECT_EQ(log_text(), "");
+    EXPECT_EQ(日志(), "");
     skills->_执行开枪(nullptr, nullptr, gun({}));
     EXPECT_TRUE(bullets().empty());
 }
@@ -190,7 +149,7 @@ TEST_F(GunTest, MP5BurstLeavesOneSpotOneTenthOfASecondApart) {
     skills->_执行MP5(hero, nullptr, gun({}));
     auto list = bullets();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_NE(log_text().find("MP5：3 发子弹逐发连射"), std::string::npos);
+    EXPECT_NE(日志().find("MP5：3 发子弹逐发连射"), std::string::npos);
     hero->设置到格子({12, 3});  // the burst does not follow him
     const auto moved = [&] {
         std::vector<bool> out;
@@ -338,7 +297,7 @@ TEST_F(GunTest, HiddenEffectsResolveTheShotAtOnceAlongItsLines) {
         EXPECT_EQ(healed(), sum) << c.mp5;  // one call with the whole sum
         EXPECT_TRUE(bullets().empty());
     }
-    EXPECT_EQ(log_text(), "");
+    EXPECT_EQ(日志(), "");
 }
 
 TEST_F(GunTest, FastModeFiresTheSameShotsWithoutLogLines) {
@@ -347,7 +306,7 @@ TEST_F(GunTest, FastModeFiresTheSameShotsWithoutLogLines) {
     skills->_执行开枪(hero, nullptr, gun({}));
     skills->_执行MP5(hero, nullptr, gun({}));
     EXPECT_EQ(bullets().size(), 6u);
-    EXPECT_EQ(log_text(), "");
+    EXPECT_EQ(日志(), "");
 }
 
 TEST_F(GunTest, PoolKeepsFortyAndSteadyFireCreatesNoNodes) {

@@ -8,9 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/TextureRect.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
@@ -18,12 +16,10 @@
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/空房战斗Fixture.h"
 
 using engine::Dictionary;
 using engine::Node2D;
-using engine::Variant;
 using engine::Vec2;
 using engine::Vec2i;
 
@@ -45,52 +41,24 @@ public:
     std::vector<命中> hits;
 };
 
-// A real fight scene with its battle manager stopped and emptied, an open room, and enemies the
-// test places itself.
-class AfterimageTest : public 通用Fixture {
+PlayerData::全部属性 stats() {
+    PlayerData::全部属性 a;
+    a.攻击力最小值 = a.攻击力最大值 = 100;
+    a.暴击伤害 = 0;
+    a.移动速度 = 0;
+    return a;
+}
+
+// The open room, with enemies the test places itself.
+class AfterimageTest : public 空房战斗Fixture {
 protected:
-    void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-        打开(战斗场景::场景路径);
-        frame();
-        s = 场景<战斗场景>();
-        ASSERT_NE(s, nullptr);
-        m = s->管理器();
-        m->set_process(false);
-        tree().set_time_scale(1.0);
-        for (engine::Node* n : tree().nodes_in_group("enemy")) n->queue_free();
-        frame();
-        hero = m->主角.get();
-        ASSERT_NE(hero, nullptr);
-        m->网格数据->生成简单网格(24, 24);
-        skills = s->技能模块();
-        PlayerData::全部属性 a;
-        a.攻击力最小值 = a.攻击力最大值 = 100;
-        a.暴击伤害 = 0;
-        a.移动速度 = 0;
-        hero->_固定属性(a);
-        hero->设置到格子({10, 10});
-        if (s->_日志内容) s->_日志内容->clear();
-    }
+    AfterimageTest() : 空房战斗Fixture({}, {.属性 = stats()}) {}
     记录怪* enemy_at(Vec2 p) {
-        auto* u = new 记录怪();
-        u->网格数据 = m->网格数据;
-        s->get_node("角色层")->add_child(u);
-        u->设置到格子(GridData::世界转格子(p));
+        auto* u = 放怪<记录怪>(GridData::世界转格子(p));
         u->set_global_position(p);
-        u->当前生命 = u->最大生命 = 1000000000;
-        u->防御力 = 0;
         u->移动速度 = 0;
         return u;
     }
-    Vec2 at() const { return hero->global_position(); }
     void affix(std::string_view name, int64_t v) {
         s->_特殊词条缓存.构建(Dictionary(), Dictionary(), Dictionary{{std::string(name), v}});
     }
@@ -112,10 +80,6 @@ protected:
         return out;
     }
 
-    战斗场景* s = nullptr;
-    战斗管理器* m = nullptr;
-    主角* hero = nullptr;
-    战斗技能* skills = nullptr;
     int ids_ = 0;
 };
 
@@ -264,7 +228,7 @@ TEST_F(AfterimageTest, SummonRespectsTheLimitAndLogs) {
     skills->_执行召唤分身(hero, rec);
     EXPECT_EQ(summoned(), 1);
     EXPECT_EQ(skills->空闲残影数(), 29u);
-    EXPECT_NE(s->_日志内容->text().find("快来帮忙！召唤1个分身协助战斗！"), std::string::npos);
+    EXPECT_NE(日志().find("快来帮忙！召唤1个分身协助战斗！"), std::string::npos);
     // Only atk_005 adds the help affix.
     affix("快来帮忙分身数", 1);
     skills->_执行召唤分身(hero, rec);

@@ -18,12 +18,10 @@
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/伤害飘字.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/主界面/战斗面板.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/通用/数字格式.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/首关战斗Fixture.h"
 
 using engine::Array;
 using engine::Color;
@@ -34,28 +32,19 @@ using engine::Vec2;
 namespace test {
 namespace {
 
-class FightHudTest : public 通用Fixture {
+class FightHudTest : public 首关战斗Fixture {
 protected:
     void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
+        首关战斗Fixture::SetUp();
         registry_.add(伤害飘字::场景路径, [] { return new 伤害飘字(); });
-        gd().自动普攻开关 = false;
-        gd().倍速档位 = 1;  // game time = real time
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
     }
     void TearDown() override {
         gd().屏蔽伤害数字 = false;
         gd().木桩测试模式 = gd().世界Boss模式 = false;
-        通用Fixture::TearDown();
+        首关战斗Fixture::TearDown();
     }
     战斗场景* open_fight() {
-        打开(战斗场景::场景路径);
-        frame();
-        auto* s = 场景<战斗场景>();
+        auto* s = 开战();
         s->管理器()->宝箱怪出现概率 = 0;
         return s;
     }

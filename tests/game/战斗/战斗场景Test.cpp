@@ -7,7 +7,6 @@
 #include "engine/render/Line.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/UI/小地图.h"
 #include "game/战斗/UI/关卡示意图.h"
@@ -20,13 +19,11 @@
 #include "game/战斗/特效/闪电连线节点.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/主界面/主场景.h"
-#include "game/主界面/战斗面板.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/首关战斗Fixture.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -36,23 +33,11 @@ using engine::Vec2;
 namespace test {
 namespace {
 
-class FightSceneTest : public 通用Fixture {
+class FightSceneTest : public 首关战斗Fixture {
 protected:
-    void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        gd().倍速档位 = 1;  // game time = real time unless a test asks for more
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-    }
     // The fight scene, its start run and its hero taken.
     战斗场景* open_fight() {
-        打开(战斗场景::场景路径);
-        frame();
-        auto* s = 场景<战斗场景>();
+        auto* s = 开战();
         s->管理器()->宝箱怪出现概率 = 0;  // tables already loaded by the start
         return s;
     }
@@ -69,7 +54,6 @@ protected:
         auto* l = hero->get_node_as<engine::Label>("气泡/文字");
         return l ? l->text() : std::string();
     }
-    std::string log_text(战斗场景* s) { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
 };
 
 TEST_F(FightSceneTest, TheLayoutIsWhereTheFightsPartsLookForIt) {
@@ -325,12 +309,12 @@ TEST_F(FightSceneTest, TheCheckBoxesShowTheSavedSwitchesWithoutRunningTheirHandl
     EXPECT_TRUE(s->_自动复活按钮->is_pressed());
     EXPECT_TRUE(s->_自动喝药按钮->is_pressed());
     EXPECT_TRUE(s->_自动喝药开关);
-    EXPECT_EQ(log_text(s).find("自动喝药"), std::string::npos);
+    EXPECT_EQ(日志(s).find("自动喝药"), std::string::npos);
     // A real toggle runs the handler: switch, GlobalData and the log line.
     s->_自动喝药按钮->set_pressed(false);
     EXPECT_FALSE(s->_自动喝药开关);
     EXPECT_FALSE(gd().自动喝药开关);
-    EXPECT_NE(log_text(s).find("自动喝药已关闭"), std::string::npos);
+    EXPECT_NE(日志(s).find("自动喝药已关闭"), std::string::npos);
 }
 
 TEST_F(FightSceneTest, TheSavedSpeedLevelIsHeldToTheLevelsThePlayerHas) {
@@ -368,7 +352,7 @@ TEST_F(FightSceneTest, TheEntryFrameEndsInOrderAndTheLoadingScreenHidesTwoFrames
     // The hand-off waits two frames, then the loading screen's own minimum time.
     advance(1.0);
     EXPECT_FALSE(loading().是否显示中());
-    EXPECT_NE(log_text(s).find("第1关"), std::string::npos);
+    EXPECT_NE(日志(s).find("第1关"), std::string::npos);
 }
 
 TEST_F(FightSceneTest, LevelUpsWriteTheirLineAndSaveThePlayerOnce) {
@@ -380,7 +364,7 @@ TEST_F(FightSceneTest, LevelUpsWriteTheirLineAndSaveThePlayerOnce) {
         战斗场景* s = open_fight();
         forget(SaveManager::分片_角色);
         bus().emit("等级提升", Dictionary{{"new_level", 9}, {"times", c.times}});
-        EXPECT_NE(log_text(s).find(c.line), std::string::npos) << c.times;
+        EXPECT_NE(日志(s).find(c.line), std::string::npos) << c.times;
         EXPECT_TRUE(saved(SaveManager::分片_角色));
         forget(SaveManager::分片_角色);
         frame(3);

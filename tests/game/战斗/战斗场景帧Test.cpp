@@ -13,7 +13,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/VBoxContainer.h"
 #include "game/战斗/UI/小地图.h"
 #include "game/战斗/UI/液体球.h"
@@ -24,11 +23,9 @@
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗辅助.h"
-#include "game/主界面/战斗面板.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/首关战斗Fixture.h"
 
 using engine::Array;
 using engine::Color;
@@ -44,28 +41,9 @@ namespace {
 
 constexpr Vec2i kHome{8, 8};
 
-class FightFrameTest : public 通用Fixture {
+class FightFrameTest : public 首关战斗Fixture {
 protected:
-    void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        gd().自动战斗开关 = false;  // the hero stays where a test puts him
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-    }
-    void TearDown() override {
-        engine::InputRouter::shared().reset();
-        通用Fixture::TearDown();
-    }
-    战斗场景* open_fight() {
-        打开(战斗场景::场景路径);
-        frame();
-        return 场景<战斗场景>();
-    }
+    FightFrameTest() : 首关战斗Fixture({.自动战斗 = false}) {}
     // The fight with its manager stopped and its monsters gone, on an open 24 x 16 room (walls
     // round the edge), the hero standing at kHome with a fresh still time.
     主角* quiet(战斗场景* s) {
@@ -99,7 +77,6 @@ protected:
     void keys(std::initializer_list<Key> ks, bool down) {
         for (Key k : ks) send(InputEvent::key_event(k, down));
     }
-    std::string log_text(战斗场景* s) { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
     bool saved(std::string_view shard) {
         engine::WriterThread::flush();
         return user_file_exists(SaveManager::分片路径(SaveManager::当前槽位, shard));
@@ -108,7 +85,7 @@ protected:
 };
 
 TEST_F(FightFrameTest, ALongFrameAdvancesEveryTimerOfTheUpdateByTheCap) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     quiet(s);
     s->_标记背包脏();
     s->_fps_accum = 0.0;
@@ -123,7 +100,7 @@ TEST_F(FightFrameTest, ALongFrameAdvancesEveryTimerOfTheUpdateByTheCap) {
 }
 
 TEST_F(FightFrameTest, ABagChangeIsSavedOneSecondLaterAndALaterChangeDoesNotPutItOff) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     s->_标记背包脏();
     advance(0.6);
     s->_标记背包脏();
@@ -135,7 +112,7 @@ TEST_F(FightFrameTest, ABagChangeIsSavedOneSecondLaterAndALaterChangeDoesNotPutI
 }
 
 TEST_F(FightFrameTest, HeldKeysSteerOppositeKeysCancelAndEchoesHoldNothing) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     主角* hero = quiet(s);
     struct Case {
         std::initializer_list<Key> keys;
@@ -164,7 +141,7 @@ TEST_F(FightFrameTest, HeldKeysSteerOppositeKeysCancelAndEchoesHoldNothing) {
 }
 
 TEST_F(FightFrameTest, TheFirstFingersDragSteersAndTheKeysWaitUntilItLifts) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     主角* hero = quiet(s);
     // The distance of ten frames at full speed, by key.
     keys({Key::D}, true);
@@ -230,7 +207,7 @@ TEST_F(FightFrameTest, AHeroStillForTenSecondsIsMovedTowardTheNearestMonster) {
     // Due east: the cell 5 east scores 2 + 2.5; with it walled the first of the next best
     // (column, then row rising) takes its place.
     for (const Case& c : {Case{{}, {13, 8}}, Case{{{13, 8}}, {13, 7}}}) {
-        战斗场景* s = open_fight();
+        战斗场景* s = 开战();
         主角* hero = quiet(s);
         for (Vec2i w : c.walls) hero->网格数据->设置类型(w, 格子类型::障碍);
         monster(s, {20, 8});
@@ -244,13 +221,13 @@ TEST_F(FightFrameTest, AHeroStillForTenSecondsIsMovedTowardTheNearestMonster) {
         EXPECT_EQ(hero->网格数据->获取占用者(c.expected), hero);
         EXPECT_NE(hero->网格数据->获取占用者(kHome), hero) << "the cell he left is free";
         EXPECT_TRUE(logs().contains("[战斗场景] 检测到主角卡住！当前状态=战斗中"));
-        EXPECT_NE(log_text(s).find("检测到卡住，已自动修正位置（偏移5格，朝向怪物）"), std::string::npos);
+        EXPECT_NE(日志(s).find("检测到卡住，已自动修正位置（偏移5格，朝向怪物）"), std::string::npos);
         EXPECT_LT(s->_主角静止计时, 0.1);
     }
 }
 
 TEST_F(FightFrameTest, WithoutALivingMonsterTheRescuePicksAFarCellWhenThereIsOne) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     主角* hero = quiet(s);
     // Walls everywhere farther than `open` cells from kHome.
     auto open_around = [&](int open) {
@@ -278,7 +255,7 @@ TEST_F(FightFrameTest, WithoutALivingMonsterTheRescuePicksAFarCellWhenThereIsOne
         }
         EXPECT_GT(picked.size(), 1u) << "a random pick";
     }
-    EXPECT_NE(log_text(s).find("，随机）"), std::string::npos);
+    EXPECT_NE(日志(s).find("，随机）"), std::string::npos);
     // Walled in on every side: he stays.
     open_around(0);
     place(s, kHome);
@@ -311,7 +288,7 @@ TEST(FightStuckScoreTest, DistanceCanOutweighDirectionAndTheFirstBestWins) {
 
 // Each pause is short, but together they pass the 10 s mark many times over.
 TEST_F(FightFrameTest, AHeroWhoWalksWithShortPausesIsNeverMoved) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     主角* hero = quiet(s);
     logs().clear();
     for (int i = 0; i < 20; ++i) {
@@ -328,7 +305,7 @@ TEST_F(FightFrameTest, AHeroWhoWalksWithShortPausesIsNeverMoved) {
 
 TEST_F(FightFrameTest, AtSpeedThreeTheRescueComesAfterAThirdOfTheRealTime) {
     gd().倍速档位 = 3;
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     EXPECT_DOUBLE_EQ(tree().time_scale(), 3.0);
     主角* hero = quiet(s);
     monster(s, {20, 8});
@@ -340,7 +317,7 @@ TEST_F(FightFrameTest, AtSpeedThreeTheRescueComesAfterAThirdOfTheRealTime) {
 
 TEST_F(FightFrameTest, TheSpeedButtonCyclesTheLevelsWithTheirLookAndTimeScale) {
     gd().倍速档位 = 2;
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     主角* hero = s->当前主角();
     auto* effect = hero->get_node_as<engine::Sprite>("特效");
     ASSERT_NE(effect, nullptr);
@@ -368,7 +345,7 @@ TEST_F(FightFrameTest, TheSpeedButtonCyclesTheLevelsWithTheirLookAndTimeScale) {
 }
 
 TEST_F(FightFrameTest, TheExpandButtonOpensAndClosesTheFunctionPanel) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     auto* expand = s->get_node_as<engine::Button>("UI层/中区/功能区/展开按钮");
     ASSERT_NE(expand, nullptr);
     EXPECT_FALSE(s->_功能面板->is_visible());
@@ -383,7 +360,7 @@ TEST_F(FightFrameTest, TheExpandButtonOpensAndClosesTheFunctionPanel) {
 
 TEST_F(FightFrameTest, TheCounterTakesItsTotalOnceFromTheStageOrTheRift) {
     for (const bool rift : {false, true}) {
-        战斗场景* s = open_fight();
+        战斗场景* s = 开战();
         战斗管理器* m = s->管理器();
         m->_在裂隙地图中 = rift;
         m->_裂隙怪物数量 = 17;
@@ -409,7 +386,7 @@ TEST(FightSupportAloneTest, WithoutItsRootTheQueryAnswersNothing) {
 }
 
 TEST_F(FightFrameTest, TheCounterAndTheFrameRateRefreshTwiceASecondInTheirColours) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     struct Case {
         double dt;
         const char* text;
@@ -428,7 +405,7 @@ TEST_F(FightFrameTest, TheCounterAndTheFrameRateRefreshTwiceASecondInTheirColour
 }
 
 TEST_F(FightFrameTest, TheMapInfoNamesTheMapAndTheStageOfItsStages) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     auto* info = s->get_node_as<engine::Label>("UI层/地图信息");
     ASSERT_NE(info, nullptr);
     const std::string name = gd().当前战斗关卡.get_string("名称");
@@ -456,7 +433,7 @@ TEST_F(FightFrameTest, TheStonesCombatBonusesLastTheWholeFightUnderTheBuffs) {
     };
     for (const Case& c : {Case{0.2, 0.5, 1.2, 1.5}, Case{-0.3, 0.0, 1.0, 1.0}}) {
         gd().当前地图修饰器 = Array{Dictionary{{"攻击加成", c.atk}, {"防御加成", c.def}}};
-        战斗场景* s = open_fight();
+        战斗场景* s = 开战();
         主角* hero = s->当前主角();
         for (int i = 0; i < 30; ++i) {
             frame();
@@ -471,7 +448,7 @@ TEST_F(FightFrameTest, TheStonesCombatBonusesLastTheWholeFightUnderTheBuffs) {
 }
 
 TEST_F(FightFrameTest, TheOrbsFollowARevivesAndARegenerationsLifeAndEveryChangeOfMp) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     主角* hero = quiet(s);
     hero->当前生命 = 0;
     frame();
@@ -490,7 +467,7 @@ TEST_F(FightFrameTest, TheOrbsFollowARevivesAndARegenerationsLifeAndEveryChangeO
 }
 
 TEST_F(FightFrameTest, TheOrbFillEasesToItsTargetAndSnapsAtTheEnd) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战();
     quiet(s);
     s->蓝球当前填充 = 1.0;
     s->蓝球目标填充 = 0.5;

@@ -7,18 +7,15 @@
 
 #include "engine/core/Format.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RichTextLabel.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/掉落物.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/主界面/战斗面板.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
+#include "game/战斗/首关战斗Fixture.h"
 #include "platform/BattleLogReporter.h"
-#include "platform/RemoteConfig.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -40,20 +37,13 @@ public:
     std::string last_map;
 };
 
-class PickupTest : public 通用Fixture {
+class PickupTest : public 首关战斗Fixture {
 protected:
+    PickupTest() : 首关战斗Fixture({.自动战斗 = false, .倍速档位 = 0, .主界面 = false}) {}
     void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
+        首关战斗Fixture::SetUp();
         registry_.add(BattleLogReporter::场景路径, [] { return new CountingReporter(); });
-        gd().自动普攻开关 = false;
-        gd().自动战斗开关 = false;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-        打开(战斗场景::场景路径);
-        frame();
-        s_ = 场景<战斗场景>();
+        s_ = 开战();
         s_->管理器()->宝箱怪出现概率 = 0;
     }
     void pick(Dictionary d) { bus().emit("物品拾取", d); }
@@ -66,8 +56,8 @@ protected:
         for (int64_t i = gd().获取分类物品数("宝石"); i < cap - room; ++i)
             gd().添加物品(engine::format("gem_filler_%d", i), "填充宝石", 1, "宝石");
     }
-    std::string prompt() { return s_->_提示标签 ? s_->_提示标签->text() : std::string(); }
-    std::string log_text() { return s_->_日志内容 ? s_->_日志内容->text() : std::string(); }
+    std::string prompt() { return 提示(s_); }
+    std::string log_text() { return 日志(s_); }
     std::string speech() {
         auto* l = s_->当前主角()->get_node_as<engine::Label>("气泡/文字");
         return l ? l->text() : std::string();

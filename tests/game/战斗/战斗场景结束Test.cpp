@@ -9,21 +9,18 @@
 #include "engine/core/Format.h"
 #include "engine/scene/Timer.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RichTextLabel.h"
 #include "game/战斗/UI/关卡示意图.h"
 #include "game/战斗/UI/战斗失败弹框.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/主界面/战斗面板.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
-#include "game/通用/通用Fixture.h"
+#include "game/战斗/首关战斗Fixture.h"
 #include "platform/BattleLogReporter.h"
-#include "platform/RemoteConfig.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -65,29 +62,21 @@ namespace {
 
 const std::string P{SaveManager::分片_角色}, G{SaveManager::分片_进度}, I{SaveManager::分片_背包}, ALL{"全部"};
 
-class FightEndTest : public 通用Fixture {
+// With auto attack off there are no kills, so the only outcomes are the ones a test sends.
+class FightEndTest : public 首关战斗Fixture {
 protected:
+    FightEndTest() : 首关战斗Fixture({.自动战斗 = false}) {}
     SaveManager* make_save_manager() override { return new RecordingSaveManager(); }
 
     void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
+        首关战斗Fixture::SetUp();
         registry_.add(BattleLogReporter::场景路径, [] { return new RecordingReporter(); });
-        gd().自动普攻开关 = false;  // no kills, so the only outcomes are the ones a test sends
-        gd().自动战斗开关 = false;  // and the hero stays where a test puts him
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
     }
     Saves& saves() { return dynamic_cast<RecordingSaveManager&>(save()).记录; }
 
     // The fight, started, with a hero that the monsters cannot kill by accident.
     战斗场景* open_fight() {
-        打开(战斗场景::场景路径);
-        frame();
-        auto* s = 场景<战斗场景>();
+        auto* s = 开战();
         s->管理器()->宝箱怪出现概率 = 0;
         if (主角* h = s->当前主角()) h->最大生命 = h->当前生命 = 1'000'000'000;
         return s;
@@ -110,8 +99,6 @@ protected:
         gd().消耗物品(id, gd().获取物品数量(id));
         if (n > 0) gd().添加物品(id, name, n);
     }
-    std::string prompt(战斗场景* s) { return s->_提示标签 ? s->_提示标签->text() : std::string(); }
-    std::string log_text(战斗场景* s) { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
     std::string hint() { return loading().加载提示() ? loading().加载提示()->text() : std::string(); }
     战斗失败弹框* popup(战斗场景* s) { return dynamic_cast<战斗失败弹框*>(s->get_node("UI层/战斗失败弹框")); }
     std::string run_log() {
@@ -134,9 +121,9 @@ TEST_F(FightEndTest, AVictoryOnStageThreeLoadsStageFourAfterAboutASecond) {
     saves().clear();
     win(s);
     EXPECT_EQ(saves(), (Saves{P, G, I}));
-    EXPECT_NE(log_text(s).find("战斗胜利！"), std::string::npos);
-    EXPECT_NE(log_text(s).find("1 秒后自动进入下一层..."), std::string::npos);
-    EXPECT_EQ(prompt(s), "进入下一关卡 1 秒");
+    EXPECT_NE(日志(s).find("战斗胜利！"), std::string::npos);
+    EXPECT_NE(日志(s).find("1 秒后自动进入下一层..."), std::string::npos);
+    EXPECT_EQ(提示(s), "进入下一关卡 1 秒");
     shot("胜利倒计时");
     advance(0.5);
     win(s);  // a second victory saves again but does not restart the countdown
@@ -251,7 +238,7 @@ TEST_F(FightEndTest, ExperienceIsLostOnlyFromLevelOneThousandAndAutoReviveSaysWh
         lose(s);
         EXPECT_EQ(gd().当前经验(), 905 - c.lost);
         EXPECT_EQ(gd().获取复活石数量(), 3 - c.stones);
-        EXPECT_EQ(prompt(s).rfind(c.said, 0), 0u) << prompt(s);
+        EXPECT_EQ(提示(s).rfind(c.said, 0), 0u) << 提示(s);
         EXPECT_EQ(popup(s), nullptr);
         EXPECT_EQ(gd().累计复活次数(), revives + 1);
         EXPECT_EQ(s->管理器()->当前状态, 战斗管理器::进行中);
@@ -268,8 +255,8 @@ TEST_F(FightEndTest, WithoutTheStonesNothingIsTakenAndTheGameGoesHomeAfterOneAnd
     gd().木桩强度等级 = 2;
     saves().clear();
     lose(s);
-    EXPECT_EQ(prompt(s), engine::format("资源不足无法复活！需要复活石1(持有0)、灵石0(持有%d)", spirit));
-    EXPECT_NE(log_text(s).find("资源不足，无法复活，返回主页"), std::string::npos);
+    EXPECT_EQ(提示(s), engine::format("资源不足无法复活！需要复活石1(持有0)、灵石0(持有%d)", spirit));
+    EXPECT_NE(日志(s).find("资源不足，无法复活，返回主页"), std::string::npos);
     EXPECT_EQ(popup(s), nullptr);
     EXPECT_EQ(gd().获取灵石(), spirit);
     EXPECT_EQ(saves(), (Saves{P, G, I, P, I}));
@@ -311,8 +298,8 @@ TEST_F(FightEndTest, ThePopupRevivePaysNothingMoreClearsPotionCooldownsAndRestar
     EXPECT_EQ(gd().累计复活次数(), revives + 1);
     EXPECT_EQ(gd().获取复活石数量(), 1);
     EXPECT_EQ(gd().获取灵石(), spirit - 5000);
-    EXPECT_EQ(prompt(s), "已复活！继续战斗");
-    EXPECT_NE(log_text(s).find("复活成功，继续战斗！"), std::string::npos);
+    EXPECT_EQ(提示(s), "已复活！继续战斗");
+    EXPECT_NE(日志(s).find("复活成功，继续战斗！"), std::string::npos);
     EXPECT_TRUE(logs().contains("[复活] 第 1 次复活"));
     advance(0.2);
     EXPECT_GT(s->_获取通关计时器(), stopped);
@@ -323,8 +310,8 @@ TEST_F(FightEndTest, TheWorldBossEndSavesAndReturnsAfterOneAndAHalfSeconds) {
     saves().clear();
     bus().emit("战斗结束", Dictionary{{"结果", "结束"}, {"世界Boss", true}});
     EXPECT_EQ(saves(), (Saves{P, G, I}));
-    EXPECT_EQ(prompt(s), "挑战世界Boss失败");
-    EXPECT_NE(log_text(s).find("挑战世界Boss失败"), std::string::npos);
+    EXPECT_EQ(提示(s), "挑战世界Boss失败");
+    EXPECT_NE(日志(s).find("挑战世界Boss失败"), std::string::npos);
     EXPECT_EQ(popup(s), nullptr);
     advance(1.4);
     EXPECT_EQ(saves().size(), 3u);
@@ -405,14 +392,14 @@ TEST_F(FightEndTest, ThePortalFallbackBringsAFarHeroNextToThePortalAfterFiveSeco
     h->当前格子 = {2, 2};
     h->set_position(GridData::格子转世界({2, 2}));
     bus().emit("传送门已生成", Dictionary{{"格子", Array{portal.x, portal.y}}});
-    EXPECT_EQ(prompt(s), "传送门已开启！");
-    EXPECT_NE(log_text(s).find(engine::format("传送门已开启（%d, %d）", portal.x, portal.y)), std::string::npos);
+    EXPECT_EQ(提示(s), "传送门已开启！");
+    EXPECT_NE(日志(s).find(engine::format("传送门已开启（%d, %d）", portal.x, portal.y)), std::string::npos);
     advance(4.9);
     EXPECT_EQ(h->当前格子, Vec2i(2, 2));
     advance(0.2);
     EXPECT_EQ(h->当前格子, first_free);  // dx then dy from -1 in the first ring
     EXPECT_EQ(h->position(), GridData::格子转世界(first_free));
-    EXPECT_NE(log_text(s).find("已自动传送到传送门附近"), std::string::npos);
+    EXPECT_NE(日志(s).find("已自动传送到传送门附近"), std::string::npos);
     // A restart replaces the timer; near the portal already, the time-out only writes a trace.
     auto timers = [s] {
         int n = 0;

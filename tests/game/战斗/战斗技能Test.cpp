@@ -4,11 +4,10 @@
 #include <string>
 
 #include "game/BonusSourceDouble.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/系统/战斗管理器.h"
+#include "game/战斗/首关战斗Fixture.h"
 #include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特殊词条缓存.h"
@@ -372,20 +371,16 @@ TEST_F(SkillNumbersTest, TheRootAnswersTheCachedAffixesBuiltAtTheFightStart) {
 
 // The real fight start: the module, the default basic attack, the index and the cache that
 // the hero reads his attack range from.
-class FightStartSkillsTest : public 通用Fixture {};
+class FightStartSkillsTest : public 首关战斗Fixture {
+protected:
+    FightStartSkillsTest() : 首关战斗Fixture({.倍速档位 = 0, .主界面 = false}) {}
+};
 
 TEST_F(FightStartSkillsTest, TheFightStartFillsTheIndexAndTheAffixCacheTheHeroReads) {
-    registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-    gd().自动普攻开关 = false;
-    const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-    gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-    gd().当前关卡序号 = 1;
     if (gd().全部功法数据.empty()) gd()._加载功法数据();
     gd().已装备功法 = Array{Dictionary(), Dictionary(), Dictionary(), Dictionary()};
     gd().已装备栏.set("武器", worn({{{"普攻距离", 2}}}));
-    打开(战斗场景::场景路径);
-    frame();
-    auto* s = 场景<战斗场景>();
+    auto* s = 开战();
     ASSERT_NE(s, nullptr);
     战斗技能* skills = s->技能模块();
     ASSERT_NE(skills, nullptr);

@@ -4,7 +4,6 @@
 
 #include "engine/io/Resources.h"
 #include "engine/render/Sprite.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位列表.h"
 #include "game/战斗/战斗场景.h"
@@ -12,8 +11,7 @@
 #include "game/战斗/特效/护灵珠效果.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/首关战斗Fixture.h"
 
 using engine::Dictionary;
 using engine::Variant;
@@ -22,27 +20,17 @@ namespace test {
 namespace {
 
 // The real fight of map 1 with the shipped orb passive "御灵诀" in slot 2 (no art is shipped).
-class FightOrbTest : public 通用Fixture {
+class FightOrbTest : public 首关战斗Fixture {
 protected:
+    FightOrbTest() : 首关战斗Fixture({.倍速档位 = 0}) {}
     void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
+        首关战斗Fixture::SetUp();
         // The shipped skill table.
         const engine::JsonReadResult table_file = engine::Resources::read_json("数据/功法.json");
         for (const Variant& v : table_file.value.dict_ref().get_array("skills"))
             if (v.is_dict() && v.dict_ref().get_string("id") == "passive_003") passive = v.dict_ref().duplicate(true);
         while (gd().已装备功法.size() < 3) gd().已装备功法.push_back(Dictionary());
         gd().已装备功法[2] = passive;
-    }
-    战斗场景* open_fight() {
-        打开(战斗场景::场景路径);
-        frame(2);
-        return 场景<战斗场景>();
     }
     static 护灵珠效果* orbs_of(主角* hero) {
         return hero != nullptr ? dynamic_cast<护灵珠效果*>(hero->get_node(护灵珠效果::节点名)) : nullptr;
@@ -52,7 +40,7 @@ protected:
 
 TEST_F(FightOrbTest, TheShippedOrbPassiveGivesTheHeroTwoGlowingOrbsThatHurt) {
     ASSERT_EQ(passive.get_string("name"), "御灵诀");
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战(2);
     主角* hero = s->当前主角();
     ASSERT_NE(hero, nullptr);
     护灵珠效果* o = orbs_of(hero);
@@ -78,7 +66,7 @@ TEST_F(FightOrbTest, TheShippedOrbPassiveGivesTheHeroTwoGlowingOrbsThatHurt) {
 }
 
 TEST_F(FightOrbTest, ApplyingTheEffectsAgainLeavesOneOrbNodeUnderItsName) {
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战(2);
     主角* hero = s->当前主角();
     ASSERT_NE(orbs_of(hero), nullptr);
     s->技能模块()->应用功法效果();
@@ -93,7 +81,7 @@ TEST_F(FightOrbTest, ApplyingTheEffectsAgainLeavesOneOrbNodeUnderItsName) {
 TEST_F(FightOrbTest, APassiveWithoutOrbsMakesNone) {
     gd().已装备功法[2] = Dictionary{{"id", "p"}, {"name", "吐纳"}, {"level", 1},
                                     {"effects", Dictionary{{"type", "passive"}, {"hp_regen", 5}}}};
-    战斗场景* s = open_fight();
+    战斗场景* s = 开战(2);
     EXPECT_EQ(orbs_of(s->当前主角()), nullptr);
 }
 

@@ -6,9 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/TextureRect.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗技能.h"
@@ -17,8 +15,8 @@
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
 #include "game/通用/替身图.h"
+#include "game/战斗/首关战斗Fixture.h"
 #include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -187,24 +185,17 @@ TEST_F(SkillBarTest, ThePassiveAndTheAuraSumIntoTheSixteenBonuses) {
 }
 
 // The real fight scene: the hero, the battle log and the effect library's whirlwind.
-class WhirlwindToggleTest : public 通用Fixture {
+class WhirlwindToggleTest : public 首关战斗Fixture {
 protected:
+    WhirlwindToggleTest() : 首关战斗Fixture({.倍速档位 = 0}) {}
     void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
+        首关战斗Fixture::SetUp();
         registry_.add(旋风攻击::场景路径, [] { return new 旋风攻击(); });
-        gd().自动普攻开关 = false;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
         gd().已解锁功法ID.set(战斗技能::旋风斩ID, true);
     }
     // The fight of the stage, with nothing in the passive and aura slots (no regeneration).
     战斗场景* open_fight() {
-        打开(战斗场景::场景路径);
-        frame(2);
-        auto* s = 场景<战斗场景>();
+        auto* s = 开战(2);
         s->管理器()->宝箱怪出现概率 = 0;
         skills = s->技能模块();
         return s;
@@ -213,7 +204,6 @@ protected:
         while (gd().已装备功法.size() <= slot) gd().已装备功法.push_back(Dictionary());
         gd().已装备功法[slot] = record;
     }
-    static std::string log_of(战斗场景* s) { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
     旋风攻击* whirl(战斗场景* s) { return dynamic_cast<旋风攻击*>(s->_旋风斩节点.get()); }
     战斗技能* skills = nullptr;
 };
@@ -223,7 +213,7 @@ TEST_F(WhirlwindToggleTest, ShortOfOneSecondsManaItStaysOffAndSaysWhy) {
     equip(1, whirlwind(6));
     gd().设置当前灵力(5);
     skills->_开启旋风斩(gd().已装备功法[1].dict_ref(), 1, s->当前主角());
-    EXPECT_NE(log_of(s).find("[color=#4a8fbf]旋风斩灵力不足（需要 6/秒，当前 5）[/color]"), std::string::npos);
+    EXPECT_NE(日志(s).find("[color=#4a8fbf]旋风斩灵力不足（需要 6/秒，当前 5）[/color]"), std::string::npos);
     EXPECT_EQ(s->_提示标签->text(), "旋风斩灵力不足（需要 6/秒，当前 5）");
     EXPECT_FALSE(s->_旋风斩激活);
     EXPECT_FALSE(gd().旋风斩激活);
@@ -242,7 +232,7 @@ TEST_F(WhirlwindToggleTest, ItPaysEachSecondUntilTheManaRunsOut) {
     ASSERT_TRUE(s->_旋风斩激活);
     EXPECT_TRUE(gd().旋风斩激活);
     EXPECT_EQ(gd().旋风斩槽位, 1);
-    EXPECT_NE(log_of(s).find("旋风斩开启"), std::string::npos);
+    EXPECT_NE(日志(s).find("旋风斩开启"), std::string::npos);
     EXPECT_EQ(s->技能按钮[1]->current_font_color(), 战斗技能::高亮颜色);
     旋风攻击* w = whirl(s);
     ASSERT_NE(w, nullptr);
@@ -263,8 +253,8 @@ TEST_F(WhirlwindToggleTest, ItPaysEachSecondUntilTheManaRunsOut) {
     skills->处理旋风斩持续(0.5);  // 3 s: 2 left, 4 due
     EXPECT_FALSE(s->_旋风斩激活);
     EXPECT_EQ(gd().当前灵力(), 2);
-    EXPECT_NE(log_of(s).find("[color=#e85d3a]灵力耗尽，旋风斩关闭[/color]"), std::string::npos);
-    EXPECT_NE(log_of(s).find("[color=#8a8a8a]旋风斩关闭[/color]"), std::string::npos);
+    EXPECT_NE(日志(s).find("[color=#e85d3a]灵力耗尽，旋风斩关闭[/color]"), std::string::npos);
+    EXPECT_NE(日志(s).find("[color=#8a8a8a]旋风斩关闭[/color]"), std::string::npos);
     EXPECT_FALSE(gd().旋风斩激活);
     EXPECT_EQ(gd().旋风斩槽位, -1);
     EXPECT_EQ(s->_旋风斩功法槽位, -1);

@@ -7,10 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Panel.h"
-#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/TextureRect.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/UI/buff显示.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/战斗场景.h"
@@ -18,8 +16,7 @@
 #include "game/战斗/系统/buff管理器.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/首关战斗Fixture.h"
 
 using engine::Array;
 using engine::Color;
@@ -37,25 +34,13 @@ Dictionary potion(std::string_view name, std::string_view type, std::string_view
 
 // A fight of map 1 with the two worn potions, its battle manager stopped so that no monster
 // moves or strikes while the potions are tried.
-class FightPotionTest : public 通用Fixture {
+class FightPotionTest : public 首关战斗Fixture {
 protected:
-    void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        gd().自动战斗开关 = false;
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-    }
+    FightPotionTest() : 首关战斗Fixture({.自动战斗 = false}) {}
     战斗场景* open(const Dictionary& first, const Dictionary& second = Dictionary()) {
         gd().已装备栏.set("药剂1", first);
         gd().已装备栏.set("药剂2", second);
-        打开(战斗场景::场景路径);
-        frame();
-        auto* s = 场景<战斗场景>();
+        auto* s = 开战();
         s->管理器()->set_process(false);
         return s;
     }
@@ -69,8 +54,6 @@ protected:
         hero->当前生命 = life;
         gd().设置当前生命(life);
     }
-    static std::string prompt(战斗场景* s) { return s->_提示标签 ? s->_提示标签->text() : std::string(); }
-    static std::string log_text(战斗场景* s) { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
     static std::string count_text(战斗场景* s, int slot) { return s->_消耗品槽数量[size_t(slot)]->text(); }
 };
 
@@ -98,10 +81,10 @@ TEST_F(FightPotionTest, LifePotionsHealByPercentOrFlatAndNeverPastTheCap) {
         s->战斗消耗品->_on_消耗品使用(0);
         EXPECT_EQ(gd().当前生命(), c.expected) << c.name << c.value;
         EXPECT_EQ(s->当前主角()->当前生命, c.expected) << c.name << c.value;
-        EXPECT_EQ(prompt(s), c.shown);
+        EXPECT_EQ(提示(s), c.shown);
     }
     EXPECT_TRUE(logs().contains("[喝药兼容] 药剂=高级回春丹 基础效果值=0, 按等级补默认值=50"));
-    EXPECT_NE(log_text(s).find("装备了 回春丹 到快捷栏"), std::string::npos);
+    EXPECT_NE(日志(s).find("装备了 回春丹 到快捷栏"), std::string::npos);
 }
 
 TEST_F(FightPotionTest, ManaPotionsFillUpToTheSealedCapAndTheOrbFollows) {
@@ -144,13 +127,13 @@ TEST_F(FightPotionTest, AUseCoolsTheSlotDownForTheTablesTimeAndTheCountStays) {
     set_life(s, 1000, 100);
     tap(s->_消耗品槽按钮[0]);
     EXPECT_EQ(gd().当前生命(), 100);
-    EXPECT_EQ(prompt(s).rfind("药剂冷却中（", 0), 0u) << prompt(s);
+    EXPECT_EQ(提示(s).rfind("药剂冷却中（", 0), 0u) << 提示(s);
     EXPECT_EQ(event_count("药剂已使用"), 1u);
 
     advance(19.0);
-    EXPECT_EQ(log_text(s).find("冷却完毕"), std::string::npos);
+    EXPECT_EQ(日志(s).find("冷却完毕"), std::string::npos);
     advance(1.2);
-    EXPECT_NE(log_text(s).find("初级回春丹 冷却完毕"), std::string::npos);
+    EXPECT_NE(日志(s).find("初级回春丹 冷却完毕"), std::string::npos);
     EXPECT_EQ(count_text(s, 0), "3");
     EXPECT_EQ(s->战斗消耗品->槽位外观(0), 战斗消耗品::外观::生命);
 
@@ -226,7 +209,7 @@ TEST_F(FightPotionTest, FunctionPotionsAndAffixesBecomeTimedBuffsLongerByTheAffi
     ASSERT_EQ(buffs->当前buff列表().size(), 1u);
     EXPECT_EQ(buffs->当前buff列表()[0]->buff_name, "攻击速度");
     EXPECT_DOUBLE_EQ(buffs->当前buff列表()[0]->总持续时间, 15.0);
-    EXPECT_EQ(prompt(s), "使用了 疾风散（攻速 +20）");
+    EXPECT_EQ(提示(s), "使用了 疾风散（攻速 +20）");
 
     // A life potion's affixes: timed buffs with its icon, extra mana, and keys that do nothing here.
     buffs->清空所有buff();

@@ -14,10 +14,8 @@
 #include "game/战斗/战斗自动.h"
 #include "game/战斗/战斗辅助.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/主界面/战斗面板.h"
 #include "game/自动加载/全局数据.h"
-#include "game/通用/通用Fixture.h"
-#include "platform/RemoteConfig.h"
+#include "game/战斗/首关战斗Fixture.h"
 
 using engine::Array;
 using engine::Variant;
@@ -311,26 +309,14 @@ namespace test {
 namespace {
 
 // The real fight of map 1 with its monsters and the default active skill, its manager stopped.
-class AutoSkillFightTest : public 通用Fixture {
+class AutoSkillFightTest : public 首关战斗Fixture {
 protected:
-    void SetUp() override {
-        通用Fixture::SetUp();
-        registry_.add(战斗场景::场景路径, [] { return new 战斗场景(); });
-        registry_.add(战斗场景::主界面场景, [] { return new engine::Node2D("主场景"); });
-        gd().自动普攻开关 = false;
-        gd().自动战斗开关 = false;
-        gd().倍速档位 = 1;
-        const Variant table = remote().读取JSON(战斗面板::关卡JSON路径);
-        gd().当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd().当前关卡序号 = 1;
-    }
+    AutoSkillFightTest() : 首关战斗Fixture({.自动战斗 = false}) {}
 };
 
 TEST_F(AutoSkillFightTest, ACastPaysItsManaAndStartsSlotOnesCooldownAndAFailedOneNeither) {
     equip_active(gd(), skill_record("active_mag_001"));
-    打开(战斗场景::场景路径);
-    frame();
-    auto* s = 场景<战斗场景>();
+    auto* s = 开战();
     s->管理器()->set_process(false);
     ASSERT_GT(s->_查询存活敌人数量(), 0);
     const Dictionary skill = gd().已装备功法[1].dict_ref();

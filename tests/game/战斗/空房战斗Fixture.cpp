@@ -23,8 +23,6 @@ void 空房战斗Fixture::SetUp() {
     清日志();
 }
 
-std::string 空房战斗Fixture::日志() const { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
-
 void 空房战斗Fixture::清日志() {
     if (s->_日志内容) s->_日志内容->clear();
 }

@@ -50,7 +50,8 @@ protected:
         u->set_position(p);
         return u;
     }
-    std::string 日志() const;
+    using 首关战斗Fixture::日志;
+    std::string 日志() const { return 日志(s); }
     void 清日志();
     engine::Vec2 at() const { return hero->global_position(); }
 

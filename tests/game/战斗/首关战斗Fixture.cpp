@@ -1,6 +1,8 @@
 #include "game/战斗/首关战斗Fixture.h"
 
 #include "engine/render/Node2D.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RichTextLabel.h"
 #include "game/主界面/战斗面板.h"
 #include "game/战斗/战斗场景.h"
 #include "game/自动加载/全局数据.h"
@@ -25,5 +27,9 @@ void 首关战斗Fixture::SetUp() {
     frame(frames);
     return 场景<战斗场景>();
 }
+
+std::string 首关战斗Fixture::日志(const 战斗场景* s) { return s->_日志内容 ? s->_日志内容->text() : std::string(); }
+
+std::string 首关战斗Fixture::提示(const 战斗场景* s) { return s->_提示标签 ? s->_提示标签->text() : std::string(); }
 
 }  // namespace test

@@ -3,6 +3,7 @@
 // opened: the fight and a stand-in main scene registered, auto attack off. The fights of the
 // tests differ only in the few switches of 设置.
 #include <cstdint>
+#include <string>
 
 #include "game/通用/通用Fixture.h"
 
@@ -25,6 +26,9 @@ protected:
     void SetUp() override;
     // Opens the fight and runs the given frames (the first builds it and starts the run).
     战斗场景* 开战(int frames = 1);
+    // The battle log's text and the prompt line's ("" before the fight has built them).
+    static std::string 日志(const 战斗场景* s);
+    static std::string 提示(const 战斗场景* s);
 
     设置 设置_;
 };

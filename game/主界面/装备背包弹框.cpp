@@ -24,6 +24,7 @@
 #include "game/主界面/格子布局.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
 #include "game/词条数据.h"
 #include "game/通用/弹框外观.h"
 
@@ -59,6 +60,9 @@ bool 是特殊品质(std::string_view grade) { return grade == "先祖" || grade
 void 发出(std::string_view event, const Dictionary& data) {
     if (EventBus* bus = EventBus::instance()) bus->emit(event, data);
 }
+
+// A batch button that finds nothing says so on screen, not in the log alone.
+void 告知(std::string_view text) { 发出("提示信息", Dictionary{{"text", text}}); }
 
 // The first of the keys the record holds, as a number.
 int64_t 首个数值(const Dictionary& d, std::initializer_list<std::string_view> keys, int64_t def, bool* found) {
@@ -422,6 +426,8 @@ void 装备背包弹框::_切换开关(int 开关, bool 开启) {
             if (开启) g->call_deferred([g] { g->_自动分解新增蓝色遗物(); });
             break;
     }
+    // Stored at once: a quit before the next save of the settings would lose the switch.
+    if (SaveManager* save = SaveManager::instance()) save->保存分片(SaveManager::当前槽位, SaveManager::分片_设置);
 }
 
 engine::ConfirmationDialog* 装备背包弹框::分解确认框() const { return _确认框.get(); }
@@ -464,6 +470,7 @@ engine::ConfirmationDialog* 装备背包弹框::_on_分解药剂() {
     });
     if (n == 0) {
         engine::Log::print("[分解药剂] 没有可分解的白蓝黄药剂");
+        告知("没有可分解的白蓝黄药剂");
         return nullptr;
     }
     return _确认("分解白蓝黄药剂", engine::format("确定要分解全部 %d 瓶白蓝黄药剂吗？", n),
@@ -476,6 +483,7 @@ engine::ConfirmationDialog* 装备背包弹框::_on_分解全部药剂() {
     const int64_t n = 计数(g->背包物品, [](const Dictionary& e) { return e.get_string("type") == "药剂"; });
     if (n == 0) {
         engine::Log::print("[分解药剂] 没有可分解的药剂");
+        告知("没有可分解的药剂");
         return nullptr;
     }
     return _确认("分解全部药剂", engine::format("确定要分解全部 %d 瓶药剂吗？\n\n此操作不可逆！", n),
@@ -491,6 +499,7 @@ engine::ConfirmationDialog* 装备背包弹框::_on_分解红色装备() {
     });
     if (n == 0) {
         engine::Log::print("[分解红色] 没有可分解的红色装备");
+        告知("没有可分解的红色装备");
         return nullptr;
     }
     return _确认("分解红色装备",
@@ -505,6 +514,7 @@ engine::ConfirmationDialog* 装备背包弹框::_on_分解遗物() {
         计数(g->背包物品, [](const Dictionary& e) { return e.get_string("type") == "遗物" && !e.get_bool("锁定"); });
     if (n == 0) {
         engine::Log::print("[遗物分解] 没有可分解的遗物（可能均已锁定）");
+        告知("没有可分解的遗物（可能均已锁定）");
         return nullptr;
     }
     return _确认("分解遗物", engine::format("确定要分解全部 %d 件未锁定的遗物吗？\n\n此操作不可逆！", n),

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckButton.h"
 #include "engine/ui/ConfirmationDialog.h"
@@ -408,15 +409,57 @@ TEST_F(装备背包弹框Test, BatchButtonsCountFirstAndAskInTheirOwnDialog) {
     EXPECT_TRUE(has_name("橙丹"));
 }
 
-TEST_F(装备背包弹框Test, NothingToSalvageWritesOnlyTheLogLine) {
+// A press that finds nothing opens no dialog; the log has its line and the screen says why.
+TEST_F(装备背包弹框Test, NothingToSalvageLogsItsLineAndSaysSoOnScreen) {
+    add_relic("锁遗物", "白色遗物", true);
     open();
-    EXPECT_EQ(popup->_on_分解药剂(), nullptr);
-    EXPECT_EQ(popup->_on_分解全部药剂(), nullptr);
-    EXPECT_EQ(popup->_on_分解红色装备(), nullptr);
-    for (const char* line : {"[分解药剂] 没有可分解的白蓝黄药剂", "[分解药剂] 没有可分解的药剂",
-                             "[分解红色] 没有可分解的红色装备"}) {
-        EXPECT_TRUE(logs().contains(line)) << line;
+    record_events("提示信息");
+    const struct {
+        engine::Button* button;
+        const char* line;
+        const char* shown;
+    } cases[] = {
+        {popup->分解药剂, "[分解药剂] 没有可分解的白蓝黄药剂", "没有可分解的白蓝黄药剂"},
+        {popup->分解全部药剂, "[分解药剂] 没有可分解的药剂", "没有可分解的药剂"},
+        {popup->分解红色装备, "[分解红色] 没有可分解的红色装备", "没有可分解的红色装备"},
+        {popup->分解红色装备2, "[遗物分解] 没有可分解的遗物（可能均已锁定）", "没有可分解的遗物（可能均已锁定）"},
+    };
+    std::vector<Variant> shown;
+    for (const auto& c : cases) {
+        tap(c.button);
+        EXPECT_EQ(popup->分解确认框(), nullptr) << c.line;
+        EXPECT_TRUE(logs().contains(c.line)) << c.line;
+        shown.push_back(Dictionary{{"text", c.shown}});
     }
+    EXPECT_EQ(events("提示信息"), shown);
+    EXPECT_EQ(of_type("遗物"), 1);
+}
+
+// A switch is stored with the settings as it turns, so a quit straight after keeps it.
+TEST_F(装备背包弹框Test, ASwitchIsSavedAtOnceAndComesBackAfterARestart) {
+    open();
+    tap(popup->自动分解白蓝黄);
+    tap(popup->自动分解蓝色遗物);
+    save().等待写入();
+    const Dictionary saved =
+        engine::Json::parse_or_nil(read_user_file(SaveManager::分片路径(0, SaveManager::分片_设置))).as_dict();
+    EXPECT_EQ(saved.get("auto_decompose"), Variant(true));
+    EXPECT_EQ(saved.get("auto_decompose_white_relic"), Variant(false));
+    EXPECT_EQ(saved.get("auto_decompose_blue_relic"), Variant(true));
+
+    重启进程();
+    save().加载全部(0);
+    open();
+    EXPECT_TRUE(popup->自动分解白蓝黄->is_pressed());
+    EXPECT_FALSE(popup->自动分解白色遗物->is_pressed());
+    EXPECT_TRUE(popup->自动分解蓝色遗物->is_pressed());
+
+    tap(popup->自动分解白蓝黄);  // off is stored too
+    save().等待写入();
+    EXPECT_EQ(engine::Json::parse_or_nil(read_user_file(SaveManager::分片路径(0, SaveManager::分片_设置)))
+                  .as_dict()
+                  .get("auto_decompose"),
+              Variant(false));
 }
 
 TEST_F(装备背包弹框Test, RelicSalvagePaysByQualitySkipsLockedOnesAndAnnouncesInOrder) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -11,38 +10,17 @@
 #include "engine/io/Resources.h"
 #include "engine/scene/SceneTree.h"
 #include "support/TempUserDir.h"
+#include "support/TestWav.h"
 
 using namespace engine;
 
 namespace {
 
-// A short mono 16-bit WAV of silence-ish noise.
-void write_wav(const std::string& path, int samples) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-    auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + samples * 2);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
-    u16(16);
-    std::fwrite("data", 1, 4, f);
-    u32(samples * 2);
-    for (int i = 0; i < samples; ++i) u16(uint16_t((i * 37) & 0xFF));
-    std::fclose(f);
-}
-
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(dir.path() + "/资源/音乐");
-        write_wav(dir.path() + "/资源/音乐/短.wav", 1100);  // 0.05 s
+        test::write_wav(dir.path() + "/资源/音乐/短.wav", 1100);  // 0.05 s
         Resources::set_root(dir.path());
         AudioStream::clear_cache();
         AudioServer::reset_buses();

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -17,6 +16,7 @@
 #include "game/GameFixture.h"
 #include "game/自动加载/音频管理.h"
 #include "support/TempUserDir.h"
+#include "support/TestWav.h"
 
 using engine::AudioPlayer;
 using engine::AudioServer;
@@ -25,30 +25,6 @@ using engine::LogCapture;
 using engine::LogChannel;
 
 namespace {
-
-// A mono 16-bit WAV of the given length (a quiet saw, so the mixer has something to play).
-void write_wav(const std::string& path, double seconds) {
-    const int rate = 22050;
-    const int samples = int(seconds * rate);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
-    auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + samples * 2);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    std::fwrite("data", 1, 4, f);
-    u32(samples * 2);
-    for (int i = 0; i < samples; ++i) u16(uint16_t((i * 37) & 0xFF));
-    std::fclose(f);
-}
 
 double db(double linear) { return AudioManager::线性转分贝(linear); }
 
@@ -69,10 +45,11 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(dir.path() + "/资源/音乐/音效");
-        for (int i = 1; i <= 9; ++i) write_wav(dir.path() + engine::format("/资源/音乐/音效/效果%d.wav", i), 3.0);
-        write_wav(dir.path() + "/资源/音乐/甲.wav", 5.0);
-        write_wav(dir.path() + "/资源/音乐/乙.wav", 5.0);
-        write_wav(dir.path() + "/资源/音乐/短曲.wav", 0.3);
+        for (int i = 1; i <= 9; ++i)
+            test::write_wav_seconds(dir.path() + engine::format("/资源/音乐/音效/效果%d.wav", i), 3.0);
+        test::write_wav_seconds(dir.path() + "/资源/音乐/甲.wav", 5.0);
+        test::write_wav_seconds(dir.path() + "/资源/音乐/乙.wav", 5.0);
+        test::write_wav_seconds(dir.path() + "/资源/音乐/短曲.wav", 0.3);
         engine::Resources::set_root(dir.path());
         AudioStream::clear_cache();
         AudioServer::reset_buses();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 
 #include <string>
@@ -10,16 +9,15 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Json.h"
 #include "engine/core/Strings.h"
-#include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
 #include "engine/io/WriterThread.h"
 #include "game/GameFixture.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
+#include "support/WriteSpy.h"
 
 using engine::Array;
 using engine::Dictionary;
-using engine::FileSystem;
 using engine::LogChannel;
 using engine::UserDir;
 using engine::Variant;
@@ -49,28 +47,7 @@ bool is_device_id(const std::string& s) {
 
 void write(std::string_view path, std::string_view text) { ASSERT_TRUE(UserDir::write_atomic(path, text)); }
 
-// Counts the atomic writes whose target ends with the given text; can make them fail.
-class WriteSpy {
-public:
-    explicit WriteSpy(std::string suffix = {}, bool fail = false) : suffix_(std::move(suffix)), fail_(fail) {
-        FileSystem::set_rename_hook([this](const std::string&, const std::string& target) {
-            if (!engine::str::ends_with(target, suffix_)) return true;
-            ++count_;
-            return !fail_;
-        });
-    }
-    ~WriteSpy() { FileSystem::set_rename_hook({}); }
-    // Counted on the writer thread: the writes handed over land first.
-    int count() const {
-        engine::WriterThread::flush();
-        return count_;
-    }
-
-private:
-    std::atomic<int> count_{0};
-    std::string suffix_;
-    bool fail_;
-};
+using test::WriteSpy;
 
 class SaveManagerTest : public test::GameFixture {
 protected:

@@ -1,19 +1,17 @@
 // The sanity check and the repairs run while a slot is loaded.
 #include <gtest/gtest.h>
 
-#include <atomic>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
-#include "engine/io/FileSystem.h"
-#include "engine/io/WriterThread.h"
 #include "engine/io/UserDir.h"
 #include "game/BagFixture.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
+#include "support/WriteSpy.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -24,24 +22,9 @@ using engine::Variant;
 namespace {
 
 // Counts the atomic writes of one shard file.
-class ShardWrites {
+class ShardWrites : public test::WriteSpy {
 public:
-    explicit ShardWrites(std::string name) : suffix_("save_0/" + std::move(name) + ".json") {
-        engine::FileSystem::set_rename_hook([this](const std::string&, const std::string& target) {
-            if (engine::str::ends_with(target, suffix_)) ++count_;
-            return true;
-        });
-    }
-    ~ShardWrites() { engine::FileSystem::set_rename_hook({}); }
-    // Saves go through the writer thread: what has been handed over counts once it has landed.
-    int count() const {
-        engine::WriterThread::flush();
-        return count_;
-    }
-
-private:
-    std::atomic<int> count_{0};
-    std::string suffix_;
+    explicit ShardWrites(const std::string& name) : WriteSpy("save_0/" + name + ".json") {}
 };
 
 Dictionary stack(std::string_view id, int64_t count, std::string_view type = "材料", std::string_view name = "") {

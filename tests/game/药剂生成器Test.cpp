@@ -1,7 +1,6 @@
 #include "game/药剂生成器.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/io/Resources.h"
+#include "support/TempUserDir.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -23,11 +23,7 @@ namespace {
 class 药剂生成器Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("zv_potion_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = test::make_temp_dir("potion");
         engine::Resources::set_root(root_.string());
         reset();
         Random::seed(77);

@@ -1,7 +1,6 @@
 #include "game/装备生成器.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "engine/core/Strings.h"
 #include "engine/io/Resources.h"
 #include "game/词条数据.h"
+#include "support/TempUserDir.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -37,11 +37,7 @@ const std::pair<const char*, 生成函数> 全部部位[] = {
 class 装备生成器Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("zv_loot_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = test::make_temp_dir("loot");
         engine::Resources::set_root(root_.string());
         装备生成器::_清空图标缓存();
         Random::seed(12345);

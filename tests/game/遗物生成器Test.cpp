@@ -1,7 +1,6 @@
 #include "game/遗物生成器.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/io/Resources.h"
 #include "game/图标缓存.h"
 #include "game/遗物词条数据.h"
+#include "support/TempUserDir.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -28,11 +28,7 @@ namespace {
 class 遗物生成器Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("zv_relic_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        root_ = test::make_temp_dir("relic");
         engine::Resources::set_root(root_.string());
         图标缓存::清空();
         Random::seed(2024);

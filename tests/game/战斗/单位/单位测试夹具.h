@@ -2,6 +2,7 @@
 // Monsters on a small map against a stand-in hero: a fight-like scene (a root with a
 // character layer) under the game fixture, a walled room as the grid, and helpers to make
 // and place units. AI steps are called directly, as the battle manager's batches do.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,22 @@ public:
         当前生命 = 最大生命 = 10;
         _缓存碰撞半径 = radius;
     }
+};
+
+// A side-1 unit that records the hits it takes and loses life by them.
+class 记录敌人 : public 单位核心 {
+public:
+    explicit 记录敌人(int64_t life = 1000000) : 单位核心("敌人", 单位核心::单位 | 单位核心::敌人, 1) {
+        当前生命 = 最大生命 = life;
+        set_can_be_hit(true);
+    }
+    void 受到攻击(int64_t d, bool crit, std::string_view, std::string_view, bool) override {
+        hits.push_back(d);
+        crits += crit ? 1 : 0;
+        当前生命 = std::max<int64_t>(0, 当前生命 - d);
+    }
+    std::vector<int64_t> hits;
+    int crits = 0;
 };
 
 class 单位测试夹具 : public GameFixture {

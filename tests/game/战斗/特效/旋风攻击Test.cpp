@@ -17,22 +17,6 @@ using engine::Vec2i;
 namespace test {
 namespace {
 
-// A side-1 unit that records the hits it takes and loses life by them.
-class 记录敌人 : public 单位核心 {
-public:
-    explicit 记录敌人(int64_t life = 1000000) : 单位核心("敌人", 单位核心::单位 | 单位核心::敌人, 1) {
-        当前生命 = 最大生命 = life;
-        set_can_be_hit(true);
-    }
-    void 受到攻击(int64_t d, bool crit, std::string_view, std::string_view, bool) override {
-        hits.push_back(d);
-        crits += crit ? 1 : 0;
-        当前生命 = std::max<int64_t>(0, 当前生命 - d);
-    }
-    std::vector<int64_t> hits;
-    int crits = 0;
-};
-
 // Steps of 1/32 s: exact in binary, so tick times land exactly, and below the slow-frame mark.
 constexpr double kStep = 1.0 / 32.0;
 

@@ -21,22 +21,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// A side-1 unit that records the hits it takes and loses life by them.
-class 靶子 : public 单位核心 {
-public:
-    explicit 靶子(int64_t life) : 单位核心("靶子", uint8_t(单位 | 敌人), 1) {
-        当前生命 = 最大生命 = life;
-        set_can_be_hit(true);
-    }
-    void 受到攻击(int64_t d, bool crit, std::string_view, std::string_view, bool) override {
-        hits.push_back(d);
-        crits += crit ? 1 : 0;
-        当前生命 = std::max<int64_t>(0, 当前生命 - d);
-    }
-    std::vector<int64_t> hits;
-    int crits = 0;
-};
-
 PlayerData::全部属性 stats(int64_t attack) {
     PlayerData::全部属性 a;
     a.攻击力最小值 = a.攻击力最大值 = attack;
@@ -76,8 +60,8 @@ protected:
         e->初始化(h, n, 80.0, 2.0, 0.5, interval, 4, engine::Dictionary{{"id", "sword_test"}});
         return e;
     }
-    靶子* enemy(Vec2 offset, int64_t life = 1000000) {
-        auto* e = layer->add_child(new 靶子(life));
+    记录敌人* enemy(Vec2 offset, int64_t life = 1000000) {
+        auto* e = layer->add_child(new 记录敌人(life));
         e->set_position(h->position() + offset);
         return e;
     }
@@ -123,7 +107,7 @@ TEST_F(SwordTest, SwordsAndTheirThreeTrailLinesAreBuiltOnTheCircle) {
 }
 
 TEST_F(SwordTest, BothSwordsStrikeTheOneEnemyOnMirroredCurves) {
-    靶子* t = enemy({0, -200});
+    记录敌人* t = enemy({0, -200});
     飞剑效果* e = swords(2);
     run(3.0);  // the first volley
     ASSERT_TRUE(e->剑攻击状态[0].攻击中);
@@ -147,7 +131,7 @@ TEST_F(SwordTest, ATargetKilledByTheStrikeSendsItsSwordStraightHome) {
         阶段 after;
     };
     for (const Case c : {Case{1000000, 阶段::超程}, Case{300, 阶段::回程}}) {
-        靶子* t = enemy({150, 0}, c.life);
+        记录敌人* t = enemy({150, 0}, c.life);
         飞剑效果* e = swords(1);
         run(3.0);
         frames(kOut);
@@ -156,14 +140,16 @@ TEST_F(SwordTest, ATargetKilledByTheStrikeSendsItsSwordStraightHome) {
         EXPECT_NEAR(struck.distance_to(t->global_position()), 0.0, 1e-9);
         frames(1);
         EXPECT_EQ(e->剑攻击状态[0].阶段, c.after) << c.life;
-        if (c.after == 阶段::回程) EXPECT_EQ(e->剑攻击状态[0].起点, struck);
+        if (c.after == 阶段::回程) {
+            EXPECT_EQ(e->剑攻击状态[0].起点, struck);
+        }
         e->free();
         t->free();
     }
 }
 
 TEST_F(SwordTest, AnOutboundSwordFollowsItsTargetEvenOutOfRange) {
-    靶子* t = enemy({0, 200});
+    记录敌人* t = enemy({0, 200});
     飞剑效果* e = swords(1);
     run(3.0);
     frames(6);
@@ -201,15 +187,15 @@ TEST_F(SwordTest, AFlightReturnsToItsOwnPlaceOnTheCircleWithATrailOnTheWay) {
 }
 
 TEST_F(SwordTest, VolleysTakeTheNearestLiveVisibleEnemiesInRangeInTurn) {
-    靶子* near = enemy({100, 0});
-    靶子* second = enemy({0, 180});
+    记录敌人* near = enemy({100, 0});
+    记录敌人* second = enemy({0, 180});
     enemy({0, -250});  // the third nearest: no sword left for it
     enemy({280, 0});   // beyond 4 x 68 px
-    靶子* hidden = enemy({60, 0});
+    记录敌人* hidden = enemy({60, 0});
     hidden->set_visible(false);
-    靶子* dead = enemy({-60, 0});
+    记录敌人* dead = enemy({-60, 0});
     dead->当前生命 = 0;
-    靶子* friendly = enemy({0, 60});
+    记录敌人* friendly = enemy({0, 60});
     friendly->阵营 = 0;
     飞剑效果* e = swords(3);
     EXPECT_EQ(e->_收集候选目标().size(), 3u);
@@ -226,7 +212,7 @@ TEST_F(SwordTest, VolleysTakeTheNearestLiveVisibleEnemiesInRangeInTurn) {
     // Fewer enemies than swords: the index wraps.
     飞剑效果* lone = swords(3);
     for (engine::Node* n : layer->children())
-        if (auto* u = dynamic_cast<靶子*>(n); u != nullptr && u != near) u->当前生命 = 0;
+        if (auto* u = dynamic_cast<记录敌人*>(n); u != nullptr && u != near) u->当前生命 = 0;
     lone->_发起攻击();
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lone->剑攻击状态[i].目标.get(), near) << i;
 }

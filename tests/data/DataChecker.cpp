@@ -214,16 +214,23 @@ void DataChecker::resource(const Ctx& c, const std::string& key, const Variant& 
         missing_resources_.push_back({c.file, c.record, key, "no packaged file " + p});
 }
 
+bool DataChecker::need_kind(const Ctx& c, const Variant& v, const std::string& key, bool (*fits)(const Variant&),
+                            const char* missing, const char* expected, bool show_value) {
+    if (v.is_nil()) {
+        c.error(key, std::string("missing key (") + missing + " expected)");
+        return false;
+    }
+    if (!fits(v)) {
+        const std::string found = std::string(v.type_name()) + (show_value ? " " + v.to_text() : "");
+        c.error(key, std::string("expected ") + expected + ", found " + found);
+        return false;
+    }
+    return true;
+}
+
 bool DataChecker::need_string(const Ctx& c, const Dictionary& d, const std::string& key, bool non_empty) {
     const Variant& v = at(d, key);
-    if (v.is_nil()) {
-        c.error(key, "missing key (text expected)");
-        return false;
-    }
-    if (!v.is_string()) {
-        c.error(key, std::string("expected text, found ") + v.type_name());
-        return false;
-    }
+    if (!need_kind(c, v, key, [](const Variant& x) { return x.is_string(); }, "text", "text")) return false;
     if (non_empty && v.as_string().empty()) {
         c.error(key, "must not be empty");
         return false;
@@ -232,68 +239,23 @@ bool DataChecker::need_string(const Ctx& c, const Dictionary& d, const std::stri
 }
 
 bool DataChecker::need_int(const Ctx& c, const Dictionary& d, const std::string& key) {
-    const Variant& v = at(d, key);
-    if (v.is_nil()) {
-        c.error(key, "missing key (whole number expected)");
-        return false;
-    }
-    if (!is_whole(v)) {
-        c.error(key, std::string("expected a whole number, found ") + v.type_name() + " " + v.to_text());
-        return false;
-    }
-    return true;
+    return need_kind(c, at(d, key), key, is_whole, "whole number", "a whole number", true);
 }
 
 bool DataChecker::need_number(const Ctx& c, const Dictionary& d, const std::string& key) {
-    const Variant& v = at(d, key);
-    if (v.is_nil()) {
-        c.error(key, "missing key (number expected)");
-        return false;
-    }
-    if (!v.is_number()) {
-        c.error(key, std::string("expected a number, found ") + v.type_name());
-        return false;
-    }
-    return true;
+    return need_kind(c, at(d, key), key, [](const Variant& x) { return x.is_number(); }, "number", "a number");
 }
 
 bool DataChecker::need_bool(const Ctx& c, const Dictionary& d, const std::string& key) {
-    const Variant& v = at(d, key);
-    if (v.is_nil()) {
-        c.error(key, "missing key (true/false expected)");
-        return false;
-    }
-    if (!v.is_bool()) {
-        c.error(key, std::string("expected true/false, found ") + v.type_name());
-        return false;
-    }
-    return true;
+    return need_kind(c, at(d, key), key, [](const Variant& x) { return x.is_bool(); }, "true/false", "true/false");
 }
 
 bool DataChecker::need_array(const Ctx& c, const Dictionary& d, const std::string& key) {
-    const Variant& v = at(d, key);
-    if (v.is_nil()) {
-        c.error(key, "missing key (list expected)");
-        return false;
-    }
-    if (!v.is_array()) {
-        c.error(key, std::string("expected a list, found ") + v.type_name());
-        return false;
-    }
-    return true;
+    return need_kind(c, at(d, key), key, [](const Variant& x) { return x.is_array(); }, "list", "a list");
 }
 
 bool DataChecker::need_dict(const Ctx& c, const Dictionary& d, const std::string& key) {
-    const Variant& v = at(d, key);
-    if (v.is_nil()) {
-        c.error(key, "missing key (object expected)");
-        return false;
-    }
-    if (!v.is_dict()) {
-        c.error(key, std::string("expected an object, found ") + v.type_name());
-        return false;
-    }
-    return true;
+    return need_kind(c, at(d, key), key, [](const Variant& x) { return x.is_dict(); }, "object", "an object");
 }
 
 bool DataChecker::opt_type(const Ctx& c, const Dictionary& d, const std::string& key, const char* kind) {

@@ -63,6 +63,11 @@ private:
     bool need_array(const Ctx& c, const engine::Dictionary& d, const std::string& key);
     bool need_dict(const Ctx& c, const engine::Dictionary& d, const std::string& key);
     bool opt_type(const Ctx& c, const engine::Dictionary& d, const std::string& key, const char* kind);
+    // The one check under them: `fits` says whether the value is of the kind; `missing` and
+    // `expected` name the kind in the two messages; a whole number's wrong value is shown too.
+    static bool need_kind(const Ctx& c, const engine::Variant& v, const std::string& key,
+                          bool (*fits)(const engine::Variant&), const char* missing, const char* expected,
+                          bool show_value = false);
 
     // Top-level forms; answer the container or an empty one after reporting.
     engine::Array list_table(const std::string& file);

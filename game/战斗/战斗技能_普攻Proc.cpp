@@ -10,6 +10,7 @@
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/战斗/系统/buff管理器.h"
+#include "game/战斗/系统/配置读取.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Color;
@@ -22,10 +23,8 @@ namespace {
 constexpr Color kFireWave{1.0, 0.35, 0.05, 0.8}, kFireWaveAt{1.0, 0.35, 0.05, 0.6};
 constexpr Color kThunderWave{0.15, 0.55, 1.0, 0.8}, kThunderWaveAt{0.15, 0.55, 1.0, 0.6};
 
-double 值(const Dictionary& e, std::string_view key, double def) {
-    const Variant* v = e.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
+// A number of the effects, or the default when absent or not a number.
+constexpr auto 值 = 配置读取::number;
 
 std::string_view 文本(const Dictionary& d, std::string_view key) {
     const Variant* v = d.find(key);

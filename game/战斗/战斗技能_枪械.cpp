@@ -14,17 +14,15 @@
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/战斗/特效/穿透子弹.h"
+#include "game/战斗/系统/配置读取.h"
 
 using engine::Dictionary;
-using engine::Variant;
 using engine::Vec2;
 
 namespace {
 
-double 值(const Dictionary& e, std::string_view key, double def) {
-    const Variant* v = e.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
+// A number of the effects, or the default when absent or not a number.
+constexpr auto 值 = 配置读取::number;
 
 bool 可作目标(const 单位核心* u) { return u != nullptr && u->is_inside_tree() && u->当前生命 > 0; }
 

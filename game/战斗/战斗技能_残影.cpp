@@ -23,6 +23,7 @@
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/技能特效系统.h"
+#include "game/战斗/系统/配置读取.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Dictionary;
@@ -39,10 +40,8 @@ const engine::TweenProperty<Node2D, Vec2> kScale{[](Node2D* n) { return n->scale
 const engine::TweenProperty<Node2D, engine::Color> kModulate{
     [](Node2D* n) { return n->modulate(); }, [](Node2D* n, const engine::Color& c) { n->set_modulate(c); }};
 
-double 值(const Dictionary& e, std::string_view key, double def) {
-    const Variant* v = e.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
+// A number of the effects, or the default when absent or not a number.
+constexpr auto 值 = 配置读取::number;
 int64_t 截(double v) { return engine::num::trunc_to_int(v); }
 
 bool 存活(const 单位核心* u) { return u != nullptr && u->当前生命 > 0; }

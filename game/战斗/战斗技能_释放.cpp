@@ -17,6 +17,7 @@
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/战斗/特殊词条缓存.h"
+#include "game/战斗/系统/配置读取.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Dictionary;
@@ -26,10 +27,7 @@ using engine::Vec2;
 namespace {
 
 // A number of the effects, or the default when absent or not a number.
-double 值(const Dictionary& e, std::string_view key, double def) {
-    const Variant* v = e.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
+constexpr auto 值 = 配置读取::number;
 int64_t 整(const Dictionary& e, std::string_view key, int64_t def) {
     return engine::num::trunc_to_int(值(e, key, double(def)));
 }

@@ -8,19 +8,17 @@
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗技能.h"
+#include "game/战斗/系统/配置读取.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/音频管理.h"
 
 using engine::Dictionary;
-using engine::Variant;
 using engine::Vec2;
 
 namespace {
 
-double 值(const Dictionary& e, std::string_view key, double def) {
-    const Variant* v = e.find(key);
-    return v != nullptr && v->is_number() ? v->as_float() : def;
-}
+// A number of the effects, or the default when absent or not a number.
+constexpr auto 值 = 配置读取::number;
 
 bool 特效显示() {
     const GlobalData* gd = GlobalData::instance();

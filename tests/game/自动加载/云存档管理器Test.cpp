@@ -6,7 +6,6 @@
 
 #include "engine/core/Callable.h"
 #include "engine/core/Json.h"
-#include "engine/core/Strings.h"
 #include "engine/io/Crypto.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
@@ -15,6 +14,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/TapSdkTestDouble.h"
+#include "support/WriteSpy.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -387,8 +387,7 @@ TEST_F(CloudSaveTest, AFailedCompareDownloadStillUpdatesTheKnownArchive) {
 
 TEST_F(CloudSaveTest, AStagingFileThatCannotBeWrittenFailsTheUploadWithoutTheSdk) {
     make_save();
-    engine::FileSystem::set_rename_hook(
-        [](const std::string&, const std::string& target) { return !engine::str::ends_with(target, "cloud_upload_0.json"); });
+    const test::WriteSpy fail("cloud_upload_0.json", /*fail=*/true);
     cloud().上传存档();
     step();
     EXPECT_FALSE(up().last_ok());
@@ -474,8 +473,7 @@ TEST_F(CloudSaveTest, DataArrivingWhileIdleRestoresTheCurrentSlot) {
 
 TEST_F(CloudSaveTest, ARestoreThatCannotWriteTheSlotIsNotLoaded) {
     make_save();
-    engine::FileSystem::set_rename_hook(
-        [](const std::string&, const std::string& target) { return !engine::str::ends_with(target, "inventory.json"); });
+    const test::WriteSpy fail("inventory.json", /*fail=*/true);
     const Dictionary data{{"player", Dictionary{{"level", 3}}}, {"inventory", Dictionary{{"material", Array{}}}}};
     sdk().onCloudSaveArchiveData.emit(engine::Crypto::base64_encode(Json::write_compact(Variant(data))));
     EXPECT_FALSE(down().last_ok());

@@ -24,6 +24,7 @@
 #include "game/自动加载/存档管理器.h"
 #include "platform/RemoteConfig.h"
 #include "support/TempUserDir.h"
+#include "support/WriteSpy.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -269,12 +270,11 @@ TEST_F(StartupTest, NicknamesComeFromTheTables) {
 }
 
 TEST_F(StartupTest, AMarkerThatCannotBeWrittenIsReportedAndTheGrantRunsAgain) {
-    engine::FileSystem::set_rename_hook([](const std::string&, const std::string& target) {
-        return !engine::str::ends_with(target, "新手奖励已发放.sav");
-    });
-    UserDir::remove_file(kMarker);
-    restart();
-    engine::FileSystem::set_rename_hook({});
+    {
+        const test::WriteSpy fail("新手奖励已发放.sav", /*fail=*/true);
+        UserDir::remove_file(kMarker);
+        restart();
+    }
 
     EXPECT_TRUE(logs().contains(LogChannel::ERROR, "[新手开局] 无法写入标记文件"));
     EXPECT_FALSE(UserDir::exists(kMarker));

@@ -11,10 +11,10 @@
 #include "engine/core/Json.h"
 #include "engine/core/Strings.h"
 #include "engine/io/Crypto.h"
-#include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
 #include "game/GameFixture.h"
 #include "game/自动加载/存档管理器.h"
+#include "support/WriteSpy.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -271,10 +271,10 @@ TEST_F(SaveImportTest, ImportRefusesNamesThatAreNotPlainFileNames) {
 }
 
 TEST_F(SaveImportTest, ImportReportsAFileThatCouldNotBeWritten) {
-    engine::FileSystem::set_rename_hook(
-        [](const std::string&, const std::string& target) { return !engine::str::ends_with(target, "skills.json"); });
-    EXPECT_FALSE(sm().导入存档(0, sample_export()));
-    engine::FileSystem::set_rename_hook({});
+    {
+        const test::WriteSpy fail("skills.json", /*fail=*/true);
+        EXPECT_FALSE(sm().导入存档(0, sample_export()));
+    }
     EXPECT_TRUE(UserDir::is_file("save_0/player.json"));
     EXPECT_FALSE(UserDir::exists("save_0/skills.json"));
     EXPECT_TRUE(logs().contains(LogChannel::ERROR, "[SaveManager] 无法写入文件: "));

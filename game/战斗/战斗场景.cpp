@@ -507,10 +507,19 @@ void 战斗场景::_on_等级提升日志(const Variant& 数据) {
     if (主角* hero = hero_.get()) hero->说话("升级了升级了！", 2.5);
     _更新等级文本();
     _更新经验条();
-    // A level-up raises the MP cap: the orb shows the new one.
+    // A level-up raises the MP cap and the life cap: the orbs show the new ones, as the stat
+    // sheet will. The life gained is added as the aura's is; a fallen hero stays fallen.
     if (GlobalData* gd = GlobalData::instance()) {
         _缓存最大灵力 = gd->玩家.获取封印前灵力上限();
         更新灵力(gd->当前灵力(), _缓存最大灵力);
+        if (主角* hero = hero_.get()) {
+            const int64_t cap = gd->玩家.获取最大生命();
+            if (hero->当前生命 > 0) hero->当前生命 += std::max<int64_t>(0, cap - hero->最大生命);
+            hero->当前生命 = std::min(hero->当前生命, cap);
+            hero->最大生命 = cap;
+            gd->玩家.当前生命值 = hero->当前生命;
+            更新血量(hero->当前生命, hero->最大生命);
+        }
     }
     if (SaveManager* sm = SaveManager::instance()) sm->保存分片(SaveManager::当前槽位, SaveManager::分片_角色);
 }

@@ -15,6 +15,7 @@
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/战斗/战斗场景.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
 
 void 战斗辅助::缓存战斗日志引用() {
     if (战斗场景 == nullptr) return;
@@ -36,9 +37,11 @@ void 战斗辅助::_on_倍速按下() {
     const int64_t top = gd != nullptr ? std::max<int64_t>(1, gd->获取最大倍速档位()) : 3;
     const int64_t next = 战斗场景->_倍速档位 >= top ? 1 : 战斗场景->_倍速档位 + 1;
     战斗场景->_倍速档位 = next;
-    if (gd != nullptr) gd->倍速档位 = next;  // saved with the next settings save
+    if (gd != nullptr) gd->倍速档位 = next;
     _设置倍速(double(next));
     _更新倍速按钮样式();
+    // Stored at once: a quit before the next settings save would bring the old level back.
+    if (SaveManager* save = SaveManager::instance()) save->保存分片(SaveManager::当前槽位, SaveManager::分片_设置);
 }
 
 void 战斗辅助::_设置倍速(double 倍率) {
@@ -86,6 +89,9 @@ void 战斗辅助::更新怪物数量() {
     if (战斗场景->_怪物总数 == 0)
         if (const 战斗管理器* m = 战斗场景->管理器())
             战斗场景->_怪物总数 = m->_在裂隙地图中 ? m->_裂隙怪物数量 : m->怪物数量;
+    // A special monster or a boss joins beyond the stage's count: the total takes it in, so
+    // the counter never reads more living than its own total.
+    战斗场景->_怪物总数 = std::max(战斗场景->_怪物总数, living);
     战斗场景->_怪物数量标签->set_text(engine::format("%d/%d", living, 战斗场景->_怪物总数));
 }
 

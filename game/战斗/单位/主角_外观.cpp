@@ -29,6 +29,7 @@ constexpr std::pair<std::string_view, std::string_view> kAuras[] = {
     {"aura_002", "资源/特效/光环特效/战吼光环.png"},
     {"aura_003", "资源/特效/光环特效/守护光环.png"},
 };
+// The bubble's lower edge: it hangs above the point, clear of the tags over the head.
 constexpr double kBubbleY = -110, kBubbleRise = -120;
 }  // namespace
 
@@ -215,14 +216,14 @@ void 主角::说话(std::string_view 文字, double 持续) {
     bubble->show();
     bubble->set_modulate(Color(1, 1, 1, 0));
     Vec2 at = bubble->position();
-    at.y = kBubbleY;
+    at.y = kBubbleY - bubble->size().y;
     bubble->set_position(at);
     bubble_tween_ = bubble->create_tween();
     auto gm = &engine::CanvasItem::modulate;
     auto sm = &engine::CanvasItem::set_modulate;
     bubble_tween_->tween_property(bubble, gm, sm, Color::white(), 0.15);
     bubble_tween_->tween_property(bubble, &engine::Control::position, &engine::Control::set_position,
-                                  Vec2(at.x, kBubbleRise), 持续);
+                                  Vec2(at.x, kBubbleRise - bubble->size().y), 持续);
     bubble_tween_->tween_property(bubble, gm, sm, Color(1, 1, 1, 0), 0.3);
     const engine::Weak<engine::Control> alive(bubble);
     bubble_tween_->tween_callback([alive] {

@@ -132,7 +132,7 @@ engine::TextureRef 主角::立绘贴图() {
     // Filled by the hero's look: the speech bubble, titles, nickname and level.
     auto* bubble = add_child(new engine::Control("气泡"));
     bubble->hide();
-    bubble->set_position({-90, -110});
+    bubble->set_position({-90, -110 - 34});
     bubble->set_size({180, 34});
     bubble->set_z_index(30);
     bubble->set_mouse_filter(engine::MouseFilter::IGNORE);

@@ -129,6 +129,25 @@ TEST_F(FightSceneTest, ALevelUpSavesThePlayer) {
     EXPECT_TRUE(saved(SaveManager::分片_角色));
 }
 
+TEST_F(FightSceneTest, ALevelUpRaisesBothOrbsToTheNewCapsAndLeavesAFallenHeroDown) {
+    for (const bool fallen : {false, true}) {
+        战斗场景* s = open_fight();
+        主角* hero = s->当前主角();
+        const int64_t old_cap = hero->最大生命;
+        hero->当前生命 = fallen ? 0 : old_cap - 50;
+        gd().设置等级(gd().等级() + 20);
+        bus().emit("等级提升", Dictionary{{"new_level", gd().等级()}, {"times", 20}});
+        const int64_t cap = gd().玩家.获取最大生命();
+        ASSERT_GT(cap, old_cap);
+        EXPECT_EQ(hero->最大生命, cap);
+        EXPECT_EQ(hero->当前生命, fallen ? 0 : cap - 50);
+        EXPECT_EQ(gd().玩家.当前生命值, hero->当前生命);
+        EXPECT_EQ(s->血量文字->text(), 战斗场景::_格式化数字(hero->当前生命) + "/" + 战斗场景::_格式化数字(cap));
+        const std::string mp = s->灵力文字->text();
+        EXPECT_EQ(mp.substr(mp.find('/') + 1), 战斗场景::_格式化数字(gd().玩家.获取封印前灵力上限()));
+    }
+}
+
 TEST_F(FightSceneTest, WasdSteersTheHeroWhileHeLives) {
     战斗场景* s = open_fight();
     主角* hero = s->当前主角();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputRouter.h"
 #include "engine/io/WriterThread.h"
@@ -344,6 +345,22 @@ TEST_F(FightFrameTest, TheSpeedButtonCyclesTheLevelsWithTheirLookAndTimeScale) {
     EXPECT_EQ(gd().倍速档位, 2);
 }
 
+// The level is stored as the button turns it, so a quit straight after keeps it.
+TEST_F(FightFrameTest, TheSpeedLevelIsSavedAtOnceAndComesBackAfterARestart) {
+    gd().倍速档位 = 2;
+    战斗场景* s = 开战();
+    for (const int64_t level : {3, 1}) {
+        tap(s->_倍速按钮);
+        save().等待写入();
+        const Dictionary saved =
+            engine::Json::parse_or_nil(read_user_file(SaveManager::分片路径(0, SaveManager::分片_设置))).as_dict();
+        EXPECT_EQ(saved.get("speed_level"), Variant(level));
+    }
+    重启进程();
+    save().加载全部(0);
+    EXPECT_EQ(gd().倍速档位, 1);
+}
+
 TEST_F(FightFrameTest, TheExpandButtonOpensAndClosesTheFunctionPanel) {
     战斗场景* s = 开战();
     auto* expand = s->get_node_as<engine::Button>("UI层/中区/功能区/展开按钮");
@@ -373,6 +390,26 @@ TEST_F(FightFrameTest, TheCounterTakesItsTotalOnceFromTheStageOrTheRift) {
         s->战斗辅助->更新怪物数量();
         EXPECT_NE(s->_怪物数量标签->text().find(total), std::string::npos) << "kept once known";
     }
+}
+
+TEST_F(FightFrameTest, AMonsterBeyondTheStagesCountRaisesTheTotalForGood) {
+    战斗场景* s = 开战();
+    quiet(s);
+    s->管理器()->怪物数量 = 2;
+    s->_怪物总数 = 0;
+    单位核心* a = monster(s, kHome + Vec2i(3, 0));
+    monster(s, kHome + Vec2i(0, 3));
+    frame();
+    s->战斗辅助->更新怪物数量();
+    EXPECT_EQ(s->_怪物数量标签->text(), "2/2");
+    单位核心* chest = monster(s, kHome + Vec2i(-3, 0));  // the special event's monster
+    frame();
+    s->战斗辅助->更新怪物数量();
+    EXPECT_EQ(s->_怪物数量标签->text(), "3/3");
+    chest->当前生命 = a->当前生命 = 0;
+    frame();
+    s->战斗辅助->更新怪物数量();
+    EXPECT_EQ(s->_怪物数量标签->text(), "1/3");
 }
 
 TEST(FightSupportAloneTest, WithoutItsRootTheQueryAnswersNothing) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/io/Resources.h"
+#include "engine/render/Rect2.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Label.h"
@@ -268,6 +270,27 @@ TEST_F(HeroLookTest, SpeechReplacesAtOnceAndLastsItsTimePlusTheFades) {
     h->启用气泡 = false;
     h->说话("不说", 1.0);
     EXPECT_FALSE(bubble->is_visible());
+}
+
+TEST_F(HeroLookTest, TheBubbleNeverCoversTheTagsOverTheHead) {
+    auto* bubble = h->get_node_as<engine::Control>("气泡");
+    std::vector<engine::Control*> tags;
+    for (const char* name : {"特殊称号文本", "称号文本", "昵称", "等级"}) {
+        auto* l = h->get_node_as<engine::Control>(name);
+        ASSERT_NE(l, nullptr) << name;
+        l->show();
+        tags.push_back(l);
+    }
+    h->说话("一句很长很长很长的话", 2.0);
+    double at = 0;
+    for (double t : {0.0, 0.2, 1.0, 0.9}) {  // to 2.1 s of the 2.45 s it shows
+        advance(t);
+        at += t;
+        ASSERT_TRUE(bubble->is_visible()) << at;
+        const engine::Rect2 b(bubble->position(), bubble->size());
+        for (engine::Control* l : tags)
+            EXPECT_FALSE(b.intersects(engine::Rect2(l->position(), l->size()))) << l->name() << " at " << at << " s";
+    }
 }
 
 TEST_F(HeroLookTest, TitleLabelsRealmImageAndAura) {

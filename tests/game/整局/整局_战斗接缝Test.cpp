@@ -109,6 +109,14 @@ protected:
             }
         return out;
     }
+    // The count over the equipment bag's grid, the bag closed again.
+    static int64_t 装备数(试玩驱动& g) {
+        if (!g.点击("底部导航/标签容器_1/按钮_1") || !g.点击("内容容器/修炼面板/边距/内容/按钮区/打开背包按钮")) return -1;
+        const int64_t n = 整数(唯一文本(g, "装备背包弹框/遮罩/主面板/内容/装备数量"));
+        g.点击("装备背包弹框/遮罩/主面板/内容/顶栏/关闭按钮");
+        g.等待消失("装备背包弹框");
+        return n;
+    }
     // The skills tab's equipped slots, by the slot's category.
     static std::vector<std::string> 已装备功法(试玩驱动& g) {
         std::vector<std::string> out;
@@ -142,6 +150,7 @@ TEST_F(战斗接缝Test, TheFightsHudAgreesWithTheHubAcrossMapOne) {
     if (HasFatalFailure()) return;
     const std::map<std::string, std::string> sheet = 属性表(g);
     const std::map<std::string, int64_t> bag = 材料(g);
+    const int64_t gear = 装备数(g);
     ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
     const std::string tag_path = std::string(主城) + "/中间区域/角色层/主角/等级";
     const std::string tag = 唯一文本(g, tag_path);
@@ -224,12 +233,19 @@ TEST_F(战斗接缝Test, TheFightsHudAgreesWithTheHubAcrossMapOne) {
         picked[name] += n;
     }
     ASSERT_GT(picked["灵石"], 0);
+    // The rest are the pieces of equipment: one more each on the equipment bag's count.
     const std::map<std::string, int64_t> bag_after = 材料(g);
+    int64_t pieces = 0;
     for (const auto& [name, n] : picked) {
-        if (!bag.contains(name) && !bag_after.contains(name)) continue;  // not a material
+        if (!bag.contains(name) && !bag_after.contains(name)) {
+            pieces += n;
+            continue;
+        }
         const int64_t was = bag.contains(name) ? bag.at(name) : 0;
         EXPECT_EQ(bag_after.at(name) - was, n) << name;
     }
+    EXPECT_GT(pieces, 0);
+    EXPECT_EQ(装备数(g), gear + pieces);
 
     // The next fight starts where the last one left the level and the experience.
     ASSERT_TRUE(进入地图一(g));

@@ -6,45 +6,51 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Variant.h"
+#include "LateGameRecords.h"
 
 using namespace engine;
 
 namespace {
 
-// About 1 MB: a bag of item records like the save shards hold.
-const std::string& big_document() {
-    static const std::string text = [] {
-        Array items;
-        for (int i = 0; items.size() < 2600; ++i) {
-            Dictionary rec{{"id", "equip_" + std::to_string(i)}, {"name", "玄铁重剑·" + std::to_string(i)},
-                           {"count", 1}, {"quality", i % 6}, {"锁定", i % 7 == 0}, {"强化等级", i % 13},
-                           {"base_stats", Dictionary{{"攻击力", 120.5 + i}, {"暴击率", 0.05}, {"生命值", 800 + i}}},
-                           {"词条", Array{Dictionary{{"名称", "攻击"}, {"值", 12.25}, {"T级", 3}},
-                                           Dictionary{{"名称", "吸血"}, {"值", 0.5}, {"T级", 1}}}}};
-            items.push_back(rec);
-        }
-        return Json::write_indented(Variant(Dictionary{{"items", items}}));
-    }();
-    return text;
+// About 1 MB: a bag of item records like the save shards hold. Made afresh by each benchmark,
+// so that none leaves it behind for the next.
+std::string big_document() {
+    Array items;
+    for (int i = 0; items.size() < 2600; ++i) {
+        Dictionary rec{{"id", late_game::cat("equip_", i)}, {"name", late_game::cat("玄铁重剑·", i)},
+                       {"count", 1}, {"quality", i % 6}, {"锁定", i % 7 == 0}, {"强化等级", i % 13},
+                       {"base_stats", Dictionary{{"攻击力", 120.5 + i}, {"暴击率", 0.05}, {"生命值", 800 + i}}},
+                       {"词条", Array{Dictionary{{"名称", "攻击"}, {"值", 12.25}, {"T级", 3}},
+                                       Dictionary{{"名称", "吸血"}, {"值", 0.5}, {"T级", 1}}}}};
+        items.push_back(rec);
+    }
+    return Json::write_indented(Variant(Dictionary{{"items", items}}));
 }
 
 void BM_VariantParse(benchmark::State& s) {
-    const std::string& t = big_document();
+    const std::string t = big_document();
     for (auto _ : s) benchmark::DoNotOptimize(Json::parse(t));
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * t.size()));
 }
 BENCHMARK(BM_VariantParse)->Unit(benchmark::kMillisecond);
 
 void BM_NlohmannParse(benchmark::State& s) {
-    const std::string& t = big_document();
+    const std::string t = big_document();
     for (auto _ : s) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(t));
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * t.size()));
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
 
+// Into a kept buffer: the writing alone, not the fresh pages a new 2 MB string would fault in
+// (which depend on what the process freed before).
 void BM_VariantWriteIndented(benchmark::State& s) {
     Variant v = Json::parse_or_nil(big_document());
-    for (auto _ : s) benchmark::DoNotOptimize(Json::write_indented(v));
+    std::string text;
+    for (auto _ : s) {
+        text.clear();
+        Json::write_indented_into(v, text);
+        benchmark::DoNotOptimize(text.data());
+    }
 }
 BENCHMARK(BM_VariantWriteIndented)->Unit(benchmark::kMillisecond);
 

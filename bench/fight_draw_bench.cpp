@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Offscreen.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Format.h"
 #include "engine/scene/SceneTree.h"
@@ -59,13 +60,8 @@ void build(SceneTree& tree, int variant) {
 
 // Arg 0: the whole frame; 1: without the monsters' pictures; 3: the map alone.
 void BM_FightFrameDraw(benchmark::State& state) {
-    Backend backend;
-    BackendOptions o;
-    o.headless = true;
-    if (!backend.open(o)) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    engine::Backend backend;
+    if (!bench::open_offscreen(backend, state)) return;
     SceneTree tree;
     build(tree, int(state.range(0)));
     tree.step_frames(1);

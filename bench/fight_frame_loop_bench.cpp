@@ -8,51 +8,32 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocCounter.h"
-#include "BenchUserDir.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "BenchFight.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputRouter.h"
-#include "engine/scene/SceneTree.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/主界面/战斗面板.h"
-#include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
-#include "platform/RemoteConfig.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = BenchFight::kFrame;
 constexpr int kMonsters = 150;
 
-struct FightRoot {
-    BenchUserDir dir{"fight-frame-loop"};
-    engine::LogCapture quiet{false};
-    engine::SceneTree tree;
-    战斗场景* scene = nullptr;
-
-    FightRoot() {
-        engine::Random::seed(46);
-        tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
-        tree.add_singleton(new EventBus(), EventBus::节点名);
-        auto* gd = new GlobalData();
-        tree.add_singleton(gd, GlobalData::节点名);
-        const engine::Variant table = RemoteConfig::instance()->读取JSON(战斗面板::关卡JSON路径);
-        gd->当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd->当前关卡序号 = 1;
-        gd->倍速档位 = 1;
-        gd->自动普攻开关 = false;
-        scene = new 战斗场景();
-        tree.set_current_scene(scene);
+struct FightRoot : BenchFight {
+    FightRoot() : BenchFight("fight-frame-loop", 46) {
+        GlobalData& gd = globals();
+        gd.倍速档位 = 1;
+        gd.自动普攻开关 = false;
+        start();
         tree.advance_frame(kFrame);
         // The manager stops: the monsters stand where they are put, on an open room round the hero.
         战斗管理器* m = scene->管理器();
         m->set_process(false);
-        主角* hero = scene->当前主角();
+        hero = scene->当前主角();
         hero->当前生命 = hero->最大生命 = int64_t(1) << 40;
         hero->网格数据->生成简单网格(40, 40);
         hero->设置到格子({20, 20});

@@ -6,41 +6,21 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "BenchUserDir.h"
-#include "engine/core/Log.h"
+#include "BenchFight.h"
 #include "engine/core/Random.h"
-#include "engine/scene/SceneTree.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/特效/伤害飘字.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/主界面/战斗面板.h"
-#include "game/自动加载/事件总线.h"
-#include "game/自动加载/全局数据.h"
-#include "platform/RemoteConfig.h"
 
 namespace {
 
-struct Fight {
-    BenchUserDir dir{"fight-hud"};
-    engine::LogCapture quiet{false};
-    engine::SceneTree tree;
-    战斗场景* scene = nullptr;
-
-    Fight() {
-        engine::Random::seed(45);
-        tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
-        tree.add_singleton(new EventBus(), EventBus::节点名);
-        auto* gd = new GlobalData();
-        tree.add_singleton(gd, GlobalData::节点名);
-        const engine::Variant table = RemoteConfig::instance()->读取JSON(战斗面板::关卡JSON路径);
-        gd->当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        gd->当前关卡序号 = 1;
-        scene = new 战斗场景();
-        tree.set_current_scene(scene);
-        tree.advance_frame(1.0 / 60.0);
+struct Fight : BenchFight {
+    Fight() : BenchFight("fight-hud", 45) {
+        start();
+        tree.advance_frame(kFrame);
         // Up to 150 units, the added ones spread over a 30 x 30-cell field around the hero.
         engine::Node* layer = scene->get_node("角色层");
         const engine::Vec2 centre = scene->当前主角() ? scene->当前主角()->global_position() : engine::Vec2();

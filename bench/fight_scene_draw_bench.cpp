@@ -3,50 +3,32 @@
 // the drops still lying), the camera on the hero.
 #include <benchmark/benchmark.h>
 
-#include "BenchUserDir.h"
+#include "BenchFight.h"
+#include "Offscreen.h"
 #include "engine/backend/Backend.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/scene/SceneTree.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/主界面/战斗面板.h"
-#include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
-#include "platform/RemoteConfig.h"
 
 namespace {
 
 void BM_战斗场景绘制(benchmark::State& s) {
-    BenchUserDir dir("fight-scene-draw");
-    engine::LogCapture quiet{false};
     engine::Backend backend;
-    engine::BackendOptions o;
-    o.headless = true;
-    if (!backend.open(o)) {
-        s.SkipWithError("no offscreen renderer");
-        return;
-    }
-    engine::Random::seed(21);
-    engine::SceneTree tree;
-    tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
-    tree.add_singleton(new EventBus(), EventBus::节点名);
-    auto* gd = new GlobalData();
-    tree.add_singleton(gd, GlobalData::节点名);
-    const engine::Variant table = RemoteConfig::instance()->读取JSON(战斗面板::关卡JSON路径);
-    gd->当前战斗关卡 = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-    gd->当前关卡序号 = 5;
-    gd->当前地图修饰器 = engine::Array{engine::Dictionary{{"额外Boss数量", 2}}};
-    gd->设置等级(40);
-    gd->当前灵宠 = engine::Dictionary{{"name", "灵狐"}, {"quality", "白色"}, {"attack_type", "attack"}};
-    auto* scene = new 战斗场景();
-    tree.set_current_scene(scene);
-    tree.advance_frame(1.0 / 60.0);
+    if (!bench::open_offscreen(backend, s)) return;
+    BenchFight f("fight-scene-draw", 21);
+    GlobalData& gd = f.globals();
+    gd.当前关卡序号 = 5;
+    gd.当前地图修饰器 = engine::Array{engine::Dictionary{{"额外Boss数量", 2}}};
+    gd.设置等级(40);
+    gd.当前灵宠 = engine::Dictionary{{"name", "灵狐"}, {"quality", "白色"}, {"attack_type", "attack"}};
+    战斗场景* scene = f.start();
+    engine::SceneTree& tree = f.tree;
+    tree.advance_frame(BenchFight::kFrame);
     // A sturdy hero, so that the fight is still on after 8 s.
     if (主角* hero = scene->当前主角()) hero->当前生命 = hero->最大生命 = int64_t(1) << 40;
-    for (int i = 0; i < 8 * 60; ++i) tree.advance_frame(1.0 / 60.0);
+    for (int i = 0; i < 8 * 60; ++i) tree.advance_frame(BenchFight::kFrame);
     backend.render(tree.root());  // first drawing: uploads and text
     for (auto _ : s) backend.render(tree.root());
     战斗管理器* m = scene->管理器();

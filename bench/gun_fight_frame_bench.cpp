@@ -18,17 +18,13 @@
 
 #include <time.h>
 
-#include "BenchUserDir.h"
+#include "BenchFight.h"
+#include "Offscreen.h"
 #include "engine/backend/Backend.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/scene/SceneRegistry.h"
-#include "engine/scene/SceneTree.h"
-#include "game/主界面/战斗面板.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位列表.h"
-#include "game/战斗/单位/怪物通用脚本.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗场景注册.h"
 #include "game/战斗/战斗技能.h"
@@ -37,14 +33,11 @@
 #include "game/战斗/特效/旋风攻击.h"
 #include "game/战斗/特效/穿透子弹.h"
 #include "game/战斗/系统/战斗管理器.h"
-#include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
-#include "platform/RemoteConfig.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr int64_t kTough = int64_t(1) << 50;
+constexpr double kFrame = BenchFight::kFrame;
 constexpr int kMonsters = 150;
 
 // This thread's CPU time in ms: a frame's cost on one core, whatever else the machine runs.
@@ -54,68 +47,28 @@ double cpu_ms() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-struct GunFight {
-    engine::SceneTree tree;
-    engine::LogCapture quiet{false};
-    战斗场景* scene = nullptr;
-    主角* hero = nullptr;
+struct GunFight : BenchFight {
     战斗技能* skills = nullptr;
     engine::Dictionary gun{{"id", "bench_gun"}, {"name", "枪"}, {"level", 1},
                            {"effects", engine::Dictionary{{"bullet_count", 6}, {"proc_type", "gun_shot"}}}};
     int64_t frame = 0;
 
-    GunFight() {
-        engine::Random::seed(11);
+    explicit GunFight(const char* tag) : BenchFight(tag, 11, kMonsters) {
         注册战斗场景(engine::SceneRegistry::global());
-        tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
-        tree.add_singleton(new EventBus(), EventBus::节点名);
-        auto* gd = new GlobalData();
-        tree.add_singleton(gd, GlobalData::节点名);
-        gd->自动普攻开关 = false;
-        gd->自动战斗开关 = false;
-        gd->倍速档位 = 1;
-        const engine::Variant table = RemoteConfig::instance()->读取JSON(战斗面板::关卡JSON路径);
-        engine::Dictionary map = 战斗面板::构建地图记录(table.array_ref()[0].dict_ref());
-        map.set("阶段",
-                engine::Array{engine::Dictionary{{"怪物数量最小值", kMonsters}, {"怪物数量最大值", kMonsters}}});
-        gd->当前战斗关卡 = map;
-        gd->当前关卡序号 = 1;
-        scene = new 战斗场景();
-        tree.set_current_scene(scene);
-        战斗管理器* m = nullptr;
-        for (int i = 0; i < 6000; ++i) {
-            tree.advance_frame(kFrame);
-            m = scene->管理器();
-            hero = scene->当前主角();
-            if (hero != nullptr) hero->当前生命 = hero->最大生命 = kTough;
-            toughen(m);
-            if (m != nullptr && !m->_生成中 && m->怪物列表->size() >= size_t(kMonsters)) break;
-        }
-        skills = scene->技能模块();
-        if (hero == nullptr || m == nullptr || skills == nullptr) {
+        GlobalData& gd = globals();
+        gd.自动普攻开关 = false;
+        gd.自动战斗开关 = false;
+        gd.倍速档位 = 1;
+        start();
+        if (!run_until_spawned(kMonsters) || (skills = scene->技能模块()) == nullptr) {
             hero = nullptr;
             return;
         }
-        m->set_process(false);  // the battle manager's own work is not the fight's share
+        scene->管理器()->set_process(false);  // the battle manager's own work is not the fight's share
         tree.set_time_scale(1.0);
-        size_t i = 0;
-        for (单位核心* u : *m->怪物列表) {
-            if (u == nullptr) continue;
-            const double a = double(i) * 2.39996, r = 60.0 + 560.0 * std::sqrt((double(i) + 0.5) / kMonsters);
-            u->set_global_position(hero->global_position() + engine::Vec2(std::cos(a), std::sin(a)) * r);
-            u->set_process(false);
-            ++i;
-        }
+        gather(60.0, 560.0, kMonsters);
         技能特效系统::生成旋风(50, hero, 6 * 68.0, -1.0, 0.25);
         for (int k = 0; k < 120; ++k) step();  // bullets, numbers and sparks in their steady state
-    }
-    static void toughen(战斗管理器* m) {
-        if (m == nullptr) return;
-        for (单位核心* u : *m->怪物列表) {
-            if (u == nullptr || u->最大生命 == kTough) continue;
-            u->当前生命 = u->最大生命 = kTough;
-            if (auto* mon = dynamic_cast<怪物通用脚本*>(u)) mon->攻击冷却计时 = 1e12;
-        }
     }
     bool firing = true;
     void step() {
@@ -136,8 +89,7 @@ struct GunFight {
 };
 
 void BM_枪战帧(benchmark::State& s) {
-    BenchUserDir dir("gun-fight-frame");
-    GunFight f;
+    GunFight f("gun-fight-frame");
     if (f.hero == nullptr) {
         s.SkipWithError("no fight");
         return;
@@ -172,15 +124,9 @@ void BM_枪战帧(benchmark::State& s) {
 BENCHMARK(BM_枪战帧)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_枪战帧绘制(benchmark::State& s) {
-    BenchUserDir dir("gun-fight-draw");
     engine::Backend backend;
-    engine::BackendOptions o;
-    o.headless = true;
-    if (!backend.open(o)) {
-        s.SkipWithError("no offscreen renderer");
-        return;
-    }
-    GunFight f;
+    if (!bench::open_offscreen(backend, s)) return;
+    GunFight f("gun-fight-draw");
     if (f.hero == nullptr) {
         s.SkipWithError("no fight");
         return;
@@ -202,8 +148,7 @@ void BM_枪战帧绘制(benchmark::State& s) {
 BENCHMARK(BM_枪战帧绘制)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_子弹一次命中(benchmark::State& s) {
-    BenchUserDir dir("gun-hit");
-    GunFight f;
+    GunFight f("gun-hit");
     if (f.hero == nullptr) {
         s.SkipWithError("no fight");
         return;

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "Offscreen.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneTree.h"
@@ -20,13 +21,8 @@ using namespace engine;
 namespace {
 
 void BM_小地图重绘(benchmark::State& state) {
-    Backend backend;
-    BackendOptions o;
-    o.headless = true;
-    if (!backend.open(o)) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    engine::Backend backend;
+    if (!bench::open_offscreen(backend, state)) return;
     SceneTree tree;
     auto* scene = tree.root()->add_child(new Node2D("战斗场景"));
     auto grid = std::make_shared<GridData>();

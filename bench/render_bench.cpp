@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Offscreen.h"
 #include "engine/backend/Backend.h"
 #include "engine/backend/SdlRasterizer.h"
 #include "engine/core/Format.h"
@@ -70,13 +71,8 @@ void build(SceneTree& tree, bool rotate_some, int parts = 7) {
 }
 
 void BM_RenderFrame(benchmark::State& state) {
-    Backend backend;
-    BackendOptions o;
-    o.headless = true;
-    if (!backend.open(o)) {
-        state.SkipWithError("no offscreen renderer");
-        return;
-    }
+    engine::Backend backend;
+    if (!bench::open_offscreen(backend, state)) return;
     SceneTree tree;
     build(tree, state.range(0) != 0, int(state.range(1)));
     backend.render(tree.root());  // first frame: uploads and text rendering

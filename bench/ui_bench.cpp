@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Offscreen.h"
 #include "engine/backend/Backend.h"
 #include "engine/core/Format.h"
 #include "engine/render/Canvas.h"
@@ -119,13 +120,8 @@ BENCHMARK(BM_UiGridIdle)->Unit(benchmark::kMicrosecond);
 
 void BM_UiGridRaster(benchmark::State& s) {
     BagScreen b;
-    Backend backend;
-    BackendOptions o;
-    o.headless = true;
-    if (!backend.open(o)) {
-        s.SkipWithError("no headless renderer");
-        return;
-    }
+    engine::Backend backend;
+    if (!bench::open_offscreen(backend, s)) return;
     backend.render(b.tree.root());
     for (auto _ : s) {
         UiLayout::flush();
@@ -137,13 +133,8 @@ BENCHMARK(BM_UiGridRaster)->Unit(benchmark::kMillisecond);
 // The renderer's fixed cost for an empty screen, to read Raster against.
 void BM_EmptyRaster(benchmark::State& s) {
     SceneTree tree;
-    Backend backend;
-    BackendOptions o;
-    o.headless = true;
-    if (!backend.open(o)) {
-        s.SkipWithError("no headless renderer");
-        return;
-    }
+    engine::Backend backend;
+    if (!bench::open_offscreen(backend, s)) return;
     for (auto _ : s) backend.render(tree.root());
 }
 BENCHMARK(BM_EmptyRaster)->Unit(benchmark::kMillisecond);

@@ -96,10 +96,18 @@ void bake_rounded(engine::Image& img, const Rect2& r, double radius, Color col) 
             blend_px(img, x, y, col, (d > 0 ? radius - d : edge) + 0.5);
         }
 }
+std::unordered_map<std::string, engine::TextureRef>& baked_cache() {
+    static std::unordered_map<std::string, engine::TextureRef> cache;
+    return cache;
+}
+std::unordered_map<int, engine::TextureRef>& motif_cache() {
+    static std::unordered_map<int, engine::TextureRef> cache;
+    return cache;
+}
 }  // namespace
 
 engine::TextureRef 替身图::贴图(Color 颜色, std::string_view 标签, 形状 形, int 边长) {
-    static std::unordered_map<std::string, engine::TextureRef> cache;
+    auto& cache = baked_cache();
     const int side = std::clamp(边长, 8, 256);
     std::string key = std::to_string(颜色.to_rgba32()) + '|' + std::to_string(int(形)) + '|' +
                       std::to_string(side) + '|' + std::string(标签);
@@ -250,7 +258,7 @@ Color post_at(double x, double y) {
 
 engine::TextureRef 替身图::图案贴图(图案 图, int 边长) {
     if (图 == 图案::无) return nullptr;
-    static std::unordered_map<int, engine::TextureRef> cache;
+    auto& cache = motif_cache();
     const int side = std::clamp(边长, 8, 256);
     const int key = side * 8 + static_cast<int>(图);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -325,4 +333,9 @@ void 替身图标::_draw() {
         return;
     }
     替身图::绘制(*this, area, color_, label_, shape_);
+}
+
+void 替身图::清空缓存() {
+    baked_cache().clear();
+    motif_cache().clear();
 }

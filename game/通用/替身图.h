@@ -30,6 +30,9 @@ public:
     // The motif baked into a square texture of 边长 pixels with a clear background, cached;
     // null for 图案::无.
     static engine::TextureRef 图案贴图(图案 图, int 边长 = 64);
+    // Drops every baked picture and motif; the next call bakes anew. Pictures in use stay
+    // alive with their holders.
+    static void 清空缓存();
 };
 
 // A control showing the packaged picture at a path when that file exists, and the stand-in

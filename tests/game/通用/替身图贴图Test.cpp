@@ -78,3 +78,22 @@ TEST(替身图贴图Test, AnIconDrawsItsMotifUntilAPictureShows) {
     icon.update_draw();
     EXPECT_EQ(icon.draw_list().count(engine::DrawOp::TEXTURE), 0u);
 }
+
+TEST(替身图贴图Test, ClearingTheCacheBakesAnewTheSamePicture) {
+    const Color face(0.2, 0.5, 0.8);
+    engine::TextureRef kept = 替身图::贴图(face, "鹤", 替身图::形状::圆形, 48);
+    engine::TextureRef chest = 替身图::图案贴图(替身图::图案::宝箱, 48);
+    ASSERT_TRUE(kept && chest);
+    替身图::清空缓存();
+    engine::TextureRef again = 替身图::贴图(face, "鹤", 替身图::形状::圆形, 48);
+    engine::TextureRef chest_again = 替身图::图案贴图(替身图::图案::宝箱, 48);
+    ASSERT_TRUE(again && chest_again);
+    EXPECT_NE(again, kept);
+    EXPECT_NE(chest_again, chest);
+    // What a holder kept is still whole, and the new bake paints the very same pixels.
+    ASSERT_EQ(kept->width(), again->width());
+    EXPECT_EQ(kept->image().get_pixel(24, 24).to_rgba32(), again->image().get_pixel(24, 24).to_rgba32());
+    EXPECT_EQ(kept->image().get_pixel(24, 1).to_rgba32(), again->image().get_pixel(24, 1).to_rgba32());
+    EXPECT_EQ(chest->image().get_pixel(20, 24).to_rgba32(), chest_again->image().get_pixel(20, 24).to_rgba32());
+    EXPECT_EQ(替身图::贴图(face, "鹤", 替身图::形状::圆形, 48), again);
+}

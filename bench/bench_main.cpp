@@ -1,0 +1,78 @@
+// The benchmark program's entry: Google Benchmark's own main, with the process tidied after
+// every benchmark (BenchHygiene). ZELVORAN_BENCH_HEAP=1 prints the heap's bytes in use after
+// each one, before and after the tidy, to see what a benchmark leaves behind;
+// ZELVORAN_BENCH_TIDY=0 leaves the process untidied, to compare.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "BenchHygiene.h"
+
+namespace {
+
+template <class Base>
+class TidyingReporter : public Base {
+public:
+    using Base::Base;
+    void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& runs) override {
+        Base::ReportRuns(runs);
+        const size_t left = bench::BenchHygiene::heap_in_use();
+        if (tidy_) bench::BenchHygiene::after_benchmark();
+        if (show_heap_ && !runs.empty()) {
+            std::fprintf(stderr, "heap %s: %.2f MB in use, %.2f MB after tidying, arena %.2f MB\n",
+                         runs.front().benchmark_name().c_str(), double(left) / 1e6,
+                         double(bench::BenchHygiene::heap_in_use()) / 1e6,
+                         double(bench::BenchHygiene::heap_arena()) / 1e6);
+        }
+    }
+
+private:
+    static bool env_on(const char* name, bool fallback) {
+        const char* e = std::getenv(name);
+        if (e == nullptr || *e == '\0') return fallback;
+        return std::strcmp(e, "0") != 0;
+    }
+    const bool show_heap_ = env_on("ZELVORAN_BENCH_HEAP", false);
+    const bool tidy_ = env_on("ZELVORAN_BENCH_TIDY", true);
+};
+
+// The flag's value as the library reads it ("--name=value"), or the fallback.
+std::string flag(int argc, char** argv, const char* name, const char* fallback) {
+    const std::string prefix = std::string("--") + name + "=";
+    std::string value = fallback;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) value = argv[i] + prefix.size();
+    return value;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string format = flag(argc, argv, "benchmark_format", "console");
+    const std::string color = flag(argc, argv, "benchmark_color", "auto");
+    const std::string tabular = flag(argc, argv, "benchmark_counters_tabular", "false");
+    benchmark::Initialize(&argc, argv);
+    if (std::getenv("ZELVORAN_BENCH_HEAP") != nullptr)
+        std::fprintf(stderr, "heap at start: %.2f MB in use\n", double(bench::BenchHygiene::heap_in_use()) / 1e6);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (format == "json") {
+        TidyingReporter<benchmark::JSONReporter> r;
+        benchmark::RunSpecifiedBenchmarks(&r);
+    } else if (format != "console") {
+        benchmark::RunSpecifiedBenchmarks();  // the library's own reporter, untidied
+    } else {
+        const bool coloured = color == "true" || color == "yes" || (color == "auto" && isatty(STDOUT_FILENO));
+        int opts = coloured ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None;
+        if (tabular == "true" || tabular == "yes" || tabular == "1") opts |= benchmark::ConsoleReporter::OO_Tabular;
+        TidyingReporter<benchmark::ConsoleReporter> r(static_cast<benchmark::ConsoleReporter::OutputOptions>(opts));
+        benchmark::RunSpecifiedBenchmarks(&r);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,10 @@
 // every benchmark (BenchHygiene). ZELVORAN_BENCH_HEAP=1 prints the heap's bytes in use after
 // each one, before and after the tidy, to see what a benchmark leaves behind;
 // ZELVORAN_BENCH_TIDY=0 leaves the process untidied, to compare.
+// ZELVORAN_BENCH_STEP="IN,OUT" (two open file descriptors) runs one benchmark at a time: the
+// program reads a byte from IN before each and writes a line to OUT after each, so that a
+// driving script can measure the same benchmark elsewhere at the very same time
+// (tools/bench-alone-vs-full).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +24,11 @@ template <class Base>
 class TidyingReporter : public Base {
 public:
     using Base::Base;
+    bool ReportContext(const benchmark::BenchmarkReporter::Context& context) override {
+        const bool ok = Base::ReportContext(context);
+        wait_for_turn();
+        return ok;
+    }
     void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& runs) override {
         Base::ReportRuns(runs);
         const size_t left = bench::BenchHygiene::heap_in_use();
@@ -30,6 +39,11 @@ public:
                          double(bench::BenchHygiene::heap_in_use()) / 1e6,
                          double(bench::BenchHygiene::heap_arena()) / 1e6);
         }
+        if (step_out_ >= 0) {
+            const std::string line = (runs.empty() ? std::string("?") : runs.front().benchmark_name()) + "\n";
+            if (write(step_out_, line.data(), line.size()) < 0) step_out_ = step_in_ = -1;
+        }
+        wait_for_turn();
     }
 
 private:
@@ -38,8 +52,20 @@ private:
         if (e == nullptr || *e == '\0') return fallback;
         return std::strcmp(e, "0") != 0;
     }
+    void wait_for_turn() {
+        char go = 0;
+        if (step_in_ >= 0 && read(step_in_, &go, 1) != 1) step_in_ = step_out_ = -1;  // driver gone: run on
+    }
     const bool show_heap_ = env_on("ZELVORAN_BENCH_HEAP", false);
     const bool tidy_ = env_on("ZELVORAN_BENCH_TIDY", true);
+    int step_in_ = -1, step_out_ = -1;
+
+public:
+    TidyingReporter* with_steps() {
+        const char* e = std::getenv("ZELVORAN_BENCH_STEP");
+        if (e == nullptr || std::sscanf(e, "%d,%d", &step_in_, &step_out_) != 2) step_in_ = step_out_ = -1;
+        return this;
+    }
 };
 
 // The flag's value as the library reads it ("--name=value"), or the fallback.
@@ -63,7 +89,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (format == "json") {
         TidyingReporter<benchmark::JSONReporter> r;
-        benchmark::RunSpecifiedBenchmarks(&r);
+        benchmark::RunSpecifiedBenchmarks(r.with_steps());
     } else if (format != "console") {
         benchmark::RunSpecifiedBenchmarks();  // the library's own reporter, untidied
     } else {
@@ -71,7 +97,7 @@ int main(int argc, char** argv) {
         int opts = coloured ? benchmark::ConsoleReporter::OO_Color : benchmark::ConsoleReporter::OO_None;
         if (tabular == "true" || tabular == "yes" || tabular == "1") opts |= benchmark::ConsoleReporter::OO_Tabular;
         TidyingReporter<benchmark::ConsoleReporter> r(static_cast<benchmark::ConsoleReporter::OutputOptions>(opts));
-        benchmark::RunSpecifiedBenchmarks(&r);
+        benchmark::RunSpecifiedBenchmarks(r.with_steps());
     }
     benchmark::Shutdown();
     return 0;

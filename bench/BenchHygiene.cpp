@@ -5,6 +5,7 @@
 #endif
 
 #include "engine/audio/AudioStream.h"
+#include "engine/input/InputRouter.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
@@ -20,6 +21,7 @@ void BenchHygiene::after_benchmark() {
     engine::AudioStream::clear_cache();
     engine::Font::shutdown();
     替身图::清空缓存();
+    engine::InputRouter::shared().reset();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

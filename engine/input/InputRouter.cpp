@@ -176,6 +176,7 @@ void InputRouter::reset() {
     views_.clear();
     focus_.reset();
     accepted_ = false;
+    canvas_ = Canvas();  // the pick lists of the last tree: nothing of it is kept
 }
 
 }  // namespace engine

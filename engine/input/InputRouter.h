@@ -49,7 +49,7 @@ public:
     CanvasItem* pointer_capture(const SubView* view = nullptr) const;
     // The item the pointer would reach at a view point, without delivering anything.
     CanvasItem* item_at(Vec2 view_point, const SubView* view = nullptr);
-    // Forgets focus, hover and captures (tests; scene switches).
+    // Forgets focus, hover, captures and the pick lists of the last tree (tests; scene switches).
     void reset();
 
 private:

@@ -13,7 +13,7 @@
 
 namespace bench {
 
-void BenchHygiene::after_benchmark() {
+void BenchHygiene::after_benchmark(bool trim) {
     // Texts drawn, glyphs and faces opened, pictures and sounds loaded: whichever benchmark
     // drew first would otherwise leave them to the rest, pinned among its freed memory.
     engine::TextCache::clear();
@@ -23,7 +23,7 @@ void BenchHygiene::after_benchmark() {
     替身图::清空缓存();
     engine::InputRouter::shared().reset();
 #if defined(__GLIBC__)
-    malloc_trim(0);
+    if (trim) malloc_trim(0);
 #endif
 }
 

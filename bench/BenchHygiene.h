@@ -8,8 +8,8 @@ namespace bench {
 
 class BenchHygiene {
 public:
-    // Empties the process-wide caches the engine offers a clear for and trims the heap.
-    static void after_benchmark();
+    // Empties the process-wide caches that offer a clear and, with `trim`, trims the heap.
+    static void after_benchmark(bool trim = true);
     // Bytes the heap has handed out and not had back (0 where the C library cannot say).
     static size_t heap_in_use();
     static size_t heap_arena();

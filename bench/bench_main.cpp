@@ -1,7 +1,8 @@
 // The benchmark program's entry: Google Benchmark's own main, with the process tidied after
 // every benchmark (BenchHygiene). ZELVORAN_BENCH_HEAP=1 prints the heap's bytes in use after
 // each one, before and after the tidy, to see what a benchmark leaves behind;
-// ZELVORAN_BENCH_TIDY=0 leaves the process untidied, to compare.
+// ZELVORAN_BENCH_TIDY=0 leaves the process untidied, ZELVORAN_BENCH_TRIM=0 empties the caches
+// but leaves the heap untrimmed, to compare.
 // ZELVORAN_BENCH_STEP="IN,OUT" (two open file descriptors) runs one benchmark at a time: the
 // program reads a byte from IN before each and writes a line to OUT after each, so that a
 // driving script can measure the same benchmark elsewhere at the very same time
@@ -32,7 +33,7 @@ public:
     void ReportRuns(const std::vector<benchmark::BenchmarkReporter::Run>& runs) override {
         Base::ReportRuns(runs);
         const size_t left = bench::BenchHygiene::heap_in_use();
-        if (tidy_) bench::BenchHygiene::after_benchmark();
+        if (tidy_) bench::BenchHygiene::after_benchmark(trim_);
         if (show_heap_ && !runs.empty()) {
             std::fprintf(stderr, "heap %s: %.2f MB in use, %.2f MB after tidying, arena %.2f MB\n",
                          runs.front().benchmark_name().c_str(), double(left) / 1e6,
@@ -58,6 +59,7 @@ private:
     }
     const bool show_heap_ = env_on("ZELVORAN_BENCH_HEAP", false);
     const bool tidy_ = env_on("ZELVORAN_BENCH_TIDY", true);
+    const bool trim_ = env_on("ZELVORAN_BENCH_TRIM", true);
     int step_in_ = -1, step_out_ = -1;
 
 public:

@@ -66,6 +66,13 @@ void GlobalData::_加载物品名称表() {
         }
     }
 
+    // The built-in items are named too, so a quest reward or a market card that gives one
+    // shows its name rather than its id; a file that names one wins.
+    for (const auto& [id, def] : _特殊物品配置表) {
+        if (物品名称表.has(id) || !def.is_dict()) continue;
+        物品名称表.set(id, Variant(def.dict_ref().get_string("名称")));
+    }
+
     // The gem table is read once, straight from the package.
     if (!宝石配置表.empty()) return;
     engine::JsonReadResult r = engine::Resources::read_json(kGemFile);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,30 +244,75 @@ bool 试玩驱动::走到(std::string_view NPC名称, int 最多帧) {
     constexpr std::string_view 角色层 = "内容容器/世界容器/世界视口/战斗主城/中间区域/角色层";
     constexpr double 到达 = 90.0;  // inside the NPC's reach of one and a half cells (102 px)
     constexpr int 每步帧数 = 4;
-    engine::Node* layer = 等待节点(角色层, 最多帧);
-    if (layer == nullptr) return false;
-    auto* hero = dynamic_cast<engine::Node2D*>(layer->get_node("主角"));
+    constexpr double 旁道 = 136.0;  // two cells, beyond every NPC's reach
+    constexpr double 半格 = 34.0;
+    if (等待节点(角色层, 最多帧) == nullptr) return false;
+    // Looked up again after every step: an NPC whose screen is a fight (the dummy ground)
+    // frees the hub under the walk.
+    engine::Node2D* hero = nullptr;
     engine::Node2D* npc = nullptr;
-    for (engine::Node* c : layer->children()) {
-        const auto* tag = dynamic_cast<const engine::Label*>(c->get_node("名称标签"));
-        if (tag != nullptr && tag->text().find(NPC名称) != std::string::npos) npc = dynamic_cast<engine::Node2D*>(c);
-    }
-    if (hero == nullptr || npc == nullptr) {
+    auto find = [&] {
+        hero = npc = nullptr;
+        engine::Node* layer = 节点(角色层);
+        if (layer == nullptr) return false;
+        hero = dynamic_cast<engine::Node2D*>(layer->get_node("主角"));
+        // A tag that reads the name exactly wins over one that only holds it ("天赋大师" is
+        // also inside "人物天赋大师").
+        for (engine::Node* c : layer->children()) {
+            const auto* tag = dynamic_cast<const engine::Label*>(c->get_node("名称标签"));
+            if (tag == nullptr || tag->text().find(NPC名称) == std::string::npos) continue;
+            if (npc == nullptr || tag->text() == NPC名称) npc = dynamic_cast<engine::Node2D*>(c);
+            if (tag->text() == NPC名称) break;
+        }
+        return hero != nullptr && npc != nullptr;
+    };
+    if (!find()) {
         ADD_FAILURE() << "no hero or no NPC tagged \"" << NPC名称 << "\" in the hub";
         return false;
     }
-    for (int used = 0; used < 最多帧; used += 每步帧数 + 1) {
-        const engine::Vec2 d = npc->global_position() - hero->global_position();
+    engine::Vec2 last{1e9, 1e9};
+    int stuck = 0;
+    for (int used = 0; used < 最多帧;) {
+        // The hub gone: the NPC's screen took its place.
+        if (!find()) break;
+        const engine::Vec2 at = hero->global_position();
+        const engine::Vec2 d = npc->global_position() - at;
         if (d.length() <= 到达) return true;
         std::vector<engine::Key> keys;
-        if (d.x > 8) keys.push_back(engine::Key::D);
-        if (d.x < -8) keys.push_back(engine::Key::A);
-        if (d.y > 8) keys.push_back(engine::Key::S);
-        if (d.y < -8) keys.push_back(engine::Key::W);
+        int frames = 每步帧数;
+        if ((at - last).length() < 1.0) {
+            // Something stands in the straight line (another NPC): a step aside, to either
+            // side in turn, as a player goes round.
+            const bool side = (stuck++ % 2) == 0;
+            if (std::abs(d.y) >= std::abs(d.x)) keys.push_back(side ? engine::Key::A : engine::Key::D);
+            else keys.push_back(side ? engine::Key::W : engine::Key::S);
+            frames = 每步帧数 * 4;
+        } else if (std::abs(d.y) > 半格 && std::abs(d.x) < 旁道) {
+            // NPCs stand in columns: the way runs along the row to a lane two cells off the
+            // target's column, down or up that lane, and the last step is a sideways one, so
+            // it passes no other NPC's reach.
+            keys.push_back(d.x >= 0 ? engine::Key::A : engine::Key::D);
+        } else if (std::abs(d.y) > 半格 && std::abs(d.x) > 旁道 + 半格) {
+            keys.push_back(d.x > 0 ? engine::Key::D : engine::Key::A);
+        } else if (std::abs(d.y) > 半格) {
+            keys.push_back(d.y > 0 ? engine::Key::S : engine::Key::W);
+        } else {
+            if (d.x > 8) keys.push_back(engine::Key::D);
+            if (d.x < -8) keys.push_back(engine::Key::A);
+            if (d.y > 8) keys.push_back(engine::Key::S);
+            if (d.y < -8) keys.push_back(engine::Key::W);
+        }
+        last = at;
         for (engine::Key k : keys) engine::Input::push_event(engine::InputEvent::key_event(k, true));
-        帧(每步帧数);
+        帧(frames);
         for (engine::Key k : keys) engine::Input::push_event(engine::InputEvent::key_event(k, false));
         帧();
+        used += frames + 1;
+    }
+    if (!find()) {
+        if (节点(角色层) == nullptr) return true;
+        ADD_FAILURE() << "the hero or the NPC tagged \"" << NPC名称 << "\" left the hub";
+        return false;
     }
     ADD_FAILURE() << "walked " << 最多帧 << " frames towards \"" << NPC名称 << "\" and is still "
                   << (npc->global_position() - hero->global_position()).length() << " px away";

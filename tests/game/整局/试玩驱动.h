@@ -80,9 +80,11 @@ public:
     void 按住(engine::Key k, int 帧数);
     // Holds several keys together for some frames, then lets them go.
     void 按住(std::initializer_list<engine::Key> keys, int 帧数);
-    // Walks the hub's hero with the movement keys, straight at the NPC whose name tag reads
-    // the text, until he stands within reach (its screen opens). False (with a failure) when he
-    // is not there within the bound.
+    // Walks the hub's hero with the movement keys to the NPC whose name tag reads the text:
+    // along the row, up or down a lane two cells off its column, then sideways, round whatever
+    // stands in the way, until he stands within reach (its screen opens). False (with a
+    // failure) when he is not there within the bound. An NPC whose screen is a fight counts as
+    // reached once the hub has given way to it.
     bool 走到(std::string_view NPC名称, int 最多帧 = 默认等待帧数);
     // Taps the entry of an item list whose text is the one given.
     bool 点击列表项(std::string_view 路径, std::string_view 文本, int 最多帧 = 默认等待帧数);

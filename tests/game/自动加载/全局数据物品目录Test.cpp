@@ -54,6 +54,17 @@ TEST_F(ItemCatalogueTest, LaterFilesWinAndTablesHoldWholeDefinitions) {
     EXPECT_TRUE(gd()._查找特殊物品配置("x").empty());
 }
 
+// Quest rewards and market cards name items through the name table: the built-in upgrade
+// card is in it, unless a file names it otherwise.
+TEST_F(ItemCatalogueTest, TheBuiltInItemsAreNamedUnlessAFileNamesThem) {
+    gd()._加载物品名称表();
+    EXPECT_EQ(gd().物品名称表.get_string("upgrade_card"), "升级卡");
+
+    remote().设置远程副本("数据/掉落物品.json", Array{def("upgrade_card", "直升卡")});
+    gd()._on_远程配置拉取完成(true);
+    EXPECT_EQ(gd().物品名称表.get_string("upgrade_card"), "直升卡");
+}
+
 TEST_F(ItemCatalogueTest, AnEmptyTableLoadsAgainOnLookup) {
     EXPECT_TRUE(gd()._查找材料配置("x").empty());
     remote().设置远程副本("数据/掉落物品.json", Array{def("x", "后来")});

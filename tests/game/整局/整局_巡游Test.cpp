@@ -1,0 +1,242 @@
+// A new player's tour after the first start: every tab of the bottom bar, every button of the
+// hub's top bar and menu, every hub NPC reached on foot, and each screen these open looked at
+// and closed by its own close button. Per screen: it opens, it reads as finished (texts, no
+// ids or format marks), no error line, no popup left behind, and where the screen refuses
+// something, the refusal reaches the player.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/scene/SceneTree.h"
+#include "engine/ui/BaseButton.h"
+#include "game/主界面/主场景.h"
+#include "game/战斗/战斗场景.h"
+#include "game/整局/整局试玩.h"
+
+namespace test {
+namespace {
+
+// One screen of the tour.
+struct 屏 {
+    std::string 名称;  // the screenshot is "tour_<名称>"
+    // Taps (or a walk) that bring the screen up from the hub tab.
+    std::function<bool(试玩驱动&)> 打开;
+    std::string 节点;  // what appears
+    // Its own close buttons, tapped in turn (a screen opened from another closes both);
+    // none for a tab, which the next tab replaces.
+    std::vector<std::string> 关闭;
+    // One thing the screen refuses a new player, and words the refusal must show.
+    std::function<bool(试玩驱动&)> 拒绝 = nullptr;
+    std::string 拒绝文本 = {};
+    // What takes the refusal away again when it stays (a dialog's button).
+    std::string 拒绝确认 = {};
+    // Left open for the next screen, which is opened from it and closes it too.
+    bool 留着 = false;
+    // A button the screen holds back from a new player up front (disabled), its caption or
+    // the screen around it saying why.
+    std::string 禁用按钮 = {};
+};
+
+class 整局巡游Test : public 整局试玩Test {
+protected:
+    static constexpr std::string_view 按钮容器 = "内容容器/世界容器/世界视口/战斗主城/UI层/按钮容器";
+    static constexpr std::string_view 顶部 = "内容容器/世界容器/世界视口/战斗主城/UI层/顶部信息区";
+
+    // What stands under the root besides the singletons and the scene: the popups. A floating
+    // message fades on its own and is no popup.
+    static std::multiset<std::string> 弹框(const 试玩驱动& g) {
+        std::multiset<std::string> out;
+        auto& tree = const_cast<试玩驱动&>(g).tree();
+        for (engine::Node* c : tree.root()->children()) {
+            if (c->is_queued_for_deletion() || c == tree.current_scene() || c->class_name() == "浮动提示") continue;
+            out.insert(std::string(c->name()));
+        }
+        return out;
+    }
+
+    // The first text a finished screen would not show: an id ("upgrade_card"), a format mark
+    // or a template slot.
+    static std::string 未完成文本(const std::vector<std::string>& texts) {
+        auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+        for (const std::string& t : texts) {
+            for (size_t i = 1; i + 1 < t.size(); ++i) {
+                if (t[i] == '_' && word(t[i - 1]) && word(t[i + 1])) return t;
+                if (t[i - 1] == '%' && (t[i] == 'd' || t[i] == 's')) return t;
+                if (t[i - 1] == '{' && std::islower(static_cast<unsigned char>(t[i])) && t.find('}', i) != std::string::npos)
+                    return t;
+            }
+            for (const char* mark : {"nullptr", "TODO", "??"})
+                if (t.find(mark) != std::string::npos) return t;
+        }
+        return "";
+    }
+
+    void 巡视(试玩驱动& g, const 屏& s) {
+        SCOPED_TRACE("screen " + s.名称);
+        // A screen opened from one left open is measured from before that one.
+        if (!上一个留着_) {
+            popups_ = 弹框(g);
+            errors_ = 意外错误(g).size();
+        }
+        上一个留着_ = s.留着;
+        ASSERT_TRUE(s.打开(g)) << g.画面();
+        ASSERT_NE(g.等待节点(s.节点), nullptr) << g.画面();
+        g.帧(10);  // lists fill a row a frame
+        const std::vector<std::string> texts = g.可见文本(s.节点);
+        EXPECT_GE(texts.size(), 2u) << "too little to read on " << s.节点;
+        EXPECT_EQ(未完成文本(texts), "");
+        g.截图("tour_" + s.名称);
+        if (!s.禁用按钮.empty()) {
+            auto* b = dynamic_cast<engine::BaseButton*>(g.节点(s.禁用按钮));
+            ASSERT_NE(b, nullptr) << s.禁用按钮;
+            EXPECT_TRUE(b->is_disabled()) << s.禁用按钮;
+        }
+        if (s.拒绝) {
+            ASSERT_TRUE(s.拒绝(g)) << g.画面();
+            EXPECT_NE(g.等待文本(s.拒绝文本, 30), nullptr) << g.画面();
+            g.截图("tour_" + s.名称 + "_拒绝");
+            if (!s.拒绝确认.empty()) {
+                EXPECT_TRUE(g.点击(s.拒绝确认));
+                EXPECT_TRUE(g.等待消失(s.拒绝确认, 30));
+            }
+        }
+        if (s.留着) return;
+        for (const std::string& close : s.关闭) EXPECT_TRUE(g.点击(close)) << g.画面();
+        if (!s.关闭.empty()) {
+            EXPECT_TRUE(g.等待消失(s.节点, 30));
+        }
+        g.帧(2);
+        EXPECT_EQ(弹框(g), popups_) << "left behind after closing";
+        const std::vector<std::string> now = 意外错误(g);
+        EXPECT_EQ(now.size(), errors_) << "the last error line: " << (now.empty() ? "" : now.back());
+    }
+
+    std::multiset<std::string> popups_;
+    size_t errors_ = 0;
+    bool 上一个留着_ = false;
+
+    // The main screen's tab buttons.
+    static std::string 标签(int i) { return "底部导航/标签容器_" + std::to_string(i) + "/按钮_" + std::to_string(i); }
+    static std::string 菜单(std::string_view b) { return std::string(按钮容器) + "/" + std::string(b); }
+};
+
+// The bottom bar, the hub's top bar, its side buttons and its function menu, and the two
+// buttons of the hero's tab.
+TEST_F(整局巡游Test, EveryTabAndHubButtonOpensAFinishedScreenThatClosesClean) {
+    试玩驱动 g(dir_.path(), 种子);
+    首次启动(g, false);
+    if (HasFatalFailure()) return;
+    const std::string 主城路径(主城);
+    auto 点 = [](std::initializer_list<std::string> paths) {
+        return [paths = std::vector<std::string>(paths)](试玩驱动& g) {
+            for (const std::string& p : paths)
+                if (!g.点击(p)) return false;
+            return true;
+        };
+    };
+    const std::vector<屏> screens = {
+        {"功法", 点({标签(0)}), "内容容器/功法面板", {}},
+        {"人物", 点({标签(1)}), "内容容器/修炼面板", {}},
+        {"背包", 点({标签(3)}), "内容容器/背包面板", {}},
+        {"集市", 点({标签(4)}), "内容容器/集市面板", {},
+         // 洗练石 costs more than a new player holds.
+         点({"内容容器/集市面板/滚动容器/商品列表容器/商品卡片1/内容/按钮行/兑换"}), "灵石不足"},
+        {"主城", 点({标签(2)}), 主城路径, {}},
+        {"人物属性", 点({标签(1), "内容容器/修炼面板/边距/内容/按钮区/属性按钮"}), "人物属性弹框",
+         {"人物属性弹框/居中/面板/内容/顶栏/关闭按钮"}},
+        {"装备背包", 点({标签(1), "内容容器/修炼面板/边距/内容/按钮区/打开背包按钮"}), "装备背包弹框",
+         {"装备背包弹框/遮罩/主面板/内容/顶栏/关闭按钮"}},
+        {"世界难度", 点({标签(2), std::string(顶部) + "/难度面板"}), "世界难度弹框",
+         {"世界难度弹框/居中容器/主面板/主内容/标题栏/关闭按钮"},
+         // A locked tier's row cannot be pressed; it says why.
+         点({"世界难度弹框/居中容器/主面板/主内容/滚动容器/难度列表/难度_2"}), "🔒 Lv.200解锁"},
+        {"称号", 点({std::string(顶部) + "/称号面板"}), "称号列表", {"称号列表/居中/面板/内容/顶栏/关闭按钮"}},
+        {"更新日志", 点({主城路径 + "/UI层/信息按钮/更新日志按钮"}), "更新日志",
+         {"更新日志/居中容器/主面板/主内容/标题栏/关闭按钮"}},
+        {"游戏说明", 点({主城路径 + "/UI层/信息按钮/游戏说明按钮"}), "游戏说明",
+         {"游戏说明/居中容器/主面板/主内容/标题栏/关闭按钮"}},
+        {"任务", 点({菜单("按钮_折叠"), 菜单("按钮_每日任务")}), "任务列表弹框", {"任务列表弹框/卡片/关闭按钮"}, nullptr,
+         "", "", false, "任务列表弹框/卡片/滚动区域/列表容器/任务列表条目/内部容器/领取按钮"},
+        {"辅助功能", 点({菜单("按钮_辅助功能")}), "辅助功能列表", {"辅助功能列表/卡片/顶栏/关闭按钮"}},
+        {"自动分解设置", 点({菜单("按钮_辅助功能"), "辅助功能列表/卡片/分解规则行/按钮"}), "一键分解弹框",
+         {"一键分解弹框/遮罩/主面板/内容/顶栏/关闭按钮", "辅助功能列表/卡片/顶栏/关闭按钮"}},
+        {"系统测试", 点({菜单("按钮_系统测试")}), "系统测试", {"系统测试/面板/关闭按钮"}},
+    };
+    for (const 屏& s : screens) {
+        巡视(g, s);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Every NPC of the hub reached on foot, in the order a player walks the two columns, and the
+// dummy ground last: it leaves the hub for a fight of its own.
+TEST_F(整局巡游Test, EveryHubNpcReachedOnFootOpensItsScreen) {
+    试玩驱动 g(dir_.path(), 种子);
+    首次启动(g, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(g.点击(标签(2)));
+    auto 走 = [](std::string npc, std::vector<std::string> then = {}) {
+        return [npc, then](试玩驱动& g) {
+            if (!g.走到(npc, 1500)) return false;
+            for (const std::string& p : then)
+                if (!g.点击(p)) return false;
+            return true;
+        };
+    };
+    auto 点 = [](std::vector<std::string> paths) {
+        return [paths](试玩驱动& g) {
+            for (const std::string& p : paths)
+                if (!g.点击(p)) return false;
+            return true;
+        };
+    };
+    constexpr std::string_view 天赋节点 = "/卡片/边距/内容/视口框/视口/画布/技能层/";
+    const std::vector<屏> screens = {
+        {"战斗面板", 走("传送门大师"), "战斗面板", {"战斗面板/背景板/地图选择区/关闭"}},
+        {"铁匠", 走("铁匠"), "铁匠弹框", {}, 点({"铁匠弹框/居中/面板/内容/装备解密按钮行/装备解密按钮"}), "暂未开放",
+         "铁匠弹框/装备解密弹框/Center/Panel/Body/Buttons/OkButton", true},
+        {"装备洗练", 点({"铁匠弹框/居中/面板/内容/装备洗练按钮行/装备洗练按钮"}), "装备洗练弹框",
+         // The smith's popup gives way to it.
+         {"装备洗练弹框/居中/面板/内容/顶栏/关闭按钮"}},
+        {"地图天赋", 走("天赋大师"), "地图天赋场景", {"地图天赋场景/卡片/边距/内容/顶栏/关闭按钮"},
+         点({"地图天赋场景" + std::string(天赋节点) + "map_exp", "地图天赋场景" + std::string(天赋节点) + "map_exp"}),
+         "天赋点不足"},
+        {"人物天赋", 走("人物天赋大师"), "人物天赋场景", {"人物天赋场景/卡片/边距/内容/顶栏/关闭按钮"}},
+        {"转生", 走("转生大师"), "转生弹框", {"转生弹框/居中/面板/内容/顶栏/关闭按钮"}, nullptr, "", "", false,
+         "转生弹框/居中/面板/内容/主按钮/转生按钮"},
+        {"世界火炬", 走("普通"), "世界难度弹框", {"世界难度弹框/居中容器/主面板/主内容/标题栏/关闭按钮"},
+         点({"世界难度弹框/居中容器/主面板/主内容/滚动容器/难度列表/难度_6"}), "🔒 Lv.3500解锁"},
+        {"遗物抽奖", 走("抽奖大师"), "遗物抽奖", {"遗物抽奖/居中/面板/内容/顶栏/关闭按钮"}, nullptr, "", "", false,
+         "遗物抽奖/居中/面板/内容/按钮区域/黄色抽奖按钮"},
+        {"兑换码", 走("福利大师"), "兑换码弹框", {"兑换码弹框/布局/居中/面板/内容/顶栏/关闭按钮"},
+         点({"兑换码弹框/布局/居中/面板/内容/按钮行/确认按钮"}), "请输入兑换码"},
+        {"称号大师", 走("称号大师"), "称号列表", {"称号列表/居中/面板/内容/顶栏/关闭按钮"}, nullptr, "", "", false,
+         "称号列表/居中/面板/内容/列表/列表容器/称号_title_realm_02/行/佩戴按钮"},
+    };
+    for (const 屏& s : screens) {
+        巡视(g, s);
+        if (HasFatalFailure()) return;
+    }
+
+    // The dummy ground: a fight scene with its own panel, left by its own button.
+    ASSERT_TRUE(g.走到("木桩大师", 1500));
+    ASSERT_TRUE(g.等待场景(战斗场景::场景路径));
+    ASSERT_NE(g.等待节点("UI层/木桩DPS面板"), nullptr);
+    g.帧(180);
+    const std::vector<std::string> dps = g.可见文本("UI层/木桩DPS面板");
+    EXPECT_EQ(未完成文本(dps), "");
+    g.截图("tour_木桩");
+    ASSERT_TRUE(g.点击("UI层/木桩DPS面板/行/返回主城按钮"));
+    ASSERT_TRUE(g.等待场景(主场景::场景路径));
+    g.帧(120);
+    EXPECT_NE(g.节点(std::string(主城)), nullptr);
+    const std::vector<std::string> errors = 意外错误(g);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
+}
+
+}  // namespace
+}  // namespace test

@@ -98,6 +98,7 @@ protected:
         if (s.拒绝) {
             ASSERT_TRUE(s.拒绝(g)) << g.画面();
             EXPECT_NE(g.等待文本(s.拒绝文本, 30), nullptr) << g.画面();
+            g.帧(15);  // a floating message has faded in
             g.截图("tour_" + s.名称 + "_拒绝");
             if (!s.拒绝确认.empty()) {
                 EXPECT_TRUE(g.点击(s.拒绝确认));

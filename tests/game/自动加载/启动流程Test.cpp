@@ -321,8 +321,10 @@ TEST_F(StartupTest, ASuccessfulFetchReloadsTheItemAndDifficultyTablesAndTellsThe
     remote().配置拉取完成.emit(true);
 
     EXPECT_TRUE(logs().contains("[GlobalData] 远程配置已就绪，重载敏感配置表"));
-    EXPECT_EQ(gd().物品名称表.size(), 1u);
+    // The files' one item and the built-in upgrade card.
+    EXPECT_EQ(gd().物品名称表.size(), 2u);
     EXPECT_EQ(gd().物品名称表.get_string("new_mat"), "新材料");
+    EXPECT_EQ(gd().物品名称表.get_string("upgrade_card"), "升级卡");
     EXPECT_TRUE(gd().换界石配置表.empty());
     EXPECT_EQ(gd().获取物品堆叠上限("new_mat"), 7);
     EXPECT_EQ(gd().难度Buff表.size(), 2u);
@@ -333,7 +335,7 @@ TEST_F(StartupTest, ASuccessfulFetchReloadsTheItemAndDifficultyTablesAndTellsThe
 
     remote().配置拉取完成.emit(true);
     EXPECT_EQ(event_count("远程配置刷新"), 2u);
-    EXPECT_EQ(gd().物品名称表.size(), 1u);
+    EXPECT_EQ(gd().物品名称表.size(), 2u);
 }
 
 TEST_F(StartupTest, AFailedFetchKeepsEveryTableAndEmitsNothing) {

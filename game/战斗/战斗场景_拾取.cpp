@@ -95,6 +95,9 @@ void 战斗场景::_on_物品拾取日志(const Variant& 数据) {
     _标记背包脏();
     const int64_t placed = std::clamp<int64_t>(held(*gd, unique, stack_id, type) - before, 0, count);
     const int64_t refused = count - placed;
+    // Stones picked up are stones gained: the daily gain quest and the lifetime counter hear
+    // of them as of any other.
+    if (id == "stone_001") gd->记入获得灵石(placed);
 
     if (placed > 1) 写入战斗日志(engine::format("[color=#5cb874]拾取 %s x%d[/color]", shown, placed));
     else if (placed == 1) 写入战斗日志(engine::format("[color=#5cb874]拾取 %s[/color]", shown));

@@ -190,6 +190,9 @@ public:
 
     // Spirit stones, the item "stone_001". The counter and "灵石获得" count what was placed.
     void 增加灵石(int64_t 数量);
+    // Counts stones that already entered the bag another way (a fight's pickup) as gained:
+    // the lifetime counter and "灵石获得". Nothing for 0 or less.
+    void 记入获得灵石(int64_t 数量);
     bool 消耗灵石(int64_t 数量);
     int64_t 获取灵石() { return 获取物品数量("stone_001"); }
     int64_t 获取复活石数量() { return 获取物品数量("revive_stone"); }

@@ -640,10 +640,14 @@ int64_t GlobalData::_增加灵石(int64_t 数量) {
     if (数量 <= 0) return 0;
     const int64_t placed = _放入物品(kStoneId, "灵石", 数量, "材料", Dictionary(), Array(), "", 0, "", "白色", "百分比",
                                      0, "");
-    if (placed <= 0) return 0;
-    设置累计获得灵石(累计获得灵石() + placed);
-    emit("灵石获得", Dictionary{{"amount", placed}, {"source", "increase"}});
-    return placed;
+    记入获得灵石(placed);
+    return std::max<int64_t>(placed, 0);
+}
+
+void GlobalData::记入获得灵石(int64_t 数量) {
+    if (数量 <= 0) return;
+    设置累计获得灵石(累计获得灵石() + 数量);
+    emit("灵石获得", Dictionary{{"amount", 数量}, {"source", "increase"}});
 }
 
 void GlobalData::增加灵石(int64_t 数量) { _增加灵石(数量); }

@@ -75,6 +75,8 @@ void 战斗管理器::_开始木桩测试() {
     怪物列表->clear();
     _生成中 = false;
     _待生成总数 = 0;
+    // The HUD's monster counter reads this as its total: the room holds the one dummy.
+    怪物数量 = 1;
 
     auto* dummy = new 怪物通用脚本();
     dummy->网格数据 = 网格数据;
@@ -122,6 +124,7 @@ void 战斗管理器::_开始世界Boss() {
     _放置房间主角();
     if (gd != nullptr && !gd->当前灵宠.empty()) _生成灵宠_带数据(角色层路径, gd->当前灵宠);
     怪物列表->clear();
+    怪物数量 = 1;  // the one boss, for the HUD's monster counter
     _生成世界Boss实体(record);
     loaded_on_next_frame(this);
 }

@@ -152,6 +152,18 @@ TEST_F(PickupTest, SpiritStonesCountTwiceAndAStackLogsItsAmount) {
     EXPECT_EQ(stat("物品材料"), 500);
 }
 
+// The daily gain quest and the lifetime counter listen to "灵石获得": the fight's stones,
+// the game's main source of them, reach both; other items do not.
+TEST_F(PickupTest, PickedUpStonesAreGainedStones) {
+    record_events("灵石获得");
+    const int64_t lifetime = gd().累计获得灵石();
+    pick(Dictionary{{"id", "mat_herb_01"}, {"name", "青灵草"}, {"count", 3}, {"type", "材料"}});
+    pick(Dictionary{{"id", "stone_001"}, {"name", "灵石"}, {"count", 500}, {"type", "材料"}, {"category", "灵石"}});
+    ASSERT_EQ(event_count("灵石获得"), 1u);
+    EXPECT_EQ(events("灵石获得")[0].dict_ref().get_int("amount"), 500);
+    EXPECT_EQ(gd().累计获得灵石(), lifetime + 500);
+}
+
 TEST_F(PickupTest, AHighLevelPlayerSalvagesLowPotionsOnTheSpot) {
     gd().设置等级(1200);
     gd().重置本局掉落统计();

@@ -16,6 +16,7 @@
 #include "game/主界面/主场景.h"
 #include "game/战斗/战斗场景.h"
 #include "game/整局/整局试玩.h"
+#include "game/通用/数字格式.h"
 
 namespace test {
 namespace {
@@ -45,6 +46,7 @@ class 整局巡游Test : public 整局试玩Test {
 protected:
     static constexpr std::string_view 按钮容器 = "内容容器/世界容器/世界视口/战斗主城/UI层/按钮容器";
     static constexpr std::string_view 顶部 = "内容容器/世界容器/世界视口/战斗主城/UI层/顶部信息区";
+    static constexpr std::string_view 背包 = "内容容器/背包面板/边距/布局";
 
     // What stands under the root besides the singletons and the scene: the popups. A floating
     // message fades on its own and is no popup.
@@ -75,6 +77,26 @@ protected:
         return "";
     }
 
+    // A path with "**/NAME" in it stands for the first node of that name anywhere below what
+    // comes before: close buttons deep inside a shared popup frame.
+    static std::string 解析(const 试玩驱动& g, const std::string& path) {
+        const size_t at = path.find("/**/");
+        if (at == std::string::npos) return path;
+        const std::string base = path.substr(0, at), name = path.substr(at + 4);
+        std::function<std::string(const engine::Node*, const std::string&)> find =
+            [&](const engine::Node* n, const std::string& p) -> std::string {
+            for (const engine::Node* c : n->children()) {
+                const std::string cp = p + "/" + std::string(c->name());
+                if (c->name() == name) return cp;
+                if (std::string hit = find(c, cp); !hit.empty()) return hit;
+            }
+            return "";
+        };
+        const engine::Node* root = g.节点(base);
+        const std::string hit = root != nullptr ? find(root, base) : "";
+        return hit.empty() ? path : hit;
+    }
+
     void 巡视(试玩驱动& g, const 屏& s) {
         SCOPED_TRACE("screen " + s.名称);
         // A screen opened from one left open is measured from before that one.
@@ -101,12 +123,13 @@ protected:
             g.帧(15);  // a floating message has faded in
             g.截图("tour_" + s.名称 + "_拒绝");
             if (!s.拒绝确认.empty()) {
-                EXPECT_TRUE(g.点击(s.拒绝确认));
-                EXPECT_TRUE(g.等待消失(s.拒绝确认, 30));
+                const std::string ok = 解析(g, s.拒绝确认);
+                EXPECT_TRUE(g.点击(ok));
+                EXPECT_TRUE(g.等待消失(ok, 30));
             }
         }
         if (s.留着) return;
-        for (const std::string& close : s.关闭) EXPECT_TRUE(g.点击(close)) << g.画面();
+        for (const std::string& close : s.关闭) EXPECT_TRUE(g.点击(解析(g, close))) << g.画面();
         if (!s.关闭.empty()) {
             EXPECT_TRUE(g.等待消失(s.节点, 30));
         }
@@ -119,6 +142,23 @@ protected:
     std::multiset<std::string> popups_;
     size_t errors_ = 0;
     bool 上一个留着_ = false;
+
+    static std::string 唯一文本(const 试玩驱动& g, std::string_view path) {
+        const std::vector<std::string> t = g.可见文本(path);
+        return t.size() == 1 ? t.front() : std::string();
+    }
+
+    // A quest's progress as its row on the open quest list reads it, "(3/10)".
+    static std::string 任务进度(const 试玩驱动& g, std::string_view 名称) {
+        constexpr std::string_view 列表 = "任务列表弹框/卡片/滚动区域/列表容器";
+        const engine::Node* list = g.节点(列表);
+        if (list == nullptr) return "no quest list";
+        for (const engine::Node* row : list->children()) {
+            const std::string base = std::string(列表) + "/" + std::string(row->name()) + "/内部容器/信息区/名称行";
+            if (唯一文本(g, base + "/任务名称") == 名称) return 唯一文本(g, base + "/进度数字");
+        }
+        return "no row " + std::string(名称);
+    }
 
     // The main screen's tab buttons.
     static std::string 标签(int i) { return "底部导航/标签容器_" + std::to_string(i) + "/按钮_" + std::to_string(i); }
@@ -166,11 +206,24 @@ TEST_F(整局巡游Test, EveryTabAndHubButtonOpensAFinishedScreenThatClosesClean
         {"自动分解设置", 点({菜单("按钮_辅助功能"), "辅助功能列表/卡片/分解规则行/按钮"}), "一键分解弹框",
          {"一键分解弹框/遮罩/主面板/内容/顶栏/关闭按钮", "辅助功能列表/卡片/顶栏/关闭按钮"}},
         {"系统测试", 点({菜单("按钮_系统测试")}), "系统测试", {"系统测试/面板/关闭按钮"}},
+        // The starter kit's stones and gems in the bag tab, each opening its own detail.
+        {"换界石详情", 点({标签(3), std::string(背包) + "/标签栏/换界石标签", std::string(背包) + "/物品网格滚动/物品网格/格子0"}),
+         "物品详情", {"物品详情/**/关闭按钮"}},
+        {"宝石详情", 点({std::string(背包) + "/标签栏/宝石标签", std::string(背包) + "/物品网格滚动/物品网格/格子0"}),
+         "辅助宝石详情", {"辅助宝石详情/**/关闭按钮"}},
     };
     for (const 屏& s : screens) {
         巡视(g, s);
         if (HasFatalFailure()) return;
     }
+
+    // The guide button: an arrow over every NPC, gone again after its ten seconds.
+    ASSERT_TRUE(g.点击(标签(2)));
+    ASSERT_TRUE(g.点击(菜单("按钮_引导")));
+    const std::string arrow = 主城路径 + "/中间区域/角色层/NPC/指引箭头";
+    EXPECT_NE(g.等待节点(arrow, 10), nullptr);
+    g.截图("tour_指引");
+    EXPECT_TRUE(g.等待消失(arrow, 60 * 11));
 }
 
 // Every NPC of the hub reached on foot, in the order a player walks the two columns, and the
@@ -235,6 +288,59 @@ TEST_F(整局巡游Test, EveryHubNpcReachedOnFootOpensItsScreen) {
     ASSERT_TRUE(g.等待场景(主场景::场景路径));
     g.帧(120);
     EXPECT_NE(g.节点(std::string(主城)), nullptr);
+    const std::vector<std::string> errors = 意外错误(g);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
+}
+
+// After the first fight every screen that shows a number the fight changed shows the same
+// one: the stages won on the quest list, the spirit stones on the market, the lottery, the
+// reforge and the map talents, the level on the hero's tag and the rebirth popup.
+TEST_F(整局巡游Test, AfterTheFirstFightTheScreensAgreeOnItsNumbers) {
+    试玩驱动 g(dir_.path(), 种子);
+    首次启动(g, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(g.点击(标签(4)));
+    const int64_t 灵石前 = 数(唯一文本(g, "内容容器/集市面板/余额卡片/余额行/余额标签"));
+    const int won = 第一战(g, false);
+    ASSERT_EQ(won, 5) << 复活次数 << " revives";
+    g.帧(120);
+    const auto popups = 弹框(g);
+
+    ASSERT_TRUE(g.点击(标签(4)));
+    const int64_t 灵石 = 数(唯一文本(g, "内容容器/集市面板/余额卡片/余额行/余额标签"));
+    ASSERT_GT(灵石, 灵石前);
+
+    // The quests count what the fight did.
+    ASSERT_TRUE(g.点击(标签(2)));
+    ASSERT_TRUE(g.点击(菜单("按钮_折叠")));
+    ASSERT_TRUE(g.点击(菜单("按钮_每日任务")));
+    g.帧(10);
+    EXPECT_EQ(任务进度(g, "每日征战"), "(" + std::to_string(won) + "/10)");
+    EXPECT_EQ(任务进度(g, "一日百战"), "(" + std::to_string(won) + "/50)");
+    EXPECT_EQ(任务进度(g, "聚灵"), "(" + std::to_string(灵石 - 灵石前) + "/20000)");
+    g.截图("tour_战后任务");
+    ASSERT_TRUE(g.点击("任务列表弹框/卡片/关闭按钮"));
+
+    // The stones, in each screen's own form.
+    ASSERT_TRUE(g.走到("铁匠", 1500));
+    ASSERT_TRUE(g.点击("铁匠弹框/居中/面板/内容/装备洗练按钮行/装备洗练按钮"));
+    const std::string held = 唯一文本(g, "装备洗练弹框/居中/面板/内容/选择栏/持有");
+    EXPECT_NE(held.find("灵石 " + 数字格式::千分位(灵石)), std::string::npos) << held;
+    ASSERT_TRUE(g.点击("装备洗练弹框/居中/面板/内容/顶栏/关闭按钮"));
+    ASSERT_TRUE(g.走到("天赋大师", 1500));
+    EXPECT_EQ(唯一文本(g, "地图天赋场景/卡片/边距/内容/信息栏/灵石值"), 数字格式::灵石简写(灵石));
+    ASSERT_TRUE(g.点击("地图天赋场景/卡片/边距/内容/顶栏/关闭按钮"));
+    // The level on the tag over the hero and on the rebirth popup.
+    const std::string tag = 唯一文本(g, std::string(主城) + "/中间区域/角色层/主角/等级");
+    ASSERT_TRUE(g.走到("转生大师", 1500));
+    EXPECT_EQ("Lv." + std::to_string(数(tag)), 唯一文本(g, "转生弹框/居中/面板/内容/状态/行/等级/等级标签")) << tag;
+    ASSERT_TRUE(g.点击("转生弹框/居中/面板/内容/顶栏/关闭按钮"));
+    ASSERT_TRUE(g.走到("抽奖大师", 1500));
+    EXPECT_EQ(唯一文本(g, "遗物抽奖/居中/面板/内容/灵石显示"), "当前灵石：" + 数字格式::千分位(灵石));
+    g.截图("tour_战后遗物抽奖");
+    ASSERT_TRUE(g.点击("遗物抽奖/居中/面板/内容/顶栏/关闭按钮"));
+    g.帧(2);
+    EXPECT_EQ(弹框(g), popups);
     const std::vector<std::string> errors = 意外错误(g);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
 }

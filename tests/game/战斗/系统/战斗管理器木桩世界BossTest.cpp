@@ -136,6 +136,20 @@ TEST_F(RoomFightTest, TheWorldBossRoomHasACloserViewAndABossThatCannotDie) {
     EXPECT_EQ(boss->当前生命, 999999999);
 }
 
+// The fight HUD's monster counter takes its total from the manager: each room holds one
+// monster, whatever count the last stage drew.
+TEST_F(RoomFightTest, EachRoomCountsItsOneMonster) {
+    for (const bool dummy : {true, false}) {
+        SCOPED_TRACE(dummy ? "dummy" : "world boss");
+        mgr->怪物数量 = 7;
+        start(dummy);
+        EXPECT_EQ(mgr->怪物列表->size(), 1u);
+        EXPECT_EQ(mgr->怪物数量, 1);
+        for (engine::Node* n : layer->children()) n->queue_free();
+        step();
+    }
+}
+
 TEST_F(RoomFightTest, TheBuiltInRecordDoublesTheBossAttack) {
     gd().世界Boss模式 = true;
     mgr->网格数据 = grid;

@@ -106,10 +106,11 @@ protected:
         }
         上一个留着_ = s.留着;
         ASSERT_TRUE(s.打开(g)) << g.画面();
-        ASSERT_NE(g.等待节点(s.节点), nullptr) << g.画面();
+        const std::string node = 解析(g, s.节点);
+        ASSERT_NE(g.等待节点(node), nullptr) << g.画面();
         g.帧(10);  // lists fill a row a frame
-        const std::vector<std::string> texts = g.可见文本(s.节点);
-        EXPECT_GE(texts.size(), 2u) << "too little to read on " << s.节点;
+        const std::vector<std::string> texts = g.可见文本(node);
+        EXPECT_GE(texts.size(), 2u) << "too little to read on " << node;
         EXPECT_EQ(未完成文本(texts), "");
         g.截图("tour_" + s.名称);
         if (!s.禁用按钮.empty()) {
@@ -131,7 +132,7 @@ protected:
         if (s.留着) return;
         for (const std::string& close : s.关闭) EXPECT_TRUE(g.点击(解析(g, close))) << g.画面();
         if (!s.关闭.empty()) {
-            EXPECT_TRUE(g.等待消失(s.节点, 30));
+            EXPECT_TRUE(g.等待消失(node, 30));
         }
         g.帧(2);
         EXPECT_EQ(弹框(g), popups_) << "left behind after closing";
@@ -175,7 +176,7 @@ TEST_F(整局巡游Test, EveryTabAndHubButtonOpensAFinishedScreenThatClosesClean
     auto 点 = [](std::initializer_list<std::string> paths) {
         return [paths = std::vector<std::string>(paths)](试玩驱动& g) {
             for (const std::string& p : paths)
-                if (!g.点击(p)) return false;
+                if (!g.点击(解析(g, p))) return false;
             return true;
         };
     };
@@ -206,11 +207,16 @@ TEST_F(整局巡游Test, EveryTabAndHubButtonOpensAFinishedScreenThatClosesClean
         {"自动分解设置", 点({菜单("按钮_辅助功能"), "辅助功能列表/卡片/分解规则行/按钮"}), "一键分解弹框",
          {"一键分解弹框/遮罩/主面板/内容/顶栏/关闭按钮", "辅助功能列表/卡片/顶栏/关闭按钮"}},
         {"系统测试", 点({菜单("按钮_系统测试")}), "系统测试", {"系统测试/面板/关闭按钮"}},
+        {"修改昵称", 点({标签(1), "内容容器/修炼面板/**/昵称"}), "修改昵称弹框", {"修改昵称弹框/**/CancelButton"}},
+        {"批量兑换", 点({标签(4), "内容容器/集市面板/滚动容器/商品列表容器/商品卡片0/内容/按钮行/批量兑换"}),
+         "内容容器/集市面板/数量弹框", {"内容容器/集市面板/数量弹框/**/取消按钮"}},
         // The starter kit's stones and gems in the bag tab, each opening its own detail.
         {"换界石详情", 点({标签(3), std::string(背包) + "/标签栏/换界石标签", std::string(背包) + "/物品网格滚动/物品网格/格子0"}),
          "物品详情", {"物品详情/**/关闭按钮"}},
         {"宝石详情", 点({std::string(背包) + "/标签栏/宝石标签", std::string(背包) + "/物品网格滚动/物品网格/格子0"}),
          "辅助宝石详情", {"辅助宝石详情/**/关闭按钮"}},
+        {"清空宝石背包", 点({std::string(背包) + "/标签栏/宝石标签", "内容容器/背包面板/**/清空宝石背包"}), "确认弹框",
+         {"确认弹框/**/取消按钮"}},
     };
     for (const 屏& s : screens) {
         巡视(g, s);
@@ -244,13 +250,15 @@ TEST_F(整局巡游Test, EveryHubNpcReachedOnFootOpensItsScreen) {
     auto 点 = [](std::vector<std::string> paths) {
         return [paths](试玩驱动& g) {
             for (const std::string& p : paths)
-                if (!g.点击(p)) return false;
+                if (!g.点击(解析(g, p))) return false;
             return true;
         };
     };
     constexpr std::string_view 天赋节点 = "/卡片/边距/内容/视口框/视口/画布/技能层/";
     const std::vector<屏> screens = {
-        {"战斗面板", 走("传送门大师"), "战斗面板", {"战斗面板/背景板/地图选择区/关闭"}},
+        {"战斗面板", 走("传送门大师"), "战斗面板", {}, nullptr, "", "", true},
+        {"换界石列表", 点({"战斗面板/背景板/地图修饰器区域/修饰器/怪物槽位"}), "换界石列表",
+         {"换界石列表/**/关闭按钮", "战斗面板/背景板/地图选择区/关闭"}},
         {"铁匠", 走("铁匠"), "铁匠弹框", {}, 点({"铁匠弹框/居中/面板/内容/装备解密按钮行/装备解密按钮"}), "暂未开放",
          "铁匠弹框/装备解密弹框/Center/Panel/Body/Buttons/OkButton", true},
         {"装备洗练", 点({"铁匠弹框/居中/面板/内容/装备洗练按钮行/装备洗练按钮"}), "装备洗练弹框",
@@ -260,12 +268,14 @@ TEST_F(整局巡游Test, EveryHubNpcReachedOnFootOpensItsScreen) {
          点({"地图天赋场景" + std::string(天赋节点) + "map_exp", "地图天赋场景" + std::string(天赋节点) + "map_exp"}),
          "天赋点不足"},
         {"人物天赋", 走("人物天赋大师"), "人物天赋场景", {"人物天赋场景/卡片/边距/内容/顶栏/关闭按钮"}},
-        {"转生", 走("转生大师"), "转生弹框", {"转生弹框/居中/面板/内容/顶栏/关闭按钮"}, nullptr, "", "", false,
-         "转生弹框/居中/面板/内容/主按钮/转生按钮"},
+        {"转生", 走("转生大师"), "转生弹框", {}, nullptr, "", "", true, "转生弹框/居中/面板/内容/主按钮/转生按钮"},
+        {"转生一览", 点({"转生弹框/居中/面板/内容/次按钮/一览按钮"}), "转生一览表",
+         {"转生一览表/**/关闭按钮", "转生弹框/居中/面板/内容/顶栏/关闭按钮"}},
         {"世界火炬", 走("普通"), "世界难度弹框", {"世界难度弹框/居中容器/主面板/主内容/标题栏/关闭按钮"},
          点({"世界难度弹框/居中容器/主面板/主内容/滚动容器/难度列表/难度_6"}), "🔒 Lv.3500解锁"},
-        {"遗物抽奖", 走("抽奖大师"), "遗物抽奖", {"遗物抽奖/居中/面板/内容/顶栏/关闭按钮"}, nullptr, "", "", false,
-         "遗物抽奖/居中/面板/内容/按钮区域/黄色抽奖按钮"},
+        {"遗物抽奖", 走("抽奖大师"), "遗物抽奖", {}, nullptr, "", "", true, "遗物抽奖/居中/面板/内容/按钮区域/黄色抽奖按钮"},
+        {"技能对照表", 点({"遗物抽奖/居中/面板/内容/查看按钮"}), "遗物抽奖/**/映射弹窗",
+         {"遗物抽奖/**/关闭弹窗按钮", "遗物抽奖/居中/面板/内容/顶栏/关闭按钮"}},
         {"兑换码", 走("福利大师"), "兑换码弹框", {"兑换码弹框/布局/居中/面板/内容/顶栏/关闭按钮"},
          点({"兑换码弹框/布局/居中/面板/内容/按钮行/确认按钮"}), "请输入兑换码"},
         {"称号大师", 走("称号大师"), "称号列表", {"称号列表/居中/面板/内容/顶栏/关闭按钮"}, nullptr, "", "", false,

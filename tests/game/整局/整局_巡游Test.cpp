@@ -149,16 +149,21 @@ protected:
         return t.size() == 1 ? t.front() : std::string();
     }
 
-    // A quest's progress as its row on the open quest list reads it, "(3/10)".
-    static std::string 任务进度(const 试玩驱动& g, std::string_view 名称) {
+    // The row of a quest on the open quest list ("…/内部容器"), or empty.
+    static std::string 任务行(const 试玩驱动& g, std::string_view 名称) {
         constexpr std::string_view 列表 = "任务列表弹框/卡片/滚动区域/列表容器";
         const engine::Node* list = g.节点(列表);
-        if (list == nullptr) return "no quest list";
+        if (list == nullptr) return "";
         for (const engine::Node* row : list->children()) {
-            const std::string base = std::string(列表) + "/" + std::string(row->name()) + "/内部容器/信息区/名称行";
-            if (唯一文本(g, base + "/任务名称") == 名称) return 唯一文本(g, base + "/进度数字");
+            const std::string base = std::string(列表) + "/" + std::string(row->name()) + "/内部容器";
+            if (唯一文本(g, base + "/信息区/名称行/任务名称") == 名称) return base;
         }
-        return "no row " + std::string(名称);
+        return "";
+    }
+    // A quest's progress as its row reads it, "(3/10)".
+    static std::string 任务进度(const 试玩驱动& g, std::string_view 名称) {
+        const std::string row = 任务行(g, 名称);
+        return row.empty() ? "no row " + std::string(名称) : 唯一文本(g, row + "/信息区/名称行/进度数字");
     }
 
     // The main screen's tab buttons.
@@ -329,7 +334,19 @@ TEST_F(整局巡游Test, AfterTheFirstFightTheScreensAgreeOnItsNumbers) {
     EXPECT_EQ(任务进度(g, "一日百战"), "(" + std::to_string(won) + "/50)");
     EXPECT_EQ(任务进度(g, "聚灵"), "(" + std::to_string(灵石 - 灵石前) + "/20000)");
     g.截图("tour_战后任务");
+    // Three level-ups in the fight: the daily quest for them pays out, into the bag.
+    const std::string levels = 任务行(g, "精进不休");
+    ASSERT_FALSE(levels.empty()) << g.画面();
+    EXPECT_EQ(任务进度(g, "精进不休"), "(3/3)");
+    EXPECT_EQ(唯一文本(g, levels + "/信息区/奖励描述"), "奖励：经验换界石×1");
+    ASSERT_TRUE(g.点击(levels + "/领取按钮"));
+    g.帧(2);
+    EXPECT_EQ(唯一文本(g, 任务行(g, "精进不休") + "/领取按钮"), "已完成");
     ASSERT_TRUE(g.点击("任务列表弹框/卡片/关闭按钮"));
+    ASSERT_TRUE(g.点击(标签(3)));
+    ASSERT_TRUE(g.点击(std::string(背包) + "/标签栏/换界石标签"));
+    EXPECT_NE(g.等待文本("经验换界石", 10), nullptr) << g.画面();
+    ASSERT_TRUE(g.点击(标签(2)));
 
     // The stones, in each screen's own form.
     ASSERT_TRUE(g.走到("铁匠", 1500));

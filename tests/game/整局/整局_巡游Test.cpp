@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -235,6 +236,29 @@ TEST_F(整局巡游Test, EveryTabAndHubButtonOpensAFinishedScreenThatClosesClean
     EXPECT_NE(g.等待节点(arrow, 10), nullptr);
     g.截图("tour_指引");
     EXPECT_TRUE(g.等待消失(arrow, 60 * 11));
+
+    // The pet card on the hero's tab: the arrows page through the pets, and the one that
+    // follows adds what its card promises to the stat sheet.
+    const std::map<std::string, std::string> alone = 属性表(g);
+    ASSERT_EQ(alone.size(), 4u);
+    ASSERT_TRUE(g.点击(标签(1)));
+    const std::string follow = 解析(g, "内容容器/修炼面板/**/跟随按钮");
+    const std::string name = follow.substr(0, follow.rfind('/')) + "/名称";
+    const std::string first = 唯一文本(g, name);
+    ASSERT_FALSE(first.empty()) << g.画面();
+    ASSERT_TRUE(g.点击(解析(g, "内容容器/修炼面板/**/右按钮")));
+    EXPECT_NE(唯一文本(g, name), first);
+    g.截图("tour_灵宠");
+    ASSERT_TRUE(g.点击(解析(g, "内容容器/修炼面板/**/左按钮")));
+    ASSERT_EQ(唯一文本(g, name), first);
+    ASSERT_TRUE(g.点击(follow));
+    EXPECT_EQ(唯一文本(g, follow), "取消跟随");
+    const std::map<std::string, std::string> with_pet = 属性表(g);
+    ASSERT_EQ(with_pet.size(), 4u);
+    EXPECT_GT(数(with_pet.at("攻击")), 数(alone.at("攻击"))) << alone.at("攻击") << " -> " << with_pet.at("攻击");
+    EXPECT_GT(数(with_pet.at("生命")), 数(alone.at("生命"))) << alone.at("生命") << " -> " << with_pet.at("生命");
+    const std::vector<std::string> errors = 意外错误(g);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
 }
 
 // Every NPC of the hub reached on foot, in the order a player walks the two columns, and the

@@ -33,6 +33,7 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
     const std::vector<std::pair<std::string, std::function<void(试玩驱动&)>>> legs = {
         {"首次启动", [this](试玩驱动& g) { 首次启动(g, false); }},
         {"第一战", [this](试玩驱动& g) { EXPECT_EQ(第一战(g, false), 5); }},
+        {"成长_装备", [this](试玩驱动& g) { 成长_装备(g, false); }},
         {"死亡一战", [this](试玩驱动& g) { 死亡一战(g, false); }},
         {"转生", [this](试玩驱动& g) { 转生(g, false); }},
     };
@@ -58,14 +59,16 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
             }
             g.退出();
             run.战斗日志 = g.战斗日志();
-            // The device id is drawn from the system on purpose: masked, as in the files.
+            // The device id is drawn from the system on purpose: masked, as in the files, and
+            // the time stamps and the folder too.
             std::string device;
             std::ifstream(std::filesystem::path(*dir) / "device_uuid.txt", std::ios::binary) >> device;
             for (const engine::LogLine& line : g.日志().lines()) {
                 std::string text = line.text;
                 for (size_t at; !device.empty() && (at = text.find(device)) != std::string::npos;)
                     text.replace(at, device.size(), "<device>");
-                run.日志.push_back(std::move(text));
+                for (size_t at; (at = text.find(*dir)) != std::string::npos;) text.replace(at, dir->size(), "<user>");
+                run.日志.push_back(去时间戳(std::move(text)));
             }
         }
         engine::Clock::clear_fake();

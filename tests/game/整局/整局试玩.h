@@ -60,6 +60,8 @@ protected:
     // under the keys that hold a moment or a date of the clock, the moment in an item's
     // instance id, and the stamp that opens each run-log line.
     static std::map<std::string, std::string> 文件_不计时间(const std::string& root);
+    // One text with those time stamps masked.
+    static std::string 去时间戳(std::string text);
     // The first line where two texts part, as "first | second"; empty when they agree.
     static std::string 首个不同行(const std::string& a, const std::string& b);
     // The stat sheet's numbers, opened from the hero's tab and closed again: what the player

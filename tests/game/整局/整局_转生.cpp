@@ -48,15 +48,20 @@ void 整局试玩Test::转生(试玩驱动& g, bool 截图) {
     ASSERT_NE(g.等待节点(std::string(面板) + "/状态/行/等级/等级标签"), nullptr);
     EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/等级/等级标签"),
               std::vector<std::string>{engine::format("Lv.%d", level)});
-    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/转生/转生标签"), std::vector<std::string>{"第 0 世"});
+    // Rebirths done so far, "第 N 世"; the next asks for level (N + 1) x 100.
+    const std::vector<std::string> count = g.可见文本(std::string(面板) + "/状态/行/转生/转生标签");
+    ASSERT_EQ(count.size(), 1u);
+    const int64_t done = 数(count.front());
+    ASSERT_GE(done, 0) << count.front();
+    ASSERT_GE(level, (done + 1) * 100) << "the level does not reach the next rebirth";
     if (截图) g.截图("6_转生");
     ASSERT_TRUE(g.点击(std::string(面板) + "/主按钮/转生按钮"));
     ASSERT_TRUE(g.点击("确认弹框/Center/Panel/Body/Buttons/确定按钮"));
     g.帧(5);
-    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/转生/转生标签"), std::vector<std::string>{"第 1 世"});
-    // The second rebirth asks for level 200.
+    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/转生/转生标签"),
+              std::vector<std::string>{engine::format("第 %d 世", done + 1)});
     EXPECT_EQ(g.可见文本(std::string(面板) + "/主按钮/转生按钮"),
-              std::vector<std::string>{level < 200 ? "等级不足" : "立即转生"});
+              std::vector<std::string>{level < (done + 2) * 100 ? "等级不足" : "立即转生"});
     ASSERT_TRUE(g.点击(std::string(面板) + "/顶栏/关闭按钮"));
 
     // The tag over the hero follows within its refresh.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "game/主界面/主场景.h"
 #include "game/主界面/隐私政策.h"
 #include "game/整局/整局试玩.h"
@@ -100,9 +101,15 @@ TEST_F(整局试玩Test, RebirthFromTheDeveloperPanelRaisesTheSheet) {
     if (HasFatalFailure()) return;
     转生(g, true);
     if (HasFatalFailure()) return;
-    // From the first start: level 101, whose tag reads as the first rebirth's first level.
+    // From the first start: level 101, whose tag reads as the first rebirth's first level, and
+    // the first rebirth saved.
     ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
     EXPECT_NE(g.等待文本("1转01级", 60), nullptr);
+    g.运行日志();  // the pending writes land
+    const engine::Variant player = engine::Json::parse_or_nil(文件(dir_.path())["save_0/player.json"]);
+    ASSERT_TRUE(player.is_dict());
+    EXPECT_EQ(player.dict_ref().get_int("level", 0), 101);
+    EXPECT_EQ(player.dict_ref().get_int("reborn_count", 0), 1);
     const std::vector<std::string> errors = 意外错误(g);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
     EXPECT_EQ(g.运行日志().find("ERROR"), std::string::npos);

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 
 namespace engine {
 
@@ -177,6 +178,8 @@ void CommandLine::apply() const {
     }
     if (!user_dir.empty()) UserDir::set_root(user_dir);
     if (has_seed) Random::seed(seed);
+    // A seeded headless run is a replay: the writes' outcomes keep the frames' time too.
+    WriterThread::set_lockstep(headless && has_seed);
 }
 
 }  // namespace engine

@@ -32,7 +32,8 @@ public:
     static CommandLine parse(int argc, const char* const* argv);
     static CommandLine parse(const std::vector<std::string>& args);  // without the program name
 
-    // Points the user folder at --user-dir and seeds the random source with --seed.
+    // Points the user folder at --user-dir and seeds the random source with --seed; a seeded
+    // headless run also puts the file writer in lockstep with the frames.
     // Applies the options; with --help prints the usage and ends the process.
     void apply() const;
     static const char* usage();

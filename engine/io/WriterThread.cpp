@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <iterator>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -176,7 +177,8 @@ public:
             std::unique_lock<std::mutex> lock(m_);
             if (t >= next_ticket_) return false;
             done_cv_.wait(lock, [&] { return completed_ >= t; });
-            done = take_finished();
+            // In lockstep the jobs after this one keep their turn, however far the thread got.
+            done = lockstep_.load(std::memory_order_relaxed) ? take_finished(t) : take_finished();
             ok = outcome_of(t);
         }
         run(done);
@@ -208,9 +210,20 @@ public:
     void poll() {
         std::vector<Finished> done;
         {
-            std::lock_guard<std::mutex> lock(m_);
-            if (finished_.empty()) return;
-            done = take_finished();
+            std::unique_lock<std::mutex> lock(m_);
+            if (lockstep_.load(std::memory_order_relaxed)) {
+                // The jobs handed over before the poll kLockstepLag polls back come back now,
+                // waited for when the disk is behind; the later ones wait for their own turn.
+                marks_.push_back(next_ticket_ - 1);
+                if (marks_.size() <= WriterThread::kLockstepLag) return;
+                const Ticket cut = marks_.front();
+                marks_.pop_front();
+                done_cv_.wait(lock, [&] { return completed_ >= cut; });
+                done = take_finished(cut);
+            } else {
+                if (finished_.empty()) return;
+                done = take_finished();
+            }
         }
         run(done);
     }
@@ -239,6 +252,13 @@ public:
     }
 
     bool idle() const { return outstanding_.load(std::memory_order_acquire) == 0; }
+
+    void set_lockstep(bool on) {
+        std::lock_guard<std::mutex> lock(m_);
+        lockstep_.store(on, std::memory_order_relaxed);
+        marks_.clear();
+    }
+    bool lockstep() const { return lockstep_.load(std::memory_order_relaxed); }
 
     void stop() {
         flush();
@@ -283,9 +303,18 @@ private:
     }
 
     // Under the lock: hands the finished jobs out and remembers their outcomes for wait().
-    std::vector<Finished> take_finished() {
-        std::vector<Finished> out = std::move(finished_);
-        finished_.clear();
+    // Jobs finish in ticket order, so those up to a ticket are the first ones.
+    std::vector<Finished> take_finished(Ticket upto = ~Ticket{0}) {
+        size_t n = 0;
+        while (n < finished_.size() && finished_[n].ticket <= upto) ++n;
+        std::vector<Finished> out;
+        if (n == finished_.size()) {
+            out = std::move(finished_);
+            finished_.clear();
+        } else {
+            out.assign(std::make_move_iterator(finished_.begin()), std::make_move_iterator(finished_.begin() + long(n)));
+            finished_.erase(finished_.begin(), finished_.begin() + long(n));
+        }
         for (const Finished& f : out) {
             recent_.emplace_back(f.ticket, f.outcome.ok);
             if (recent_.size() > 256) recent_.pop_front();
@@ -425,6 +454,8 @@ private:
     std::unique_ptr<std::thread> thread_;
     Job* running_ = nullptr;
     std::atomic<size_t> outstanding_{0};
+    std::atomic<bool> lockstep_{false};
+    std::deque<Ticket> marks_;  // lockstep: the last ticket handed over before each recent poll
     std::unordered_map<std::string, KeptFile> kept_;  // the writer thread's own
 };
 
@@ -455,6 +486,8 @@ void WriterThread::flush() { state().flush(); }
 void WriterThread::wait_path(std::string_view path) { state().wait_path(path); }
 void WriterThread::wait_idle() { state().wait_idle(); }
 void WriterThread::poll() { state().poll(); }
+void WriterThread::set_lockstep(bool on) { state().set_lockstep(on); }
+bool WriterThread::lockstep() { return state().lockstep(); }
 bool WriterThread::idle() { return state().idle(); }
 void WriterThread::stop() { state().stop(); }
 

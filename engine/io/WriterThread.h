@@ -67,6 +67,15 @@ public:
     // True when nothing is pending (cheap: one atomic read).
     static bool idle();
 
+    // Lockstep, for a replayed run: an outcome comes back at the poll() kLockstepLag polls
+    // after its hand-over, never sooner, and that poll waits for it when the disk is behind;
+    // a wait() brings back its own job and those before it only. So the callbacks run at the
+    // same frames however the disk and the thread keep time. Off by default, where outcomes
+    // come back as soon as they are there and no frame waits on the disk.
+    static constexpr size_t kLockstepLag = 30;
+    static void set_lockstep(bool on);
+    static bool lockstep();
+
     // Flushes, closes the kept files, drops the spare buffers and joins the thread.
     static void stop();
 };

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/io/UserDir.h"
+#include "engine/io/WriterThread.h"
 #include "support/TempUserDir.h"
 
 using namespace engine;
@@ -103,6 +104,25 @@ TEST(CommandLine, ApplySetsUserFolderAndSeed) {
     Random::seed(777);
     EXPECT_EQ(Random::u64(), first);
     rmdir(target.c_str());
+}
+
+// Only a seeded headless run is a replay, whose file writes report back in step with the frames.
+TEST(CommandLine, ASeededHeadlessRunPutsTheWriterInLockstep) {
+    const struct {
+        std::vector<std::string> args;
+        bool lockstep;
+    } cases[] = {
+        {{"--headless", "--seed", "5"}, true},
+        {{"--seed", "5"}, false},
+        {{"--headless"}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        WriterThread::set_lockstep(!c.lockstep);
+        CommandLine::parse(c.args).apply();
+        EXPECT_EQ(WriterThread::lockstep(), c.lockstep) << testing::PrintToString(c.args);
+    }
+    WriterThread::set_lockstep(false);
 }
 
 TEST(CommandLineHelp, HelpIsRecognisedNotWarned) {

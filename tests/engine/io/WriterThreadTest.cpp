@@ -21,6 +21,7 @@ namespace {
 class WriterThreadTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        WriterThread::set_lockstep(false);
         WriterThread::stop();
         FileSystem::set_rename_hook({});
     }
@@ -206,6 +207,52 @@ TEST_F(WriterThreadTest, StaleTempFilesGoAndRealFilesStay) {
     EXPECT_TRUE(FileSystem::exists(dir.path() + mine)) << "this process may still be writing it";
     EXPECT_TRUE(UserDir::is_file("save_0/player.json"));
     EXPECT_TRUE(UserDir::is_file("save_0/player.json.bad"));
+}
+
+// A replayed run: an outcome comes back a fixed number of polls after its hand-over, whether
+// the write was done at once or the disk held it past its turn, and a wait brings back no job
+// after its own.
+TEST_F(WriterThreadTest, InLockstepOutcomesComeBackAtTheSamePollHoweverTheDiskKeepsTime) {
+    WriterThread::set_lockstep(true);
+    constexpr size_t lag = WriterThread::kLockstepLag;
+
+    std::atomic<int> quick{0};
+    WriterThread::replace(file("quick.txt"), "q", [&](auto&) { ++quick; });
+    while (!WriterThread::idle()) std::this_thread::yield();
+    for (size_t i = 0; i < lag; ++i) WriterThread::poll();
+    EXPECT_EQ(quick, 0) << "written, but not yet its turn";
+    WriterThread::poll();
+    EXPECT_EQ(quick, 1);
+
+    std::atomic<int> slow{0};
+    {
+        RenameGate gate;
+        WriterThread::replace(file("slow.txt"), "s", [&](auto&) { ++slow; });
+        for (size_t i = 0; i < lag; ++i) WriterThread::poll();
+        EXPECT_EQ(slow, 0);
+        std::atomic<bool> polling{false};
+        std::thread disk([&] {
+            gate.wait_entered();
+            while (!polling) std::this_thread::yield();
+            for (int i = 0; i < 100; ++i) std::this_thread::yield();
+            gate.release();
+        });
+        polling = true;
+        WriterThread::poll();
+        EXPECT_EQ(slow, 1) << "its turn waits for the disk";
+        disk.join();
+    }
+    EXPECT_EQ(raw(file("slow.txt")), "s");
+
+    std::atomic<int> first{0}, second{0};
+    const WriterThread::Ticket t = WriterThread::replace(file("a.txt"), "a", [&](auto&) { ++first; });
+    WriterThread::replace(file("b.txt"), "b", [&](auto&) { ++second; });
+    while (!WriterThread::idle()) std::this_thread::yield();
+    EXPECT_TRUE(WriterThread::wait(t));
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0) << "the later job keeps its turn";
+    WriterThread::flush();
+    EXPECT_EQ(second, 1);
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ void 整局试玩Test::死亡一战(试玩驱动& g, bool 截图) {
         }
         return {};
     };
+    // A fight before may still be fading out under the loading screen, which takes the taps.
+    ASSERT_TRUE(g.等待消失("LoadingScreen/背景"));
     // What the player holds before: the bag's materials and the market's balance agree, and
     // they pay for two falls (short of that, the fall sends him home unpaid).
     const int64_t 灵石前 = 背包数量("灵石"), 复活石前 = 背包数量("复活石");
@@ -69,18 +71,16 @@ void 整局试玩Test::死亡一战(试玩驱动& g, bool 截图) {
     ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
     const std::string tag = std::string(主城) + "/中间区域/角色层/主角/等级";
     ASSERT_NE(g.等待节点(tag), nullptr);
-    const std::string before = 唯一文本(g, tag);
-    ASSERT_EQ(before.find("转"), std::string::npos) << "a tag under 100 reads \"%d级\": " << before;
-    const int64_t level = 数(before);
-    ASSERT_GT(level, 0) << before;
-    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_折叠"));
+    const int64_t level = 显示的等级(唯一文本(g, tag));
+    ASSERT_GT(level, 0) << 唯一文本(g, tag);
+    if (!显示中的(g, std::string(主城) + "/UI层/按钮容器/按钮_系统测试")) {
+        ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_折叠"));
+    }
     ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_系统测试"));
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(g.点击列表项("系统测试/面板/功能列表", "⬆⬆ 升100级"));
     ASSERT_TRUE(g.点击("系统测试/面板/关闭按钮"));
     ASSERT_TRUE(g.等待消失("系统测试"));
-    const int64_t within = (level + 1200 - 1) % 100 + 1;
-    const std::string shown = std::to_string((level + 1200 - 1) / 100) + "转" + (within < 10 ? "0" : "") +
-                              std::to_string(within) + "级";
+    const std::string shown = 等级显示(level + 1200);
     ASSERT_NE(g.等待文本(shown, 400), nullptr);
 
     // The torch bears the tier's name; its popup offers the tiers the level has opened.

@@ -16,7 +16,6 @@ TEST_F(整局试玩Test, ADeathFarAboveTheHerosLevelTakesThePenaltyAndReturns) {
     首次启动(g, false);
     if (HasFatalFailure()) return;
     ASSERT_EQ(第一战(g, false), 5);
-    ASSERT_TRUE(g.等待消失("LoadingScreen/背景"));
     死亡一战(g, true);
     if (HasFatalFailure()) return;
     EXPECT_EQ(g.场景路径(), 主场景::场景路径);

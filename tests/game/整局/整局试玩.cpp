@@ -100,6 +100,52 @@ std::map<std::string, std::string> 整局试玩Test::文件(const std::string& r
     return out;
 }
 
+std::string 整局试玩Test::去时间戳(std::string text) {
+    static constexpr std::string_view 时间键[] = {"updated_at", "created_at", "last_login", "last_login_date",
+                                                "create_time", "daily_reset_time", "last_claim_date", "时间"};
+    auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+    for (std::string_view key : 时间键) {
+        const std::string quoted = "\"" + std::string(key) + "\"";
+        for (size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+            size_t v = at + quoted.size();
+            while (v < text.size() && text[v] == ' ') ++v;
+            if (v >= text.size() || text[v] != ':') continue;  // a value, not a key
+            for (++v; v < text.size() && text[v] == ' ';) ++v;
+            if (v >= text.size()) break;
+            size_t end = v;
+            if (text[v] == '"') {
+                end = text.find('"', v + 1);
+                if (end == std::string::npos) break;
+                ++end;
+            } else {
+                while (end < text.size() && (is_digit(text[end]) || text[end] == '.' || text[end] == '-')) ++end;
+            }
+            text.replace(v, end - v, "<time>");
+        }
+    }
+    for (size_t at = text.find("_inst_"); at != std::string::npos; at = text.find("_inst_", at + 1)) {
+        size_t end = at + 6;
+        while (end < text.size() && is_digit(text[end])) ++end;
+        text.replace(at + 6, end - at - 6, "<time>");
+    }
+    // "[2025-01-01T00:00:31] ..."
+    for (size_t line = 0;;) {
+        if (text.compare(line, 1, "[") == 0 && line + 20 < text.size() && text[line + 20] == ']' &&
+            is_digit(text[line + 1]))
+            text.replace(line + 1, 19, "<time>");
+        line = text.find('\n', line);
+        if (line == std::string::npos) break;
+        ++line;
+    }
+    return text;
+}
+
+std::map<std::string, std::string> 整局试玩Test::文件_不计时间(const std::string& root) {
+    std::map<std::string, std::string> out = 文件(root);
+    for (auto& [name, text] : out) text = 去时间戳(std::move(text));
+    return out;
+}
+
 std::string 整局试玩Test::首个不同行(const std::string& a, const std::string& b) {
     std::istringstream x(a), y(b);
     std::string l, r;

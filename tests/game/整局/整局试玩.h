@@ -43,12 +43,25 @@ protected:
     // Leg 5: every number the player can read on the screens, by where it is read
     // (整局_重启.cpp).
     std::map<std::string, std::string> 玩家所见(试玩驱动& g);
+    // Leg 6, rebirth: a hundred levels from the developer panel, the rebirth master reached on
+    // foot, one rebirth confirmed, the stat sheet higher on every row (整局_转生.cpp).
+    void 转生(试玩驱动& g, bool 截图);
+
+    // A level as the game shows it: "%d级" up to 100, else "%d转%02d级"; and back.
+    static std::string 等级显示(int64_t level);
+    static int64_t 显示的等级(const std::string& text);
 
     // Error lines the leg did not expect.
     static std::vector<std::string> 意外错误(const 试玩驱动& g);
     static std::string 首行(const std::vector<std::string>& lines) { return lines.empty() ? "" : lines.front(); }
     // Every file under a user folder by its relative path, the device id masked.
     static std::map<std::string, std::string> 文件(const std::string& root);
+    // As 文件, the time stamps masked too, so runs at other moments compare: the JSON values
+    // under the keys that hold a moment or a date of the clock, the moment in an item's
+    // instance id, and the stamp that opens each run-log line.
+    static std::map<std::string, std::string> 文件_不计时间(const std::string& root);
+    // One text with those time stamps masked.
+    static std::string 去时间戳(std::string text);
     // The first line where two texts part, as "first | second"; empty when they agree.
     static std::string 首个不同行(const std::string& a, const std::string& b);
     // The stat sheet's numbers, opened from the hero's tab and closed again: what the player

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "game/主界面/主场景.h"
 #include "game/主界面/隐私政策.h"
 #include "game/整局/整局试玩.h"
@@ -98,37 +99,17 @@ TEST_F(整局试玩Test, RebirthFromTheDeveloperPanelRaisesTheSheet) {
     试玩驱动 g(dir_.path(), 种子);
     首次启动(g, false);
     if (HasFatalFailure()) return;
+    转生(g, true);
+    if (HasFatalFailure()) return;
+    // From the first start: level 101, whose tag reads as the first rebirth's first level, and
+    // the first rebirth saved.
     ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
-    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_折叠"));
-    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_系统测试"));
-    ASSERT_TRUE(g.点击列表项("系统测试/面板/功能列表", "⬆⬆ 升100级"));
-    ASSERT_TRUE(g.点击("系统测试/面板/关闭按钮"));
-    ASSERT_TRUE(g.等待消失("系统测试"));
-    const std::map<std::string, std::string> before = 属性表(g);
-    ASSERT_EQ(before.size(), 4u);
-
-    ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
-    ASSERT_TRUE(g.走到("转生大师", 1200));
-    constexpr std::string_view 面板 = "转生弹框/居中/面板/内容";
-    ASSERT_NE(g.等待节点(std::string(面板) + "/状态/行/等级/等级标签"), nullptr);
-    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/等级/等级标签"), std::vector<std::string>{"Lv.101"});
-    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/转生/转生标签"), std::vector<std::string>{"第 0 世"});
-    g.截图("6_转生");
-    ASSERT_TRUE(g.点击(std::string(面板) + "/主按钮/转生按钮"));
-    ASSERT_TRUE(g.点击("确认弹框/Center/Panel/Body/Buttons/确定按钮"));
-    g.帧(5);
-    EXPECT_EQ(g.可见文本(std::string(面板) + "/状态/行/转生/转生标签"), std::vector<std::string>{"第 1 世"});
-    EXPECT_EQ(g.可见文本(std::string(面板) + "/主按钮/转生按钮"), std::vector<std::string>{"等级不足"});
-    ASSERT_TRUE(g.点击(std::string(面板) + "/顶栏/关闭按钮"));
-
-    // The tag over the hero follows within its refresh.
-    ASSERT_NE(g.等待文本("1转01级", 400), nullptr);
-    g.截图("6_转生后主城");
-    const std::map<std::string, std::string> after = 属性表(g);
-    ASSERT_EQ(after.size(), 4u);
-    for (const auto& [row, text] : before)
-        EXPECT_GT(数(after.at(row)), 数(text)) << row << ": " << text << " -> " << after.at(row);
-    g.截图("6_转生后属性");
+    EXPECT_NE(g.等待文本("1转01级", 60), nullptr);
+    g.运行日志();  // the pending writes land
+    const engine::Variant player = engine::Json::parse_or_nil(文件(dir_.path())["save_0/player.json"]);
+    ASSERT_TRUE(player.is_dict());
+    EXPECT_EQ(player.dict_ref().get_int("level", 0), 101);
+    EXPECT_EQ(player.dict_ref().get_int("reborn_count", 0), 1);
     const std::vector<std::string> errors = 意外错误(g);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << 首行(errors);
     EXPECT_EQ(g.运行日志().find("ERROR"), std::string::npos);

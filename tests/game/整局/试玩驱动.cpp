@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -113,8 +114,30 @@ void 试玩驱动::帧(int n) {
         engine::Clock::advance(step_.step_seconds);
         loop_->iteration(step_.step_seconds);
         ++frames_;
+        _记录战斗日志();
     }
     engine::UiLayout::flush();
+}
+
+void 试玩驱动::_记录战斗日志() {
+    auto* fight = dynamic_cast<战斗场景*>(tree_ ? tree_->current_scene() : nullptr);
+    auto* panel = fight != nullptr ? fight->get_node_as<engine::RichTextLabel>("UI层/上区/日志区域/日志内容") : nullptr;
+    if (panel == nullptr) return;
+    if (!(panel->id() == battle_panel_)) {
+        battle_panel_ = panel->id();
+        battle_shown_.clear();
+    }
+    std::vector<std::string> now;
+    for (const engine::RichTextParagraph& p : panel->paragraphs()) now.push_back(p.plain());
+    while (!now.empty() && now.back().empty()) now.pop_back();  // after the last line's break
+    if (now == battle_shown_) return;
+    // Lines leave at the top and come at the bottom: the longest tail of what was shown that
+    // begins what is shown now stayed; the rest is new.
+    size_t kept = std::min(battle_shown_.size(), now.size());
+    for (; kept > 0; --kept)
+        if (std::equal(battle_shown_.end() - long(kept), battle_shown_.end(), now.begin())) break;
+    battle_log_.insert(battle_log_.end(), now.begin() + long(kept), now.end());
+    battle_shown_ = std::move(now);
 }
 
 engine::Node* 试玩驱动::节点(std::string_view 路径) const {

@@ -16,6 +16,7 @@
 
 #include "engine/app/MainLoop.h"
 #include "engine/core/Log.h"
+#include "engine/core/Variant.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Vec2.h"
 #include "engine/scene/SceneTree.h"
@@ -101,6 +102,12 @@ public:
     // The per-user run log as written so far (the game's pending writes land first).
     std::string 运行日志() const;
 
+    // ---- The fights' battle log, as the player read it
+    // Every line the battle-log panel of a fight showed, in the order the lines came, over all
+    // the fights since the driver was made. The panel keeps only its last lines; each frame's
+    // new ones are taken as they appear (a line that leaves the panel unchanged is not seen).
+    const std::vector<std::string>& 战斗日志() const { return battle_log_; }
+
     engine::SceneTree& tree() { return *tree_; }
     const std::string& 用户目录() const { return user_dir_; }
     int64_t 帧数() const { return frames_; }
@@ -109,6 +116,7 @@ private:
     engine::Control* _显示中的控件(std::string_view 路径) const;
     engine::Control* _找文本(engine::Node* n, std::string_view 文本) const;
     void _收集文本(const engine::Node* n, std::vector<std::string>& out) const;
+    void _记录战斗日志();
 
     std::string user_dir_;
     uint64_t seed_;
@@ -120,6 +128,8 @@ private:
     engine::MainLoopOptions step_;
     int64_t frames_ = 0;
     bool owns_clock_ = false;
+    engine::ObjectId battle_panel_;
+    std::vector<std::string> battle_shown_, battle_log_;
 };
 
 }  // namespace test

@@ -97,29 +97,46 @@ TEST_F(整局次日Test, TheSameDayKeepsTheDailyStateAndMidnightInAnOpenGameWait
     ASSERT_EQ(第一战(g, false), 5) << 复活次数 << " revives";
     ASSERT_TRUE(g.等待场景(主场景::场景路径));
     g.帧(120);
-    const auto first = 每日任务(g);
+    // The first fight's five stages, and 精进不休 finished by its level-ups and claimed.
+    const auto first = 每日任务(g, "精进不休");
     ASSERT_EQ(first.count("每日征战"), 1u) << g.画面();
-    EXPECT_EQ(first.at("每日征战").进度, "(5/10)");
+    ASSERT_EQ(first.count("精进不休"), 1u) << g.画面();
+    EXPECT_EQ(first.at("精进不休").按钮, "已完成");
+    // Each look taps the claimed quest again: the same day it stays claimed.
+    const auto 同一天 = [&](std::string_view shot) {
+        const auto q = 每日任务(g, "精进不休", shot);
+        if (!q.contains("每日征战") || !q.contains("精进不休")) {
+            ADD_FAILURE() << "no daily rows";
+            return;
+        }
+        EXPECT_EQ(q.at("每日征战").进度, "(5/10)");
+        EXPECT_EQ(q.at("精进不休").进度, "(3/3)");
+        EXPECT_EQ(q.at("精进不休").按钮, "已完成");
+    };
     EXPECT_EQ(账号("login_days"), "1");
 
     // Back late the same evening: nothing daily has moved.
     const double 当晚 = 试玩驱动::开始时间 + 一天 - 20;
     改日再来(g, 当晚 - 试玩驱动::现在());
     if (HasFatalFailure()) return;
-    EXPECT_EQ(每日任务(g).at("每日征战").进度, "(5/10)");
+    同一天("day2_当晚任务");
     EXPECT_EQ(账号("login_days"), "1");
 
     // Left open over midnight: the day's state stays until the game starts again.
     const double 过零点 = 试玩驱动::开始时间 + 一天 + 5 - 试玩驱动::现在();
     ASSERT_GT(过零点, 0) << "the visits took more than 25 seconds";
     g.帧(int(过零点 * 60) + 1);
-    EXPECT_EQ(每日任务(g, {}, "day2_过零点任务").at("每日征战").进度, "(5/10)");
+    同一天("day2_过零点任务");
     EXPECT_EQ(账号("login_days"), "1");
 
     改日再来(g, 1);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(每日任务(g, {}, "day2_零点后重启任务").at("每日征战").进度, "(0/10)");
+    const auto next = 每日任务(g, {}, "day2_零点后重启任务");
+    EXPECT_EQ(next.at("每日征战").进度, "(0/10)");
+    EXPECT_EQ(next.at("精进不休").进度, "(0/3)");
+    EXPECT_EQ(next.at("精进不休").按钮, "领取");
     EXPECT_EQ(账号("login_days"), "2");
+    EXPECT_EQ(账号("consecutive_login_days"), "2");
     无意外错误(g);
 }
 
@@ -158,6 +175,12 @@ TEST_F(整局次日Test, EachLaterDayCountsOneLoginDayAndStartsTheDailyQuestsAga
     改日再来(g, 3 * 一天);
     if (HasFatalFailure()) return;
     EXPECT_EQ(账号("login_days"), "3");
+    EXPECT_EQ(账号("consecutive_login_days"), "1") << "two dates without a start end the streak";
+    // The next day carries the new streak on.
+    改日再来(g, 一天);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(账号("login_days"), "4");
+    EXPECT_EQ(账号("consecutive_login_days"), "2");
     无意外错误(g);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Json.h"
 #include "engine/core/Variant.h"
+#include "engine/io/WriterThread.h"
 #include "game/主界面/主场景.h"
 #include "game/整局/整局试玩.h"
 
@@ -74,6 +75,7 @@ protected:
     // The account file's counters of days: the hub places no statistics master, so no screen
     // shows them; what a later start counts from is what the file keeps.
     std::string 账号(std::string_view 键) const {
+        engine::WriterThread::flush();  // the start's own write is on the writer thread
         const auto files = 文件(dir_.path());
         const auto it = files.find("account.json");
         if (it == files.end()) return "no account file";

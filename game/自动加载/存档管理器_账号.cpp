@@ -1,6 +1,8 @@
 // The device id and the account data: read or created once at start-up, where a new local
 // date counts one login day.
+#include <cstdint>
 #include <random>
+#include <string>
 
 #include "engine/app/DeviceInfo.h"
 #include "engine/core/Clock.h"
@@ -29,6 +31,17 @@ bool 是日期文本(const std::string& s) {
         if (s[i] < '0' || s[i] > '9') return false;
     }
     return true;
+}
+
+// Days since 1970-01-01 of a date text that 是日期文本 accepts (proleptic Gregorian).
+int64_t 日序(const std::string& s) {
+    const int64_t y0 = std::stoll(s.substr(0, 4)), m = std::stoll(s.substr(5, 2)), d = std::stoll(s.substr(8, 2));
+    const int64_t y = m <= 2 ? y0 - 1 : y0;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int64_t yoe = y - era * 400;
+    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
 }
 
 }  // namespace
@@ -154,7 +167,11 @@ void SaveManager::_初始化账号信息() {
     }
     // The counts come from the file: a huge one stays at the int64 end instead of wrapping.
     acc.set("login_days", engine::num::add_sat(acc.get_int("login_days", 1), 1));
-    acc.set("consecutive_login_days", engine::num::add_sat(acc.get_int("consecutive_login_days", 1), 1));
+    // A streak runs over consecutive dates only: a date without a start begins it again. An
+    // unknown last date cannot show a gap, so the streak goes on.
+    const bool 断开 = 是日期文本(last) && 日序(today) - 日序(last) > 1;
+    acc.set("consecutive_login_days",
+            断开 ? int64_t{1} : engine::num::add_sat(acc.get_int("consecutive_login_days", 1), 1));
     acc.set("last_login_date", today);
     _保存_账号();
 }

@@ -105,6 +105,16 @@ void 试玩驱动::退出() {
     engine::InputRouter::shared().reset();
 }
 
+void 试玩驱动::拨钟(double 秒) {
+    if (!engine::Clock::is_fake()) {
+        engine::Clock::set_fake(开始时间, 0, 0);
+        owns_clock_ = true;
+    }
+    engine::Clock::set_fake(engine::Clock::unix_time() + 秒, engine::Clock::ticks_msec(), 0);
+}
+
+double 试玩驱动::现在() { return engine::Clock::unix_time(); }
+
 void 试玩驱动::帧(int n) {
     if (!运行中()) {
         ADD_FAILURE() << "frames asked of a game that is not running";

@@ -48,6 +48,13 @@ public:
     void 退出();
     bool 运行中() const { return tree_ != nullptr; }
 
+    // The calendar moves on: the fake clock's date and time go forward by the seconds given
+    // (the frame clock stays), as when the player comes back later. Between a 退出 and a 启动 it
+    // is a later start; while running it is the device clock read a little later.
+    void 拨钟(double 秒);
+    // The fake clock's Unix seconds: what the game reads as now.
+    static double 现在();
+
     // Frames at the fixed headless step.
     void 帧(int n = 1);
 

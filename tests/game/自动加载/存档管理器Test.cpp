@@ -7,6 +7,7 @@
 
 #include "engine/core/Callable.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/core/Strings.h"
 #include "engine/io/UserDir.h"
@@ -489,13 +490,42 @@ TEST_F(SaveManagerTest, LoginDaysCountOncePerLocalDate) {
     sm()._初始化账号信息();
     EXPECT_EQ(spy.count(), 1) << "a second start on that date writes nothing";
 
+    // Nine days on: one login day more, and the streak starts again.
     engine::Clock::advance(9 * 86400);
     sm()._初始化账号信息();
     acc = read_dict("account.json");
     EXPECT_EQ(acc.get_int("login_days"), 3);
-    EXPECT_EQ(acc.get_int("consecutive_login_days"), 3);
+    EXPECT_EQ(acc.get_int("consecutive_login_days"), 1);
     EXPECT_EQ(acc.get("last_login_date"), Variant("2025-01-11"));
     EXPECT_EQ(spy.count(), 2);
+}
+
+// The streak across month, year and leap-day ends: only the very next date carries it on.
+TEST_F(SaveManagerTest, TheLoginStreakGrowsOnTheNextDateAndStartsAgainAfterAGap) {
+    struct 例 {
+        const char* 上次;
+        const char* 今天;  // noon UTC, the fake clock's local zone
+        int64_t 连续;
+    };
+    const 例 cases[] = {
+        {"2025-01-01", "2025-01-02", 5}, {"2025-01-31", "2025-02-01", 5}, {"2025-12-31", "2026-01-01", 5},
+        {"2024-02-28", "2024-02-29", 5}, {"2024-02-28", "2024-03-01", 1}, {"2025-02-28", "2025-03-01", 5},
+        {"2025-01-01", "2025-01-03", 1}, {"2024-12-31", "2026-01-01", 1},
+    };
+    for (const 例& c : cases) {
+        write("account.json", engine::format("{\"uuid\": \"u\", \"login_days\": 10, \"consecutive_login_days\": 4, "
+                                     "\"last_login_date\": \"%s\"}",
+                                     c.上次));
+        const std::string t = c.今天;
+        int64_t noon = kStart - 400 * 86400 + 43200;
+        while (engine::Clock::date_string(engine::Clock::from_unix(noon, false)) != t) noon += 86400;
+        engine::Clock::set_fake(double(noon), 0, 0);
+        sm()._初始化账号信息();
+        const Dictionary acc = read_dict("account.json");
+        EXPECT_EQ(acc.get_int("consecutive_login_days"), c.连续) << c.上次 << " -> " << c.今天;
+        EXPECT_EQ(acc.get_int("login_days"), 11) << c.上次 << " -> " << c.今天;
+        EXPECT_EQ(acc.get_string("last_login_date"), t);
+    }
 }
 
 TEST_F(SaveManagerTest, LoginDayFollowsTheLocalCalendarNotUtc) {

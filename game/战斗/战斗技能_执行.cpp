@@ -42,11 +42,6 @@ void 冲刺碰撞(主角& 英雄, bool on) {
     }
 }
 
-bool 存活(const engine::Weak<单位核心>& u) {
-    const 单位核心* p = u.get();
-    return p != nullptr && p->当前生命 > 0;
-}
-
 }  // namespace
 
 bool 战斗技能::_是可见存活敌人(const 单位核心* 单位) {

@@ -12,6 +12,7 @@
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/io/UserDir.h"
+#include "engine/scene/SceneTree.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Array;
@@ -442,6 +443,15 @@ void SaveManager::_ready() {
     _初始化UUID();
     _初始化账号信息();
     Log::print(format("[启动流程] 6-SaveManager 初始化完成：设备UUID=%s", 设备UUID));
+    if (engine::SceneTree* t = tree())
+        t->quitting.connect(engine::Callable(this, "_退出前保存", [this] { _退出前保存(); }));
+}
+
+void SaveManager::_退出前保存() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr || !gd->_已初始化 || _槽位写入关闭) return;
+    Log::print(format("[SaveManager] 退出游戏，保存槽位 %d", 当前槽位));
+    保存全部(当前槽位, 写入::等待);
 }
 
 void SaveManager::_process(double delta) {

@@ -78,6 +78,10 @@ public:
     void _ready() override;
     // The auto-save, on the scaled (game-time) step.
     void _process(double delta) override;
+    // On the tree's quit: the slot in play (loaded by the main screen) is saved whole, waited
+    // for, so what changed since the last auto-save is not lost. Nothing before the slot is
+    // loaded (the privacy, login and region pages) nor after the wipe.
+    void _退出前保存();
 
     // One ticket per file handed to the writer thread; 0 when nothing was handed over.
     using 写入票 = engine::WriterThread::Ticket;

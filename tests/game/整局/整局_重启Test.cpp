@@ -44,6 +44,8 @@ TEST_F(整局试玩Test, AQuitAndRestartShowsEveryNumberTheSame) {
     ASSERT_EQ(第一战(g, false), 5) << 复活次数 << " revives";
     ASSERT_TRUE(g.等待场景(主场景::场景路径));
     g.帧(120);  // taps during the loading screen's fade are swallowed
+    成长_装备(g, false);
+    if (HasFatalFailure()) return;
     const std::map<std::string, std::string> before = 玩家所见(g);
     if (HasFatalFailure()) return;
     g.截图("5_重启前主城");

@@ -280,12 +280,11 @@ std::map<std::string, std::string> 整局试玩Test::玩家所见(试玩驱动& 
         out["集市"] = 读(g, "内容容器/集市面板");
     }
 
-    // The fight's own bars, read in the dummy's ground, which neither pays nor costs anything.
+    // The fight's experience bar, read in the dummy's ground, which neither pays nor costs anything.
     if (g.点击(标签(2)) && 走近(g, "木桩大师") && g.等待场景(战斗场景::场景路径)) {
         g.帧(120);
+        // Life and mana are not read: the auto skills spend mana from the first frames on.
         out["战斗/经验栏"] = 读(g, "UI层/下区/经验栏");
-        out["战斗/生命"] = 读(g, "UI层/下区/底部面板/底血量面板");
-        out["战斗/灵力"] = 读(g, "UI层/下区/底部面板/灵力面板");
         const std::string back = 子路径(g, "UI层", "返回主城按钮");
         if (back.empty() || !g.点击(back)) ADD_FAILURE() << "no way back from the dummy:\n" << g.画面();
         else if (g.等待场景(主场景::场景路径)) g.帧(120);

@@ -37,6 +37,20 @@ std::string 数字(const std::string& text) {
     return out;
 }
 
+std::string 末行(const std::string& text) {
+    const size_t at = text.rfind('\n');
+    return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+// The level as a number from its tag: "22级" is 22, "1转01级" is 101.
+std::string 绝对等级(const std::string& tag) {
+    const size_t turn = tag.find("转");
+    if (turn == std::string::npos) return 数字(tag);
+    const std::string rebirths = 数字(tag.substr(0, turn)), within = 数字(tag.substr(turn));
+    if (rebirths.empty() || within.empty()) return {};
+    return std::to_string(std::stoll(rebirths) * 100 + std::stoll(within));
+}
+
 TEST_F(整局试玩Test, AQuitAndRestartShowsEveryNumberTheSame) {
     试玩驱动 g(dir_.path(), 种子);
     首次启动(g, false);
@@ -45,6 +59,8 @@ TEST_F(整局试玩Test, AQuitAndRestartShowsEveryNumberTheSame) {
     ASSERT_TRUE(g.等待场景(主场景::场景路径));
     g.帧(120);  // taps during the loading screen's fade are swallowed
     成长_装备(g, false);
+    if (HasFatalFailure()) return;
+    成长_功法宝石天赋(g, false);
     if (HasFatalFailure()) return;
     const std::map<std::string, std::string> before = 玩家所见(g);
     if (HasFatalFailure()) return;
@@ -58,8 +74,8 @@ TEST_F(整局试玩Test, AQuitAndRestartShowsEveryNumberTheSame) {
     EXPECT_EQ(数字(读数(at("主城/抽奖大师"), "当前灵石：")), stones) << at("主城/抽奖大师");
     const std::string level = 数字(读数(at("主城/转生大师"), "当前等级"));
     EXPECT_FALSE(level.empty()) << at("主城/转生大师");
-    EXPECT_NE(at("主城/主角").find("\n" + level + "级"), std::string::npos) << at("主城/主角");
-    EXPECT_NE(at("战斗/经验栏").find("\n" + level + "级"), std::string::npos) << at("战斗/经验栏");
+    EXPECT_EQ(绝对等级(末行(at("主城/主角"))), level) << at("主城/主角");
+    EXPECT_EQ(末行(at("战斗/经验栏")), 末行(at("主城/主角"))) << at("战斗/经验栏");
 
     g.退出();
     g.启动();

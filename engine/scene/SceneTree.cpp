@@ -117,8 +117,10 @@ Node* SceneTree::add_popup(Node* node) {
 }
 
 void SceneTree::quit(int exit_code) {
+    const bool first = !quit_requested_;
     quit_requested_ = true;
     exit_code_ = exit_code;
+    if (first) quitting.emit();
 }
 
 void SceneTree::set_time_scale(double scale) {

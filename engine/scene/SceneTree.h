@@ -26,6 +26,7 @@
 
 #include "engine/core/Callable.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTreeTimer.h"
@@ -83,7 +84,11 @@ public:
     const std::vector<Node*>& root_children() const { return root_->children(); }
 
     // ---- Quit
+    // Asks the main loop to stop after this frame. The first ask emits quitting at once, so
+    // whoever holds state in memory can hand it over before the process ends; a tree that is
+    // just destroyed emits nothing.
     void quit(int exit_code = 0);
+    Signal quitting{nullptr, "quitting"};
     bool quit_requested() const { return quit_requested_; }
     int exit_code() const { return exit_code_; }
 

@@ -210,6 +210,8 @@ void 系统测试::_升级(int64_t 级数) {
     if (gd == nullptr) return;
     gd->玩家.设置等级(gd->玩家.等级() + 级数);  // the record keeps it within 1 and its cap
     成长外部操作::保存分片("player");
+    // The hub's combat power and the open panels follow the new level.
+    _通知物品更新();
     Log::print(format("[测试] 等级 +%d，当前等级: %d", 级数, gd->玩家.等级()));
 }
 void 系统测试::_升10级() { _升级(10); }

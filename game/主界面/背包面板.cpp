@@ -222,11 +222,18 @@ void 背包面板::_生成背包网格() {
     GlobalData* g = GlobalData::instance();
     if (g != nullptr) {
         const int64_t cap = 标签上限(_当前标签页);
+        // In the order a load brings the bag back (by the save's lists, each in bag order), so a
+        // restart does not reshuffle a tab whose entries the save keeps in two lists.
+        std::vector<const Dictionary*> entries;
+        for (const Variant& v : g->背包物品)
+            if (v.is_dict() && _物品标签(v.dict_ref()) == _当前标签页) entries.push_back(&v.dict_ref());
+        std::stable_sort(entries.begin(), entries.end(), [](const Dictionary* a, const Dictionary* b) {
+            return SaveManager::背包分类序号(*a) < SaveManager::背包分类序号(*b);
+        });
         int64_t shown = 0;
-        for (const Variant& v : g->背包物品) {
+        for (const Dictionary* entry : entries) {
             if (shown >= cap) break;
-            if (!v.is_dict() || _物品标签(v.dict_ref()) != _当前标签页) continue;
-            const Dictionary& e = v.dict_ref();
+            const Dictionary& e = *entry;
             const bool gem = _当前标签页 == 2;
             std::string icon = e.get_string("icon");
             if (icon.empty()) icon = e.get_dict("equip_data").get_string("icon");

@@ -126,6 +126,8 @@ public:
     static engine::Color 难度颜色(int64_t 档位);
     void _初始化顶部UI();
     void _刷新顶部玩家信息栏();
+    // The combat power alone, on every signal that moves the hero's stats.
+    void _刷新顶部战力();
     void _刷新顶部难度();
     void _刷新顶部大区名称();
     void _刷新顶部称号();

@@ -33,6 +33,11 @@ constexpr double kRowH = 44.0;
 constexpr double kGap = 8.0;
 constexpr int kFont = 17;
 const char* const kSignals[] = {"物品更新", "难度更新", "称号佩戴变更", "账号数据已更新"};
+// Whatever moves the hero's stats moves his combat power, not only the bag: the bar follows a
+// level-up, a rebirth, a title, the pet, a talent and a skill too.
+const char* const kPowerSignals[] = {"等级提升", "转生完成", "称号佩戴变更", "灵宠跟随变更",
+                                     "天赋升级", "功法已装备", "功法已升级"};
+constexpr std::string_view kPowerHandler = "_on_顶部战力变化";
 
 PanelContainer* bar_panel(Control& parent, std::string_view name, Rect2 r) {
     auto* p = parent.add_child(new PanelContainer(name));
@@ -137,6 +142,11 @@ void 战斗主城::_初始化顶部UI() {
     hook("物品更新", Callable(this, "_on_顶部物品更新", [this](CallArgs) {
              call_deferred([this] { _刷新顶部玩家信息栏(); });
          }));
+    for (const char* signal : kPowerSignals) {
+        hook(signal, Callable(this, kPowerHandler, [this](CallArgs) {
+                 call_deferred([this] { _刷新顶部战力(); });
+             }));
+    }
     hook("难度更新", Callable(this, "_on_顶部难度更新", [this](CallArgs) {
              call_deferred([this] { _刷新顶部难度(); });
          }));
@@ -151,13 +161,19 @@ void 战斗主城::_断开顶部信号() {
     const char* const names[] = {"_on_顶部物品更新", "_on_顶部难度更新", "_on_顶部称号变更", "_on_顶部账号更新"};
     for (size_t i = 0; i < 4; ++i)
         if (Signal* s = bus->find_signal(kSignals[i])) s->disconnect(Callable(this, names[i], [](CallArgs) {}));
+    for (const char* signal : kPowerSignals)
+        if (Signal* s = bus->find_signal(signal)) s->disconnect(Callable(this, kPowerHandler, [](CallArgs) {}));
 }
 
-void 战斗主城::_刷新顶部玩家信息栏() {
+void 战斗主城::_刷新顶部战力() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
     if (auto* power = top_node<Label>(*this, "战力面板/战力行/战力文字"))
         power->set_text(format("战力:%d", gd->玩家.获取战斗力()));
+}
+
+void 战斗主城::_刷新顶部玩家信息栏() {
+    _刷新顶部战力();
     if (auto* version = top_node<Label>(*this, "辅助信息/版本信息"))
         version->set_text(format("版本 v%s ", GlobalData::游戏版本号) + "\n" + std::string(版本第二行));
     _刷新顶部难度();

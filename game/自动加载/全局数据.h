@@ -305,6 +305,9 @@ public:
     bool 消耗材料解锁功法(std::string_view 功法ID, const engine::Dictionary& _材料列表 = {});
     // Unlocks every enabled skill whose level and materials allow it.
     void 自动解锁功法();
+    // A new hero's skills: the learned list becomes every enabled skill of the catalogue that
+    // needs level 1 at most, each a deep copy, and nothing else.
+    void 学习初始功法();
     bool 宝石是否已装备(const engine::Dictionary& 宝石物品) const;
     std::string 获取宝石装备功法名(const engine::Dictionary& 宝石物品) const;
     // 8 random lowercase hexadecimal characters.

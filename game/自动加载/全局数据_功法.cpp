@@ -258,6 +258,19 @@ bool GlobalData::消耗材料解锁功法(std::string_view 功法ID, const Dicti
     return true;
 }
 
+void GlobalData::学习初始功法() {
+    已学习功法.clear();
+    已解锁功法ID.clear();
+    for (const Variant& v : 全部功法数据) {
+        if (!v.is_dict()) continue;
+        const Dictionary& skill = v.dict_ref();
+        const std::string id = skill.get_string("id", "");
+        if (id.empty() || !skill.get_bool("enabled", true) || skill.get_int("req_level", 1) > 1) continue;
+        已学习功法.push_back(Variant(skill.duplicate(true)));
+        已解锁功法ID.set(id, true);
+    }
+}
+
 void GlobalData::自动解锁功法() {
     int64_t unlocked = 0;
     bool consumed = false;

@@ -116,9 +116,17 @@ void GlobalData::_检测新手开局() {
         _保存背包分片();
     }
 
+    // The starting skills, as a new save has them. Without them the first session plays with
+    // none learned, and the next load takes the empty list for an old save's and learns every
+    // skill up to the level reached by then.
+    学习初始功法();
+
     // The nickname lives in the player shard: without this save it is lost if the game ends
     // before the first auto-save, while the marker keeps the grant from running again.
-    if (SaveManager* save = SaveManager::instance()) save->保存分片(slot, SaveManager::分片_角色);
+    if (SaveManager* save = SaveManager::instance()) {
+        save->保存分片(slot, SaveManager::分片_角色);
+        save->保存分片(slot, SaveManager::分片_功法);
+    }
 
     // Without the marker the grant would repeat at every start-up: say so loudly. Queued behind
     // the grant's shards and waited for, so it never lands before them.

@@ -12,6 +12,7 @@
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
 #include "engine/io/UserDir.h"
+#include "engine/scene/SceneTree.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Array;
@@ -397,19 +398,8 @@ void SaveManager::创建新档(int64_t 槽位, std::string_view 角色名) {
         p.当前经验 = 0;
         p.当前生命值 = p.获取最大生命();
 
-        // The starting skills: every enabled skill that needs no more than level 1.
-        gd->已学习功法.clear();
-        gd->已解锁功法ID.clear();
-        for (const Variant& v : gd->全部功法数据) {
-            if (!v.is_dict()) continue;
-            const Dictionary& skill = v.dict_ref();
-            const std::string id = skill.get_string("id", "");
-            if (id.empty()) continue;
-            if (!skill.get_bool("enabled", true)) continue;
-            if (skill.get_int("req_level", 1) > 1) continue;
-            gd->已学习功法.push_back(Variant(skill.duplicate(true)));
-            gd->已解锁功法ID.set(id, true);
-        }
+        // The starting skills, as a new hero on first start has them.
+        gd->学习初始功法();
     }
 
     for (const 槽位分片& s : 槽位分片表()) note(_等待({(this->*s.保存)(槽位)}), s.名称);
@@ -453,6 +443,15 @@ void SaveManager::_ready() {
     _初始化UUID();
     _初始化账号信息();
     Log::print(format("[启动流程] 6-SaveManager 初始化完成：设备UUID=%s", 设备UUID));
+    if (engine::SceneTree* t = tree())
+        t->quitting.connect(engine::Callable(this, "_退出前保存", [this] { _退出前保存(); }));
+}
+
+void SaveManager::_退出前保存() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr || !gd->_已初始化 || _槽位写入关闭) return;
+    Log::print(format("[SaveManager] 退出游戏，保存槽位 %d", 当前槽位));
+    保存全部(当前槽位, 写入::等待);
 }
 
 void SaveManager::_process(double delta) {

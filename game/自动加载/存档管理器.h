@@ -78,6 +78,10 @@ public:
     void _ready() override;
     // The auto-save, on the scaled (game-time) step.
     void _process(double delta) override;
+    // On the tree's quit: the slot in play (loaded by the main screen) is saved whole, waited
+    // for, so what changed since the last auto-save is not lost. Nothing before the slot is
+    // loaded (the privacy, login and region pages) nor after the wipe.
+    void _退出前保存();
 
     // One ticket per file handed to the writer thread; 0 when nothing was handed over.
     using 写入票 = engine::WriterThread::Ticket;
@@ -216,6 +220,9 @@ public:
     // Sets the record's "词条" to a list of its object affixes: other elements are dropped
     // with a warning, a single object becomes a list of one, anything else an empty list.
     static void _清洗词条字段(engine::Dictionary& 记录);
+    // The list of the inventory shard a bag entry is written in, as its index: a load brings
+    // the bag back list by list, in this order.
+    static size_t 背包分类序号(const engine::Dictionary& 物品);
 
     // ---- Checks (存档管理器_校验.cpp)
     void _执行数据合理性校验();

@@ -253,6 +253,8 @@ void SaveManager::_清洗词条字段(Dictionary& 记录) {
     记录.set("词条", cleaned);
 }
 
+size_t SaveManager::背包分类序号(const Dictionary& 物品) { return 写入分类(物品); }
+
 Dictionary SaveManager::_收集_背包() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return Dictionary();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,22 @@ TEST_F(SceneTreeTest, QuitWithExitCodeAndFrameCounter) {
     tree.quit(3);
     EXPECT_TRUE(tree.quit_requested());
     EXPECT_EQ(tree.exit_code(), 3);
+}
+
+TEST_F(SceneTreeTest, QuittingIsToldOnceAtTheFirstAskAndNotOnADestroyedTree) {
+    int told = 0;
+    auto* holder = tree.root()->add_child(new Node("holder"));
+    tree.quitting.connect(Callable(holder, "on_quit", [&told] { ++told; }));
+    auto other = std::make_unique<SceneTree>();
+    auto* listener = other->root()->add_child(new Node("listener"));
+    int other_told = 0;
+    other->quitting.connect(Callable(listener, "on_quit", [&other_told] { ++other_told; }));
+    other.reset();
+    EXPECT_EQ(other_told, 0);
+    tree.quit(1);
+    tree.quit(2);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(tree.exit_code(), 2);
 }
 
 TEST_F(SceneTreeTest, WaitForASignalIsOwnerBound) {

@@ -138,8 +138,11 @@ TEST_F(系统测试Test, TheGemActionAddsOneOfEachSupportGem) {
 
 TEST_F(系统测试Test, LevelsRiseWithinTheCapAndStillSaveAndLogThere) {
     gd().玩家.设置等级(5);
+    record_events("物品更新");
     点("⬆ 升10级");
     EXPECT_EQ(gd().玩家.等级(), 15);
+    // The screens that show the level and the combat power hear of it, as after a fight.
+    EXPECT_EQ(event_count("物品更新"), 1u);
     EXPECT_TRUE(logs().contains("[测试] 等级 +10，当前等级: 15"));
     const int64_t cap = gd().玩家.获取等级上限();
     gd().玩家.设置等级(cap);

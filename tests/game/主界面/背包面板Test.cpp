@@ -121,6 +121,31 @@ TEST_F(背包面板Test, EachTabIsCutToItsCapWhileTheCaptionCountsAll) {
     EXPECT_EQ(panel->格子(0)->get_node_as<Label>("数量标签")->text(), "x2");
 }
 
+// The save keeps materials and skill books in two lists and a load brings them back list by
+// list: the tab shows them that way from the start, so a restart does not reshuffle it.
+TEST_F(背包面板Test, ATabShowsItsEntriesInTheOrderARestartBringsThemBackIn) {
+    push(Dictionary{{"id", "skill_001"}, {"name", "初级功法"}, {"count", 3}, {"type", "功法"}});
+    push(Dictionary{{"id", "herb"}, {"name", "青灵草"}, {"count", 2}, {"type", "材料"}});
+    push(Dictionary{{"id", "skill_002"}, {"name", "中级功法"}, {"count", 1}, {"type", "功法"}});
+    push(Dictionary{{"id", "ore"}, {"name", "玄铁"}, {"count", 4}, {"type", "材料"}});
+    open(1);
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (size_t i = 0; panel->格子(i) != nullptr; ++i)
+            out.push_back(panel->格子(i)->get_node_as<Label>("名称标签")->text());
+        return out;
+    };
+    const std::vector<std::string> shown = names();
+    EXPECT_EQ(shown, (std::vector<std::string>{"青灵草", "玄铁", "初级功法", "中级功法"}));
+
+    ASSERT_TRUE(save().保存分片(0, SaveManager::分片_背包, SaveManager::写入::等待));
+    gd().背包物品 = Array();
+    save().加载分片(0, SaveManager::分片_背包);
+    bus().emit("物品更新", Dictionary());
+    frame();
+    EXPECT_EQ(names(), shown);
+}
+
 TEST_F(背包面板Test, GemCellsShowTheirLevelAndTheSocketedMarker) {
     Dictionary socketed = add_gem("烈焰宝石");
     socketed.set("等级", 3);

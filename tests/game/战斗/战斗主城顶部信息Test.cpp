@@ -108,6 +108,27 @@ TEST_F(HubTopBarTest, SignalsRefreshOnceInADeferredCall) {
     EXPECT_EQ(label("称号面板/称号区/称号")->text(), "未佩戴");
 }
 
+// The power is a sum of the hero's stats: a level-up in a fight, a rebirth at its master, a title,
+// the pet, a talent or a skill each move it, and the bar must not keep the old number while the
+// hero's own screens show the new one.
+TEST_F(HubTopBarTest, ThePowerFollowsEverySignalThatMovesTheStats) {
+    open();
+    for (const char* signal : {"等级提升", "转生完成", "称号佩戴变更", "灵宠跟随变更", "天赋升级", "功法已装备", "功法已升级"}) {
+        const std::string old = label("战力面板/战力行/战力文字")->text();
+        gd().玩家.设置等级(gd().玩家.等级() + 10);
+        const std::string now = "战力:" + std::to_string(gd().玩家.获取战斗力());
+        ASSERT_NE(now, old);
+        bus().emit(signal, engine::Dictionary());
+        frame();
+        EXPECT_EQ(label("战力面板/战力行/战力文字")->text(), now) << signal;
+    }
+    // Gone with the hub: a later signal reaches nothing.
+    hub->free();
+    hub = nullptr;
+    bus().emit("等级提升", engine::Dictionary());
+    frame();
+}
+
 TEST_F(HubTopBarTest, TapsOpenTheDifficultyDialogAndTheTitleListEachTime) {
     registry_.add(战斗主城::世界难度弹框场景, [] { return new 计数屏("世界难度弹框"); });
     registry_.add(战斗主城::称号列表场景, [] { return new 计数屏("称号列表"); });

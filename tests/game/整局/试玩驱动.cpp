@@ -95,7 +95,9 @@ void 试玩驱动::启动(std::string_view 场景, int64_t 战斗) {
 
 void 试玩驱动::退出() {
     if (!运行中()) return;
-    // As the game quits: everything pending is written before the tree goes.
+    // As the game quits: the tree is asked to (the game saves the slot in play), everything
+    // pending is written, then the tree goes.
+    tree_->quit(0);
     engine::WriterThread::flush();
     loop_.reset();
     tree_.reset();

@@ -44,7 +44,8 @@ public:
     // Starts the game as its own main does, on the first scene (or the one named); with a map
     // number, straight into that map's fight as "--fight" does.
     void 启动(std::string_view 场景 = {}, int64_t 战斗 = 0);
-    // A clean quit: pending writes land, the tree goes. 启动 may follow (a restart).
+    // A clean quit as the game has one: the tree is asked to quit, pending writes land, the
+    // tree goes. 启动 may follow (a restart).
     void 退出();
     bool 运行中() const { return tree_ != nullptr; }
 

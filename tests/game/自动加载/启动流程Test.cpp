@@ -251,6 +251,32 @@ TEST_F(StartupTest, TheLaterLoadReadsBackEveryGrantedItem) {
     }
 }
 
+// Without them the first session plays with no skill learned and the next load, finding the
+// list empty, learns every skill up to the level reached: a restart changes the skills screen.
+TEST_F(StartupTest, ANewHeroLearnsTheStartingSkillsAndALaterLoadKeepsJustThose) {
+    std::vector<std::string> starting;
+    for (const Variant& v : gd().全部功法数据) {
+        const Dictionary& d = v.dict_ref();
+        if (d.get_bool("enabled", true) && d.get_int("req_level", 1) <= 1) starting.push_back(d.get_string("id"));
+    }
+    ASSERT_FALSE(starting.empty());
+    auto learned = [this] {
+        std::vector<std::string> ids;
+        for (const Variant& v : gd().已学习功法) ids.push_back(v.dict_ref().get_string("id"));
+        return ids;
+    };
+    EXPECT_EQ(learned(), starting);
+    EXPECT_EQ(gd().已解锁功法ID.size(), starting.size());
+
+    // Levels gained before the quit; the load after it keeps the learned list as it was.
+    gd().玩家.设置等级(60);
+    ASSERT_TRUE(save().保存分片(0, SaveManager::分片_角色, SaveManager::写入::等待));
+    restart();
+    save().加载全部(0);
+    EXPECT_EQ(gd().玩家.等级(), 60);
+    EXPECT_EQ(learned(), starting);
+}
+
 TEST_F(StartupTest, ASecondStartGrantsNothing) {
     restart();
     EXPECT_EQ(saves(), 0);

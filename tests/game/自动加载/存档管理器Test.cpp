@@ -181,6 +181,34 @@ TEST_F(SaveManagerTest, LoadAllOfAnEmptySlotChangesNothingAndLogs) {
     EXPECT_TRUE(logs().contains(LogChannel::PRINT, "[SaveManager] 槽位 0 全部加载完成"));
 }
 
+// A clean quit (the window closed, a quit button) saves the slot in play: without it, whatever
+// changed since the last auto-save is gone at the next start.
+TEST_F(SaveManagerTest, AQuitSavesTheSlotInPlayButNotBeforeItIsLoadedNorAfterTheWipe) {
+    // The privacy and login pages: no slot is loaded yet, nothing is written.
+    tree().quit();
+    EXPECT_FALSE(save().存档是否存在(0));
+
+    restart();
+    gd()._已初始化 = true;
+    gd().玩家.玩家名称 = "退出之前";
+    gd().玩家.设置等级(33);
+    tree().quit();
+    tree().quit();  // asked twice, saved once
+    EXPECT_EQ(logs().count("[SaveManager] 槽位 0 全部保存完成"), 1u);
+    restart();
+    save().加载全部(0);
+    EXPECT_EQ(gd().玩家.玩家名称, "退出之前");
+    EXPECT_EQ(gd().玩家.等级(), 33);
+
+    // After the wipe the quit asks for no write, so none is refused either.
+    gd()._已初始化 = true;
+    save().关闭槽位写入();
+    logs().clear();
+    tree().quit();
+    EXPECT_FALSE(logs().contains("[SaveManager] 存档已清理，拒绝写入"));
+    EXPECT_FALSE(logs().contains("全部保存完成"));
+}
+
 TEST_F(SaveManagerTest, AllShardNamesInOrder) {
     EXPECT_EQ(SaveManager::获取所有分片名(),
               (Array{"meta", "account", "player", "inventory", "skills", "progress", "settings"}));

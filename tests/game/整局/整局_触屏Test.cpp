@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollContainer.h"
 #include "game/主界面/主场景.h"
 #include "game/战斗/战斗场景.h"
+#include "game/战斗/战斗主城.h"
 #include "game/整局/整局试玩.h"
 
 namespace test {
@@ -173,6 +174,10 @@ TEST_F(整局试玩Test, ListsScrollAndTheTalentTreePansUnderAFinger) {
     ASSERT_TRUE(g.拖到("人物天赋大师", 1200));
     ASSERT_NE(g.等待节点(天赋), nullptr);
     g.帧(5);
+    // The screen came up under the finger and took its lift: the hub's stick let go all the same.
+    const auto* hub = dynamic_cast<const 战斗主城*>(g.节点(主城));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->_手势触摸索引, -1) << "the stick still holds a finger that lifted";
     auto* view = dynamic_cast<engine::Control*>(g.节点("人物天赋场景")->find_child("视口"));
     auto* zoom = dynamic_cast<engine::Label*>(g.节点("人物天赋场景")->find_child("缩放显示"));
     ASSERT_NE(view, nullptr);

@@ -56,6 +56,7 @@ Button* 添加按钮(Control& parent, std::string_view name, std::string_view te
     build_layout();
     set_process(true);
     set_process_unhandled_input(true);
+    set_process_input(true);
 }
 
 战斗主城::~战斗主城() = default;

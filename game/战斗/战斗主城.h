@@ -137,6 +137,7 @@ public:
     void _ready() override;
     void _process(double delta) override;
     void _unhandled_input(const engine::InputEvent& e) override;
+    void _input(const engine::InputEvent& e) override;
 
 protected:
     void notify_exit_tree() override;

@@ -51,6 +51,15 @@ void 战斗主城::_unhandled_input(const InputEvent& e) {
     if (e.is_touch() || e.is_drag()) _处理触摸(e);
 }
 
+// The driving finger's lift ends the stick wherever it lands: an NPC's screen that opened
+// under the finger takes the lift, and the hero would walk on behind it.
+void 战斗主城::_input(const InputEvent& e) {
+    if (e.is_touch() && !e.pressed && _手势触摸索引 >= 0 && e.index == _手势触摸索引) {
+        _手势触摸索引 = -1;
+        _手势方向 = {};
+    }
+}
+
 void 战斗主城::_处理触摸(const InputEvent& e) {
     if (e.is_touch()) {
         if (e.pressed) {

@@ -15,6 +15,7 @@
 #include "engine/render/CanvasLayer.h"
 #include "engine/scene/Timer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/UI/指引箭头.h"
 #include "game/战斗/单位/NPC.h"
@@ -299,6 +300,34 @@ TEST_F(战斗主城Test, TheStickHasADeadZoneFullDeflectionAndOneDrivingFinger) 
     touch(0, o, false);
     frame(10);
     EXPECT_GT(hero->position().y, before.y + 20);  // the key again
+}
+
+// An NPC's screen opens under a finger that walked the hero into its reach: the lift lands
+// on the screen, which takes it, and still ends the stick.
+TEST_F(战斗主城Test, TheLiftEndsTheStickAlsoWhenAScreenTakesIt) {
+    战斗主城* hub = open();
+    主角* hero = hub->主角.get();
+    const Vec2 o{360, 700};
+    touch(0, o, true);
+    drag(0, o + Vec2(0, -80));
+    ASSERT_EQ(hub->_手势触摸索引, 0);
+    auto* screen = root()->add_child(new engine::Control("面板"));
+    screen->set_position({0, 0});
+    screen->set_size({720, 1280});
+    screen->set_mouse_filter(engine::MouseFilter::STOP);
+    frame();
+    drag(0, o + Vec2(0, -60));  // the screen takes the moves too
+    touch(0, o + Vec2(0, -60), false);
+    EXPECT_EQ(hub->_手势触摸索引, -1);
+    EXPECT_EQ(hub->_手势方向, Vec2());
+    const Vec2 before = hero->position();
+    frame(10);
+    EXPECT_EQ(hero->position(), before);
+    // The next finger drives it again.
+    screen->free();
+    touch(0, o, true);
+    EXPECT_EQ(hub->_手势触摸索引, 0);
+    touch(0, o, false);
 }
 
 TEST_F(战斗主城Test, GuideArrowsPerLevelAndCloud) {

@@ -382,6 +382,70 @@ void 试玩驱动::拖动(engine::Vec2 从, engine::Vec2 到, int 步数) {
     帧();
 }
 
+// ---- touch only ----
+
+void 试玩驱动::手指按下(engine::Vec2 p, int 指) {
+    fingers_[指 & 3] = p;
+    engine::Input::push_event(engine::InputEvent::touch(指, p, true));
+    帧();
+}
+
+void 试玩驱动::手指移到(engine::Vec2 p, int 指) {
+    engine::Input::push_event(engine::InputEvent::drag(指, p, p - fingers_[指 & 3]));
+    fingers_[指 & 3] = p;
+    帧();
+}
+
+void 试玩驱动::手指抬起(int 指) {
+    engine::Input::push_event(engine::InputEvent::touch(指, fingers_[指 & 3], false));
+    帧();
+}
+
+bool 试玩驱动::拖到(std::string_view NPC名称, int 最多帧) {
+    constexpr std::string_view 世界容器 = "内容容器/世界容器";
+    constexpr std::string_view 角色层 = "内容容器/世界容器/世界视口/战斗主城/中间区域/角色层";
+    constexpr double 到达 = 90.0;  // as 走到: inside the NPC's reach
+    constexpr double 偏移 = 60.0;  // past the stick's dead zone, short of its full 80 px
+    auto* view = dynamic_cast<engine::Control*>(等待节点(世界容器, 最多帧));
+    engine::Node* layer = 等待节点(角色层, 最多帧);
+    if (view == nullptr || layer == nullptr) {
+        ADD_FAILURE() << "no hub on the screen to steer in";
+        return false;
+    }
+    auto* hero = dynamic_cast<engine::Node2D*>(layer->get_node("主角"));
+    engine::Node2D* npc = nullptr;
+    for (engine::Node* c : layer->children()) {
+        const auto* tag = dynamic_cast<const engine::Label*>(c->get_node("名称标签"));
+        if (tag != nullptr && tag->text().find(NPC名称) != std::string::npos) npc = dynamic_cast<engine::Node2D*>(c);
+    }
+    if (hero == nullptr || npc == nullptr) {
+        ADD_FAILURE() << "no hero or no NPC tagged \"" << NPC名称 << "\" in the hub";
+        return false;
+    }
+    engine::UiLayout::flush();
+    const engine::Vec2 start = view->screen_rect().center();
+    手指按下(start);
+    for (int used = 0; used < 最多帧; used += 2) {
+        const engine::Vec2 d = npc->global_position() - hero->global_position();
+        if (d.length() <= 到达) {
+            手指抬起();
+            return true;
+        }
+        手指移到(start + d.normalized() * 偏移);
+        帧();
+    }
+    手指抬起();
+    ADD_FAILURE() << "steered " << 最多帧 << " frames towards \"" << NPC名称 << "\" and is still "
+                  << (npc->global_position() - hero->global_position()).length() << " px away";
+    return false;
+}
+
+void 试玩驱动::滚轮(engine::Vec2 p, bool 向上) {
+    engine::Input::push_event(engine::InputEvent::mouse_motion(p, {0, 0}, 0));
+    engine::Input::push_event(engine::InputEvent::mouse_wheel(p, {0, 向上 ? 1.0 : -1.0}));
+    帧();
+}
+
 std::string 试玩驱动::截图(std::string_view 名称) {
     if (shot_dir_.empty() || !运行中()) return {};
     if (!backend_) {

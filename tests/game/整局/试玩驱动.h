@@ -100,6 +100,17 @@ public:
     // Finger down at one point, moved in steps to the other, lifted.
     void 拖动(engine::Vec2 从, engine::Vec2 到, int 步数 = 8);
 
+    // A finger held on the screen, for the touch-only legs: down, moved (one drag event), up.
+    void 手指按下(engine::Vec2 p, int 指 = 0);
+    void 手指移到(engine::Vec2 p, int 指 = 0);
+    void 手指抬起(int 指 = 0);
+    // Walks the hub's hero with the touch stick, as a phone player does: a finger down on the
+    // hub, held and steered 60 px toward the NPC whose name tag reads the text until he stands
+    // within reach, then lifted. False (with a failure) when he is not there within the bound.
+    bool 拖到(std::string_view NPC名称, int 最多帧 = 默认等待帧数);
+    // A mouse wheel step (up or down) over a point, as on desktop.
+    void 滚轮(engine::Vec2 p, bool 向上);
+
     // Saves the screen as NAME.png in the shot folder; the path written, or empty.
     std::string 截图(std::string_view 名称);
     void 截图目录(std::string 目录) { shot_dir_ = std::move(目录); }
@@ -135,6 +146,7 @@ private:
     std::unique_ptr<engine::Backend> backend_;
     engine::MainLoopOptions step_;
     int64_t frames_ = 0;
+    engine::Vec2 fingers_[4];
     bool owns_clock_ = false;
     engine::ObjectId battle_panel_;
     std::vector<std::string> battle_shown_, battle_log_;

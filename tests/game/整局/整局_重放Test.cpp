@@ -14,6 +14,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/render/TextureCache.h"
+#include "game/主界面/主场景.h"
 #include "game/整局/整局试玩.h"
 
 namespace test {
@@ -34,7 +35,16 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
         {"首次启动", [this](试玩驱动& g) { 首次启动(g, false); }},
         {"第一战", [this](试玩驱动& g) { EXPECT_EQ(第一战(g, false), 5); }},
         {"成长_装备", [this](试玩驱动& g) { 成长_装备(g, false); }},
+        {"成长_功法宝石天赋", [this](试玩驱动& g) { 成长_功法宝石天赋(g, false); }},
         {"死亡一战", [this](试玩驱动& g) { 死亡一战(g, false); }},
+        {"重启", [this](试玩驱动& g) {
+             const std::map<std::string, std::string> before = 玩家所见(g);
+             g.退出();
+             g.启动();
+             ASSERT_TRUE(g.等待场景(主场景::场景路径));
+             g.帧(120);  // the loading screen fades
+             EXPECT_EQ(玩家所见(g), before);
+         }},
         {"转生", [this](试玩驱动& g) { 转生(g, false); }},
     };
     struct 一局 {

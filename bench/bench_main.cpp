@@ -1,5 +1,6 @@
-// The benchmark program's entry: Google Benchmark's own main, with the process tidied after
-// every benchmark (BenchHygiene). ZELVORAN_BENCH_HEAP=1 prints the heap's bytes in use after
+// The benchmark program's entry: Google Benchmark's own main, each benchmark run in a process
+// forked for it alone (IsolatedRuns; ZELVORAN_BENCH_FORK=0 runs them all in one), the process
+// tidied after every benchmark (BenchHygiene). ZELVORAN_BENCH_HEAP=1 prints the heap's bytes in use after
 // each one, before and after the tidy, to see what a benchmark leaves behind;
 // ZELVORAN_BENCH_TIDY=0 leaves the process untidied, ZELVORAN_BENCH_TRIM=0 empties the caches
 // but leaves the heap untrimmed, to compare.
@@ -9,15 +10,19 @@
 // (tools/bench-alone-vs-full).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <unistd.h>
 
 #include "BenchHygiene.h"
+#include "IsolatedRuns.h"
 
 namespace {
 
@@ -26,7 +31,17 @@ class TidyingReporter : public Base {
 public:
     using Base::Base;
     bool ReportContext(const benchmark::BenchmarkReporter::Context& context) override {
+        // A child after the first of a forked run: the first one printed the context.
+        std::ostringstream discard;
+        std::ostream* err = &this->GetErrorStream();
+        const bool quiet = bench::IsolatedRuns::quiet_header();
+        if (quiet) this->SetErrorStream(&discard);
         const bool ok = Base::ReportContext(context);
+        if (quiet) this->SetErrorStream(err);
+        if constexpr (std::is_same_v<Base, benchmark::ConsoleReporter>) {
+            this->name_field_width_ = std::max(this->name_field_width_, bench::IsolatedRuns::name_width());
+            if (quiet) this->printed_header_ = true;
+        }
         wait_for_turn();
         return ok;
     }
@@ -70,21 +85,25 @@ public:
     }
 };
 
-// The flag's value as the library reads it ("--name=value"), or the fallback.
-std::string flag(int argc, char** argv, const char* name, const char* fallback) {
-    const std::string prefix = std::string("--") + name + "=";
-    std::string value = fallback;
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) value = argv[i] + prefix.size();
-    return value;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string format = flag(argc, argv, "benchmark_format", "console");
-    const std::string color = flag(argc, argv, "benchmark_color", "auto");
-    const std::string tabular = flag(argc, argv, "benchmark_counters_tabular", "false");
+    std::vector<std::string> args(argv, argv + argc);
+    if (bench::IsolatedRuns::wanted(args)) {
+        const int status = bench::IsolatedRuns::fork_each(args);
+        if (status >= 0) return status;
+        // A child: args now select its one benchmark.
+    }
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    argc = static_cast<int>(args.size());
+    argv = pointers.data();
+
+    using bench::IsolatedRuns;
+    const std::string format = IsolatedRuns::flag(args, "benchmark_format", "console");
+    const std::string color = IsolatedRuns::flag(args, "benchmark_color", "auto");
+    const std::string tabular = IsolatedRuns::flag(args, "benchmark_counters_tabular", "false");
     benchmark::Initialize(&argc, argv);
     if (std::getenv("ZELVORAN_BENCH_HEAP") != nullptr)
         std::fprintf(stderr, "heap at start: %.2f MB in use\n", double(bench::BenchHygiene::heap_in_use()) / 1e6);

@@ -263,7 +263,9 @@ namespace {
 
 std::string join_qualities() {
     std::vector<std::string> all(std::begin(分解规则::有效遗物品质), std::end(分解规则::有效遗物品质));
-    return "[" + engine::str::join(all, ", ") + "]";
+    std::string text = "[";
+    text += engine::str::join(all, ", ");
+    return text + "]";
 }
 
 }  // namespace

@@ -132,7 +132,8 @@ std::string 系统测试::_武器基础名(const Dictionary& 武器) {
     const std::string name = 武器.get_string("name");
     const Array affixes = 武器.get_array("词条");
     if (name.rfind('T', 0) == 0 && !affixes.empty() && affixes[0].is_dict()) {
-        const std::string prefix = "T" + 装备生成器::_获取特殊词缀简称(affixes[0].dict_ref().get_string("name"));
+        std::string prefix = "T";
+        prefix += 装备生成器::_获取特殊词缀简称(affixes[0].dict_ref().get_string("name"));
         // Only a name that really carries that short name loses it.
         if (name.rfind(prefix, 0) == 0) return name.substr(prefix.size());
     }
@@ -162,7 +163,9 @@ void 系统测试::_生成特殊词条武器(const Dictionary& 词条) {
     affixes.push_back(affix);
     for (const Variant& a : weapon.get_array("词条")) affixes.push_back(a);
     weapon.set("词条", affixes);
-    std::string name = "T" + 装备生成器::_获取特殊词缀简称(名称) + base;
+    std::string name = "T";
+    name += 装备生成器::_获取特殊词缀简称(名称);
+    name += base;
     weapon.set("name", name);
     gd->添加物品("test_special_word_weapon", name.empty() ? std::string("特殊词条武器") : name, 1, "装备", weapon);
     _存背包();

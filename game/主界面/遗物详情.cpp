@@ -233,12 +233,17 @@ std::string 遗物详情::_生成描述() const {
         else if (quality == "橙色遗物" && (i == 3 || i == 4)) colour = "#FF8C00";
         else if (engine::str::begins_with(id, "rw_")) colour = "#CCCCCC";
         else if (engine::str::begins_with(id, "rb_")) colour = "#4A90D9";
-        out += "\n" + 着色(colour, format("%d. %s", i + 1, a.get_string("名称", "?")));
+        out += '\n';
+        out += 着色(colour, format("%d. %s", i + 1, a.get_string("名称", "?")));
         if (const std::string detail = _生成词条详细描述(a); !detail.empty()) {
-            out += "\n" + 着色("#999999", "\u3000" + detail);
+            out += '\n';
+            out += 着色("#999999", "\u3000" + detail);
         }
     }
-    if (affixes.empty()) out += "\n" + 着色("#666666", "（无词条）");
+    if (affixes.empty()) {
+        out += '\n';
+        out += 着色("#666666", "（无词条）");
+    }
     return out;
 }
 

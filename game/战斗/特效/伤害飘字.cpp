@@ -42,7 +42,9 @@ void 伤害飘字::初始化(int64_t 伤害值, Vec2 位置, bool 是否暴击, 
         factor = 1.3;
     } else if (是吸血) {
         const uint64_t amount = 伤害值 < 0 ? uint64_t(0) - uint64_t(伤害值) : uint64_t(伤害值);
-        set_text("+" + std::to_string(amount));
+        std::string text = "+";
+        text += std::to_string(amount);
+        set_text(text);
         color = 吸血颜色;
     } else if (伤害类型 == "格挡" && 是主角) {
         // A block reads as the word, not as a "0" in the hero's red.

@@ -3,7 +3,7 @@
 // and a second run with the same seed writes the same battle log and run log.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "engine/ui/CheckBox.h"
@@ -19,6 +19,18 @@ struct Outcome {
     int64_t frames = 0, exp = 0;
     std::string battle_log, run_log;
 };
+
+// The log without the "[stamp] " that opens each line.
+std::string without_stamps(const std::string& log) {
+    std::istringstream lines(log);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t close = line.find("] ");
+        out += line.rfind('[', 0) == 0 && close != std::string::npos ? line.substr(close + 2) : line;
+        out += '\n';
+    }
+    return out;
+}
 
 Outcome play(uint64_t seed) {
     test::TempUserDir dir;
@@ -38,7 +50,7 @@ Outcome play(uint64_t seed) {
     if (const GlobalData* gd = GlobalData::instance()) r.exp = gd->本局掉落统计.get_int("经验", 0);
     if (auto* log = dynamic_cast<engine::RichTextLabel*>(g.节点("UI层/上区/日志区域/日志内容"))) r.battle_log = log->text();
     // The stamps are the only lines' parts that may differ.
-    r.run_log = std::regex_replace(g.运行日志(), std::regex(R"(^\[[^\]]*\] )", std::regex::multiline), "");
+    r.run_log = without_stamps(g.运行日志());
     g.退出();
     return r;
 }

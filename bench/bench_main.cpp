@@ -88,11 +88,13 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv, argv + argc);
-    if (bench::IsolatedRuns::wanted(args)) {
-        const int status = bench::IsolatedRuns::fork_each(args);
+    std::vector<std::string> args;
+    if (bench::IsolatedRuns::wanted(argc, argv)) {
+        const int status = bench::IsolatedRuns::fork_each(argc, argv, args);
         if (status >= 0) return status;
-        // A child: args now select its one benchmark.
+        // A benchmark's process: args now select its one benchmark.
+    } else {
+        args.assign(argv, argv + argc);
     }
     std::vector<char*> pointers;
     for (std::string& a : args) pointers.push_back(a.data());

@@ -225,11 +225,13 @@ TEST_F(修炼面板Test, ARelicPressKeepsOneRelicDetail) {
 TEST_F(修炼面板Test, TheBagButtonClosesAStillOpenBagFirst) {
     open();
     tap(panel->打开背包按钮);
-    Node* first = panel->打开的装备背包();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(panel->打开的装备背包(), nullptr);
+    // Compared by id: the freed bag's address may come back for the new one.
+    const engine::ObjectId first = panel->打开的装备背包()->id();
     tap(panel->打开背包按钮);
     EXPECT_EQ(popups("装备背包弹框"), 1);
-    EXPECT_NE(panel->打开的装备背包(), first);
+    ASSERT_NE(panel->打开的装备背包(), nullptr);
+    EXPECT_NE(panel->打开的装备背包()->id().value, first.value);
 }
 
 TEST_F(修炼面板Test, TheStatsButtonRefillsTheOpenPopupAndANewOneFollowsAClose) {

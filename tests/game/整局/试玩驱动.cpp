@@ -23,6 +23,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/UiLayout.h"
 #include "game/主界面/启动场景.h"
+#include "game/主界面/系统测试.h"
 #include "game/全部场景注册.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/战斗/战斗场景.h"
@@ -103,6 +104,9 @@ void 试玩驱动::退出() {
     tree_.reset();
     engine::WriterThread::flush();
     engine::WriterThread::stop();
+    // The seeded command line made the writes' outcomes keep frame time; a test after this one
+    // in the same process expects them as soon as they land.
+    engine::WriterThread::set_lockstep(false);
     技能特效系统::释放进程状态();
     engine::InputRouter::shared().reset();
 }
@@ -252,6 +256,12 @@ bool 试玩驱动::点击(std::string_view 路径, int 最多帧) {
     engine::UiLayout::flush();
     点击位置(c->screen_rect().center());
     return true;
+}
+
+bool 试玩驱动::打开开发者面板() {
+    if (tree_ == nullptr) return false;
+    tree_->root()->add_child(new 系统测试());
+    return 等待节点("系统测试/面板/功能列表") != nullptr;
 }
 
 void 试玩驱动::点击位置(engine::Vec2 p) {

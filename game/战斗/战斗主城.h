@@ -29,6 +29,7 @@ class 指引箭头;
 class 单位核心;
 namespace engine {
 class Label;
+class SceneTree;
 class Timer;
 }  // namespace engine
 
@@ -62,7 +63,12 @@ public:
     // The four tips used when the file gives none.
     static std::vector<std::string> 内置小tips();
     // The keys held now, as a direction (W/S and the arrows on y, A/D on x; opposites cancel).
+    // A key tapped within the last frame counts as held for this one.
     static engine::Vec2 键盘方向();
+    // Whether a screen or popup stands over the hub: a shown control (or a layer holding one)
+    // directly under the root, other than the current scene. The hub then takes no movement
+    // and no NPC acts. Floating messages (2D nodes) do not count.
+    static bool 弹框遮挡中(const engine::SceneTree* 树);
 
     战斗主城();
     ~战斗主城() override;

@@ -5,6 +5,7 @@
 // the long lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -80,7 +81,9 @@ void 滚轮滚动(试玩驱动& g, engine::ScrollContainer* s, const std::string
                                       << (s->content() ? s->content()->size().y : -1.0);
     const double before = s->scroll_vertical();
     g.滚轮(s->screen_rect().center(), false);
-    EXPECT_GT(s->scroll_vertical(), before + 20) << what << ": the wheel did not scroll it";
+    // A step of a few lines, or to the end of a list shorter than that.
+    EXPECT_GE(s->scroll_vertical(), before + std::min(40.0, s->max_scroll().y) - 0.5)
+        << what << ": the wheel did not scroll it";
     const double down = s->scroll_vertical();
     g.滚轮(s->screen_rect().center(), true);
     EXPECT_LT(s->scroll_vertical(), down) << what << ": the wheel up did not scroll back";
@@ -170,7 +173,16 @@ TEST_F(整局试玩Test, TheWheelScrollsTheLongListsOfTheGame) {
 
     ASSERT_TRUE(g.点击(集市标签));
     g.帧(60);  // the cards come a few a frame
-    滚轮滚动(g, 列表(g, "内容容器/集市面板", "滚动容器"), "market");
+    // The longest category the player can pick.
+    engine::ScrollContainer* market = 列表(g, "内容容器/集市面板", "滚动容器");
+    ASSERT_NE(market, nullptr);
+    if (engine::Node* tabs = 按名找(g, "内容容器/集市面板", "分类Tab容器"); tabs != nullptr) {
+        for (size_t i = 0; i < tabs->child_count() && market->max_scroll().y <= 0; ++i) {
+            点控件(g, tabs->children()[i]);
+            g.帧(60);
+        }
+    }
+    滚轮滚动(g, market, "market");
     g.截图("主城输入_滚轮集市");
 
     ASSERT_TRUE(g.点击(主城标签));

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Format.h"
+#include "engine/core/Variant.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Node2D.h"
@@ -17,6 +19,8 @@
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/ScrollContainer.h"
 #include "game/整局/整局试玩.h"
+#include "game/自动加载/全局数据.h"
+#include "game/装备生成器.h"
 
 namespace test {
 namespace {
@@ -27,6 +31,7 @@ using engine::Vec2;
 
 constexpr std::string_view 功法标签 = "底部导航/标签容器_0/按钮_0";
 constexpr std::string_view 主城标签 = "底部导航/标签容器_2/按钮_2";
+constexpr std::string_view 人物标签 = "底部导航/标签容器_1/按钮_1";
 constexpr std::string_view 背包标签 = "底部导航/标签容器_3/按钮_3";
 constexpr std::string_view 集市标签 = "底部导航/标签容器_4/按钮_4";
 constexpr std::string_view 主城路径 = "内容容器/世界容器/世界视口/战斗主城";
@@ -74,18 +79,34 @@ void 点控件(试玩驱动& g, engine::Node* n) {
     g.帧(2);
 }
 
-// A wheel step down over the list: it scrolls, and back up it returns.
-void 滚轮滚动(试玩驱动& g, engine::ScrollContainer* s, const std::string& what) {
+// The middle of the first shown entry of that name inside the list's frame (a tile that keeps
+// drags for itself), or the list's middle.
+Vec2 条目中心(engine::ScrollContainer* s, std::string_view entry) {
+    if (s == nullptr) return {};
+    const engine::Rect2 frame = s->screen_rect();
+    for (const engine::Node* n : s->find_children("*")) {
+        const auto* c = dynamic_cast<const engine::Control*>(n);
+        if (c != nullptr && c->name().starts_with(entry) && c->is_visible_in_tree() &&
+            frame.has_point(c->screen_rect().center()))
+            return c->screen_rect().center();
+    }
+    return frame.center();
+}
+
+// A wheel step down over the list (over the entry named, when given): it scrolls, and back up
+// it returns.
+void 滚轮滚动(试玩驱动& g, engine::ScrollContainer* s, const std::string& what, std::string_view entry = {}) {
     ASSERT_NE(s, nullptr) << what << " not found:\n" << g.画面();
     ASSERT_GT(s->max_scroll().y, 0.0) << what << " is too short to scroll: " << s->size().y << " for "
                                       << (s->content() ? s->content()->size().y : -1.0);
     const double before = s->scroll_vertical();
-    g.滚轮(s->screen_rect().center(), false);
+    const Vec2 at = entry.empty() ? s->screen_rect().center() : 条目中心(s, entry);
+    g.滚轮(at, false);
     // A step of a few lines, or to the end of a list shorter than that.
     EXPECT_GE(s->scroll_vertical(), before + std::min(40.0, s->max_scroll().y) - 0.5)
         << what << ": the wheel did not scroll it";
     const double down = s->scroll_vertical();
-    g.滚轮(s->screen_rect().center(), true);
+    g.滚轮(entry.empty() ? s->screen_rect().center() : 条目中心(s, entry), true);
     EXPECT_LT(s->scroll_vertical(), down) << what << ": the wheel up did not scroll back";
 }
 
@@ -168,7 +189,9 @@ TEST_F(整局试玩Test, TheWheelScrollsTheLongListsOfTheGame) {
 
     ASSERT_TRUE(g.点击(功法标签));
     g.帧(5);
-    滚轮滚动(g, dynamic_cast<engine::ScrollContainer*>(g.节点("内容容器/功法面板/功法卡片/功法滚动")), "skills list");
+    // Over a skill tile: the tiles keep drags for their tap, never the wheel.
+    滚轮滚动(g, dynamic_cast<engine::ScrollContainer*>(g.节点("内容容器/功法面板/功法卡片/功法滚动")), "skills list",
+             "功法网格项");
     g.截图("主城输入_滚轮功法");
 
     ASSERT_TRUE(g.点击(集市标签));
@@ -195,11 +218,45 @@ TEST_F(整局试玩Test, TheWheelScrollsTheLongListsOfTheGame) {
     g.按住(Key::ESCAPE, 1);
     ASSERT_TRUE(g.等待消失("更新日志", 10)) << g.画面();
 
+    // The quest list, from the hub's function menu.
+    const std::string menu = std::string(主城路径) + "/UI层/按钮容器/";
+    ASSERT_TRUE(g.点击(menu + "按钮_折叠"));
+    ASSERT_TRUE(g.点击(menu + "按钮_每日任务"));
+    ASSERT_NE(g.等待节点("任务列表弹框"), nullptr);
+    g.帧(3);
+    滚轮滚动(g, 列表(g, "任务列表弹框", "滚动区域"), "quest list");
+    g.截图("主城输入_滚轮任务");
+    ASSERT_TRUE(g.点击("任务列表弹框/卡片/关闭按钮"));
+    ASSERT_TRUE(g.等待消失("任务列表弹框", 10)) << g.画面();
+
     ASSERT_TRUE(g.走到("称号大师", 1200)) << g.画面();
     ASSERT_NE(g.等待节点("称号列表"), nullptr);
     g.帧(3);
     滚轮滚动(g, 列表(g, "称号列表", "列表"), "title list");
     g.截图("主城输入_滚轮称号");
+    ASSERT_TRUE(g.点击("称号列表/居中/面板/内容/顶栏/关闭按钮"));
+    ASSERT_TRUE(g.等待消失("称号列表", 10)) << g.画面();
+
+    // The loot of a few fights fills the bag's gems and the equipment past one screen.
+    GlobalData* gd = GlobalData::instance();
+    for (int i = 0; i < 40; ++i) {
+        const engine::Dictionary w = 装备生成器::生成随机武器("", 1);
+        gd->添加物品(engine::format("loot_%d", i), w.get_string("name", "剑"), 1, "装备", w);
+    }
+    for (int i = 0; i < 50; ++i) gd->添加物品("gem_atk_001", "攻击宝石", 1, "宝石");
+    ASSERT_TRUE(g.点击(背包标签));
+    g.帧(10);
+    点控件(g, 按名找(g, "内容容器/背包面板", "宝石标签"));
+    g.帧(5);
+    滚轮滚动(g, 列表(g, "内容容器/背包面板", "物品网格滚动"), "bag", "格子");
+    g.截图("主城输入_滚轮背包");
+
+    ASSERT_TRUE(g.点击(人物标签));
+    ASSERT_TRUE(g.点击("内容容器/修炼面板/边距/内容/按钮区/打开背包按钮"));
+    ASSERT_NE(g.等待节点("装备背包弹框"), nullptr);
+    g.帧(10);
+    滚轮滚动(g, 列表(g, "装备背包弹框", "装备滚动区"), "equipment bag");
+    g.截图("主城输入_滚轮装备背包");
 }
 
 }  // namespace test

@@ -69,6 +69,9 @@ public:
     // directly under the root, other than the current scene. The hub then takes no movement
     // and no NPC acts. Floating messages (2D nodes) do not count.
     static bool 弹框遮挡中(const engine::SceneTree* 树);
+    // As of this frame's update: a popup under the root, or a screen of the scene that holds
+    // the hub (the main screen's guide and dialogs) standing over the middle of its view.
+    bool 被遮挡() const { return 遮挡中_; }
 
     战斗主城();
     ~战斗主城() override;
@@ -165,5 +168,8 @@ private:
     void _更新主角箭头();
     void _打开弹框(std::string_view 场景);
 
+    bool _视图被遮挡() const;
+
     bool bus_connected_ = false;
+    bool 遮挡中_ = false;
 };

@@ -6,9 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRouter.h"
 #include "engine/input/InputEvent.h"
 #include "engine/io/Resources.h"
 #include "engine/render/CanvasLayer.h"
+#include "engine/render/SubView.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Timer.h"
@@ -60,10 +62,22 @@ bool 战斗主城::弹框遮挡中(const SceneTree* 树) {
     return false;
 }
 
+bool 战斗主城::_视图被遮挡() const {
+    // The control that holds the hub's view in the screen around it; none when the hub is
+    // the screen itself.
+    const auto* view = dynamic_cast<const SubView*>(parent());
+    const auto* frame = view != nullptr ? dynamic_cast<const Control*>(view->parent_item()) : nullptr;
+    if (frame == nullptr) return false;
+    const CanvasItem* hit = InputRouter::shared().item_at(frame->screen_rect().center());
+    // The view itself, or the screens that hold it: nothing stands in between.
+    return hit != nullptr && hit != frame && !frame->is_ancestor_of(hit) && !hit->is_ancestor_of(frame);
+}
+
 void 战斗主城::_process(double) {
     // Behind another tab of the main screen the hub is hidden, and behind a popup it is
     // covered: keys held there walk nobody into an NPC's reach unseen, and the camera holds.
-    const bool still = !is_visible_in_tree() || 弹框遮挡中(tree());
+    遮挡中_ = is_visible_in_tree() && (弹框遮挡中(tree()) || _视图被遮挡());
+    const bool still = !is_visible_in_tree() || 遮挡中_;
     if (主角单位* hero = 主角.get()) {
         Vec2 dir = _手势触摸索引 >= 0 ? _手势方向 : 键盘方向();
         if (still) dir = {};

@@ -196,6 +196,11 @@ void NPC::_检测触碰() {
     if (!is_visible_in_tree()) return;
     SceneTree* t = tree();
     if (战斗主城::弹框遮挡中(t)) return;
+    for (const Node* n = parent(); n != nullptr; n = n->parent())
+        if (const auto* hub = dynamic_cast<const 战斗主城*>(n)) {
+            if (hub->被遮挡()) return;
+            break;
+        }
     auto* hero = t != nullptr ? dynamic_cast<Node2D*>(t->first_node_in_group("player")) : nullptr;
     if (hero == nullptr) return;
     const double d = (hero->global_position() - global_position()).length();

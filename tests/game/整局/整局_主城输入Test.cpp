@@ -18,6 +18,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/ScrollContainer.h"
+#include "game/主界面/主场景.h"
+#include "game/主界面/隐私政策.h"
 #include "game/整局/整局试玩.h"
 #include "game/自动加载/全局数据.h"
 #include "game/装备生成器.h"
@@ -257,6 +259,31 @@ TEST_F(整局试玩Test, TheWheelScrollsTheLongListsOfTheGame) {
     g.帧(10);
     滚轮滚动(g, 列表(g, "装备背包弹框", "装备滚动区"), "equipment bag");
     g.截图("主城输入_滚轮装备背包");
+}
+
+}  // namespace test
+
+namespace test {
+
+TEST_F(整局试玩Test, TheGuideOverTheHubHoldsTheHeroAndTheCamera) {
+    试玩驱动 g(dir_.path(), 种子);
+    g.启动();
+    ASSERT_TRUE(g.等待场景(隐私政策::场景路径));
+    ASSERT_TRUE(g.点击("页面/内容/按钮区/同意按钮"));
+    ASSERT_TRUE(g.等待场景(主场景::场景路径));
+    // The newbie guide is the main screen's own popup, not one under the root.
+    ASSERT_NE(g.等待节点("新手引导弹框/卡片/下一步按钮"), nullptr);
+    g.帧(2);
+    const Vec2 hero = 位置(g, 主角路径);
+    const Vec2 camera = 位置(g, 相机路径);
+    g.按住({Key::W, Key::A}, 90);
+    EXPECT_EQ(位置(g, 主角路径), hero) << "the hero walked behind the guide";
+    EXPECT_EQ(位置(g, 相机路径), camera);
+    g.截图("主城输入_引导时按住W");
+    ASSERT_TRUE(g.点击("新手引导弹框/卡片/跳过按钮"));
+    ASSERT_TRUE(g.等待消失("新手引导弹框"));
+    g.按住(Key::W, 10);
+    EXPECT_LT(位置(g, 主角路径).y, hero.y - 20) << "the hero does not walk once the guide is gone";
 }
 
 }  // namespace test

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
@@ -103,6 +104,26 @@ TEST_F(FightKeysTest, EachSkillKeyPressesItsOwnButtonAndNothingWhereTheButtonIsG
     s->技能按钮[1]->show();
     tap(Key::NUM_2);
     EXPECT_EQ(gd().当前灵力(), mp - 8);
+}
+
+TEST_F(FightKeysTest, QAndEDrinkTheirOwnPotion) {
+    const auto potion = [](std::string_view name, std::string_view type) {
+        return Dictionary{{"id", "pot_1"}, {"name", name},       {"type", "药剂"},         {"count", 3},
+                          {"效果类型", type}, {"基础效果类型", "百分比"}, {"基础效果值", 20}};
+    };
+    gd().已装备栏.set("药剂1", potion("初级回春丹", "heal_hp"));
+    gd().已装备栏.set("药剂2", potion("聚灵丹", "restore_mp"));
+    战斗场景* s = fight();
+    // Hurt and spent, so both potions have something to do.
+    主角* hero = s->管理器()->主角.get();
+    hero->当前生命 = 10;
+    gd().设置当前生命(10);
+    gd().设置当前灵力(1);
+    tap(Key::E);
+    EXPECT_GT(gd().当前灵力(), 1) << "E drinks the second potion";
+    EXPECT_EQ(gd().当前生命(), 10) << "and not the first";
+    tap(Key::Q);
+    EXPECT_GT(gd().当前生命(), 10) << "Q drinks the first potion";
 }
 
 TEST_F(FightKeysTest, TheSpeedKeyStepsTheSpeedOnceAndNotWhereItsButtonIsHidden) {

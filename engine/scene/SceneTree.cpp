@@ -6,6 +6,7 @@
 #include "engine/core/CallableQueue.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/io/WriterThread.h"
 #include "engine/scene/Timer.h"
 #include "engine/scene/Tween.h"
@@ -411,6 +412,7 @@ void SceneTree::advance_frame(double real_step) {
     run_tweens(scaled, real_step);
     run_process(scaled, real_step);
     flush_end_of_frame();
+    Input::end_frame();
 }
 
 void SceneTree::step_frames(int64_t frames, double real_step) {

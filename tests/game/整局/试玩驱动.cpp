@@ -27,6 +27,7 @@
 #include "game/全部场景注册.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/战斗/战斗场景.h"
+#include "game/战斗/战斗主城.h"
 #include "engine/render/Node2D.h"
 #include "engine/ui/ItemList.h"
 #include "game/演示/命令行场景.h"
@@ -288,6 +289,7 @@ void 试玩驱动::按住(std::initializer_list<engine::Key> keys, int 帧数) {
 bool 试玩驱动::走到(std::string_view NPC名称, int 最多帧) {
     constexpr std::string_view 角色层 = "内容容器/世界容器/世界视口/战斗主城/中间区域/角色层";
     constexpr double 到达 = 90.0;  // inside the NPC's reach of one and a half cells (102 px)
+    constexpr double 伸手 = 102.5;  // the reach itself, where the screen opens
     constexpr int 每步帧数 = 4;
     constexpr double 旁道 = 136.0;  // two cells, beyond every NPC's reach
     constexpr double 半格 = 34.0;
@@ -322,7 +324,8 @@ bool 试玩驱动::走到(std::string_view NPC名称, int 最多帧) {
         if (!find()) break;
         const engine::Vec2 at = hero->global_position();
         const engine::Vec2 d = npc->global_position() - at;
-        if (d.length() <= 到达) return true;
+        // Within reach the NPC's screen opens, and the hub holds the hero where he stands.
+        if (d.length() <= 到达 || (d.length() <= 伸手 && 战斗主城::弹框遮挡中(tree_.get()))) return true;
         std::vector<engine::Key> keys;
         int frames = 每步帧数;
         if ((at - last).length() < 1.0) {
@@ -415,6 +418,7 @@ bool 试玩驱动::拖到(std::string_view NPC名称, int 最多帧) {
     constexpr std::string_view 世界容器 = "内容容器/世界容器";
     constexpr std::string_view 角色层 = "内容容器/世界容器/世界视口/战斗主城/中间区域/角色层";
     constexpr double 到达 = 90.0;  // as 走到: inside the NPC's reach
+    constexpr double 伸手 = 102.5;
     constexpr double 偏移 = 60.0;  // past the stick's dead zone, short of its full 80 px
     auto* view = dynamic_cast<engine::Control*>(等待节点(世界容器, 最多帧));
     engine::Node* layer = 等待节点(角色层, 最多帧);
@@ -437,7 +441,7 @@ bool 试玩驱动::拖到(std::string_view NPC名称, int 最多帧) {
     手指按下(start);
     for (int used = 0; used < 最多帧; used += 2) {
         const engine::Vec2 d = npc->global_position() - hero->global_position();
-        if (d.length() <= 到达) {
+        if (d.length() <= 到达 || (d.length() <= 伸手 && 战斗主城::弹框遮挡中(tree_.get()))) {
             手指抬起();
             return true;
         }

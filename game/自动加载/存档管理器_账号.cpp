@@ -62,8 +62,9 @@ void SaveManager::_初始化UUID() {
     设备UUID = engine::str::trim(text);
     if (!设备UUID.empty()) return;
     设备UUID = _生成设备UUID();
-    // A failed write still leaves the id for this process.
-    UserDir::write_atomic(设备UUID文件, 设备UUID);
+    // A failed write still leaves the id for this process; a folder known to refuse writes
+    // has been reported already.
+    if (_用户目录可写) UserDir::write_atomic(设备UUID文件, 设备UUID);
 }
 
 Dictionary SaveManager::_新建账号数据() const {

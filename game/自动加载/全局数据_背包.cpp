@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Random.h"
 #include "game/主界面/分解规则.h"
 #include "game/词条数据.h"
@@ -731,7 +732,7 @@ int64_t GlobalData::_增加灵石(int64_t 数量) {
 
 void GlobalData::记入获得灵石(int64_t 数量) {
     if (数量 <= 0) return;
-    设置累计获得灵石(累计获得灵石() + 数量);
+    设置累计获得灵石(engine::num::add_sat(累计获得灵石(), 数量));  // a lifetime total from a file
     emit("灵石获得", Dictionary{{"amount", 数量}, {"source", "increase"}});
 }
 
@@ -740,7 +741,7 @@ void GlobalData::增加灵石(int64_t 数量) { _增加灵石(数量); }
 bool GlobalData::消耗灵石(int64_t 数量) {
     if (数量 <= 0) return false;
     if (_从后消耗(kStoneId, "灵石", 数量) < 数量) return false;
-    设置累计消耗灵石(累计消耗灵石() + 数量);
+    设置累计消耗灵石(engine::num::add_sat(累计消耗灵石(), 数量));
     emit("灵石消耗", Dictionary{{"amount", 数量}});
     累计本局消耗("灵石", 数量);
     return true;

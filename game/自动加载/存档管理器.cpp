@@ -15,6 +15,7 @@
 #include "engine/io/UserDir.h"
 #include "engine/scene/SceneTree.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/分片字段.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -253,8 +254,11 @@ SaveManager::写入票 SaveManager::_保存_设置(int64_t 槽位) { return 写�
 
 #define ZELVORAN_分片读取(后缀, 常量)                                    \
     void SaveManager::_加载_##后缀(int64_t 槽位) {                         \
-        Dictionary d = _读取JSON(分片路径(槽位, 常量));                    \
-        if (!d.empty()) _应用_##后缀(d);                                   \
+        const std::string path = 分片路径(槽位, 常量);                     \
+        Dictionary d = _读取JSON(path);                                    \
+        if (d.empty()) return;                                             \
+        分片字段::越界记录 clamped(path); /* one line for the file */      \
+        _应用_##后缀(d);                                                   \
     }
 
 ZELVORAN_分片读取(角色, 分片_角色)

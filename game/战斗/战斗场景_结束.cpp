@@ -20,6 +20,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
+#include "platform/LeaderboardManager.h"
 
 using engine::Array;
 using engine::Color;
@@ -109,7 +110,8 @@ void 战斗场景::_on_战斗结束(const Variant& 数据) {
     std::string killer;
     if (victory) {
         写入战斗日志("[color=#5cb874]战斗胜利！[/color]");
-        // No run mode has a leaderboard service: its clear-score call is skipped.
+        if (LeaderboardManager* board = LeaderboardManager::查找(*this); board != nullptr && board->是否可用())
+            board->提交通关分数();
         _启动胜利切换倒计时();
     } else if (defeat) {
         killer = d.get_string("击杀者");

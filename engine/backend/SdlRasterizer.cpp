@@ -93,6 +93,8 @@ public:
     uint64_t version = 0;
     SDL_Surface* surf = nullptr;
     bool opaque = false;  // every pixel has full alpha: plain copies need no blending
+    uint64_t drawn = 0;   // a sub-view's picture: bumped each time it is drawn anew
+    SdlRasterizer::FrameMemory memory;
 };
 
 namespace {
@@ -727,6 +729,89 @@ void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Co
     }
 }
 
+bool SdlRasterizer::EntryKey::operator==(const EntryKey& o) const {
+    return item == o.item && revision == o.revision && textures == o.textures && xform == o.xform &&
+           modulate == o.modulate && clipped == o.clipped && (!clipped || clip == o.clip) && blend == o.blend;
+}
+
+// What the textures of a list show right now: their ids, versions and drawn pictures.
+uint64_t SdlRasterizer::texture_stamp(const DrawList& list) {
+    if (!list.has_textures()) return 0;
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (const DrawCommand& c : list.commands()) {
+        if (!c.texture) continue;
+        uint64_t v = c.texture->id() * 0x100000001B3ull ^ c.texture->version();
+        if (c.texture->is_render_target())
+            if (auto* soft = dynamic_cast<SoftGpuTexture*>(c.texture->gpu())) v ^= soft->drawn << 32;
+        h = (h ^ v) * 0x100000001B3ull;
+    }
+    return h;
+}
+
+// Answers whether it drew (false: last frame's picture is still right).
+bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemory& mem) {
+    target_size_ = f.size;
+    Rect2 view_rect(0, 0, f.size.x, f.size.y);
+    live_.clear();
+    keys_.clear();
+    for (const CanvasEntry& e : f.entries) {
+        const DrawList& list = e.item->draw_list();
+        if (list.empty()) continue;
+        if (!e.xform.xform_rect(e.item->draw_bounds()).grow(2).intersects(view_rect)) {
+            ++stats_.culled;
+            continue;
+        }
+        live_.push_back(&e);
+        if (reuse_)
+            keys_.push_back(EntryKey{e.item, list.revision(), texture_stamp(list), e.xform, e.modulate, e.clip,
+                                     e.clipped, e.blend});
+    }
+    const uint32_t clear_px = SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a);
+    const bool same_base = reuse_ && mem.valid && mem.clear == clear_px && mem.w == target_->w && mem.h == target_->h;
+    // The first item that differs from last frame's.
+    size_t same = 0;
+    if (same_base)
+        while (same < keys_.size() && same < mem.last.size() && keys_[same] == mem.last[same]) ++same;
+    if (same_base && same == keys_.size() && same == mem.last.size()) return false;  // the picture still stands
+
+    const size_t pixels = size_t(target_->w) * size_t(target_->h);
+    const bool packed = target_->pitch == target_->w * 4;
+    size_t start = 0;
+    SDL_SetClipRect(target_, nullptr);
+    soft_clip_ = SDL_Rect{0, 0, target_->w, target_->h};
+    if (same_base && packed && mem.snap_at > 0 && mem.snap_at <= same && mem.snap.size() == pixels) {
+        std::copy(mem.snap.begin(), mem.snap.end(), static_cast<uint32_t*>(target_->pixels));
+        start = mem.snap_at;
+    } else {
+        SDL_FillRect(target_, nullptr, clear_px);
+        mem.snap_at = 0;
+    }
+    for (size_t i = start; i <= live_.size(); ++i) {
+        // Keep the picture just before the first changed item: next frame starts there.
+        if (reuse_ && packed && i == same && i > mem.snap_at) {
+            flush();
+            const auto* px = static_cast<const uint32_t*>(target_->pixels);
+            mem.snap.assign(px, px + pixels);
+            mem.snap_at = i;
+        }
+        if (i == live_.size()) break;
+        const CanvasEntry& e = *live_[i];
+        draw_list(e.item->draw_list(), e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);
+    }
+    flush();
+    set_clip(nullptr);
+    if (reuse_) {
+        mem.last.swap(keys_);
+        mem.clear = clear_px;
+        mem.w = target_->w;
+        mem.h = target_->h;
+        mem.valid = true;
+    } else {
+        mem = FrameMemory{};
+    }
+    return true;
+}
+
 void SdlRasterizer::render(const Canvas& canvas, Color clear) {
     if (soft_screen_) {
         for (size_t fi : canvas.draw_order()) {
@@ -737,26 +822,13 @@ void SdlRasterizer::render(const Canvas& canvas, Color clear) {
                 if (!f.view->updates() || f.size.x <= 0 || f.size.y <= 0) continue;
                 target_ = surface_for(*f.view->texture());
                 if (!target_) continue;
+                auto* soft = static_cast<SoftGpuTexture*>(f.view->texture()->gpu());
+                if (render_soft_view(f, c, soft->memory)) ++soft->drawn;
             } else {
                 target_ = soft_screen_;
                 c.a = 255;
+                render_soft_view(f, c, screen_memory_);
             }
-            SDL_SetClipRect(target_, nullptr);
-            soft_clip_ = SDL_Rect{0, 0, target_->w, target_->h};
-            SDL_FillRect(target_, nullptr, SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a));
-            target_size_ = f.size;
-            Rect2 view_rect(0, 0, f.size.x, f.size.y);
-            for (const CanvasEntry& e : f.entries) {
-                const DrawList& list = e.item->draw_list();
-                if (list.empty()) continue;
-                if (!e.xform.xform_rect(e.item->draw_bounds()).grow(2).intersects(view_rect)) {
-                    ++stats_.culled;
-                    continue;
-                }
-                draw_list(list, e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);
-            }
-            flush();
-            set_clip(nullptr);
         }
         target_ = soft_screen_;
         return;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -36,6 +41,53 @@ inline void blend_add(uint32_t* d, int r, int g, int b, int a) {
     int dg = std::min(255, int((p >> 8) & 255) + mul255(g, a));
     int db = std::min(255, int(p & 255) + mul255(b, a));
     *d = (p & 0xFF000000u) | (uint32_t(dr) << 16) | (uint32_t(dg) << 8) | uint32_t(db);
+}
+
+// One colour over a run of pixels. Per channel this is the same sum as blend_mix
+// (source * a / 255 + dest * (255 - a) / 255, alpha with a source of 255), four pixels at a time.
+void span_mix(uint32_t* d, int n, int r, int g, int b, int a) {
+    if (a <= 0 || n <= 0) return;
+    const int inv = 255 - a;
+    const uint32_t premul = (uint32_t(a) << 24) | (uint32_t(mul255(r, a)) << 16) | (uint32_t(mul255(g, a)) << 8) |
+                            uint32_t(mul255(b, a));
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vinv = _mm_set1_epi16(int16_t(inv));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i src = _mm_set1_epi32(int(premul));
+    for (; x + 4 <= n; x += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+        lo = _mm_add_epi16(_mm_mullo_epi16(lo, vinv), round);
+        hi = _mm_add_epi16(_mm_mullo_epi16(hi, vinv), round);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), src);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t p = d[x];
+        uint32_t o = premul;
+        for (int sh = 0; sh < 32; sh += 8) o += uint32_t(mul255(int((p >> sh) & 255), inv)) << sh;
+        d[x] = o;
+    }
+}
+
+// Additive colour over a run: each colour channel saturates, alpha stays.
+void span_add(uint32_t* d, int n, int r, int g, int b, int a) {
+    if (a <= 0 || n <= 0) return;
+    const uint32_t add = (uint32_t(mul255(r, a)) << 16) | (uint32_t(mul255(g, a)) << 8) | uint32_t(mul255(b, a));
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i src = _mm_set1_epi32(int(add));
+    for (; x + 4 <= n; x += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_adds_epu8(p, src));
+    }
+#endif
+    for (; x < n; ++x) blend_add(d + x, r, g, b, a);
 }
 
 struct Plane {
@@ -133,12 +185,12 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
         float px = xs + 0.5f;
         if (uniform && !tex) {
             if (blend == BlendMode::ADD) {
-                for (int x = xs; x < xe; ++x, ++d) blend_add(d, ur, ug, ub, ua);
+                span_add(d, xe - xs, ur, ug, ub, ua);
             } else if (ua >= 255) {
                 uint32_t val = 0xFF000000u | (uint32_t(ur) << 16) | (uint32_t(ug) << 8) | uint32_t(ub);
                 std::fill(d, d + (xe - xs), val);
             } else {
-                for (int x = xs; x < xe; ++x, ++d) blend_mix(d, ur, ug, ub, ua);
+                span_mix(d, xe - xs, ur, ug, ub, ua);
             }
             continue;
         }

@@ -332,10 +332,27 @@ void SdlRasterizer::fan_fill(const std::vector<Vec2>& pts, Vec2 center, SDL_Colo
     size_t n = pts.size();
     if (n < 3) return;
     int base = int(verts_.size());
-    vertex(center, c);
-    for (const Vec2& p : pts) vertex(p, c);
-    for (size_t i = 0; i < n; ++i) tri(base, base + 1 + int(i), base + 1 + int((i + 1) % n));
+    bool filled = false;
+    if (soft_screen_ && target_ && !cur_surf_) {
+        // Offscreen: the outline is convex, so fill it row by row (the same pixels as the fan,
+        // without walking every thin triangle's rows).
+        outline_.clear();
+        for (const Vec2& p : pts) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+        flush();
+        filled = soft_fill_convex(target_, soft_clip_, outline_.data(), int(n), c, cur_blend_, rows_lo_, rows_hi_);
+    }
+    if (!filled) {
+        vertex(center, c);
+        for (const Vec2& p : pts) vertex(p, c);
+        for (size_t i = 0; i < n; ++i) tri(base, base + 1 + int(i), base + 1 + int((i + 1) % n));
+    }
     if (!feather) return;
+    if (filled) {
+        // The feather below joins the outline's points.
+        base = int(verts_.size());
+        vertex(center, c);
+        for (const Vec2& p : pts) vertex(p, c);
+    }
     SDL_Color z = with_alpha(c, 0);
     int fb = int(verts_.size());
     for (size_t i = 0; i < n; ++i) {

@@ -232,6 +232,99 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
 
 }  // namespace
 
+bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
+                      BlendMode blend, std::vector<float>& lo, std::vector<float>& hi) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
+    // Convex and wound one way (collinear runs and repeated points allowed), else the caller
+    // fills triangles: each edge turns the same way from the last edge of some length.
+    double area2 = 0;
+    int sign = 0;
+    double px = 0, py = 0, fx = 0, fy = 0;
+    bool have = false;
+    for (int i = 0; i <= n; ++i) {
+        double ex, ey;
+        if (i < n) {
+            const SDL_FPoint a = pts[i], b = pts[(i + 1) % n];
+            area2 += double(a.x) * b.y - double(b.x) * a.y;
+            ex = double(b.x) - a.x;
+            ey = double(b.y) - a.y;
+            if (ex == 0 && ey == 0) continue;
+        } else {
+            if (!have) break;
+            ex = fx, ey = fy;  // the turn back into the first edge
+        }
+        if (!have) {
+            fx = ex, fy = ey;
+            have = true;
+        } else {
+            const double turn = px * ey - py * ex;
+            if (turn == 0 && px * ex + py * ey < 0) return false;  // doubles back on itself
+            const int t = turn > 0 ? 1 : turn < 0 ? -1 : 0;
+            if (t != 0) {
+                if (sign != 0 && t != sign) return false;
+                sign = t;
+            }
+        }
+        px = ex, py = ey;
+    }
+    if (sign == 0 || std::fabs(area2) < 1e-6) return true;  // no area: nothing to fill
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) return true;
+    float miny = pts[0].y, maxy = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+        miny = std::min(miny, pts[i].y);
+        maxy = std::max(maxy, pts[i].y);
+    }
+    const int y0 = std::max(c.y, int(std::ceil(miny - 0.5f)));
+    const int y1 = std::min(c.y + c.h, int(std::ceil(maxy - 0.5f)));
+    if (y0 >= y1) return true;
+    lo.assign(size_t(y1 - y0), -1e30f);
+    hi.assign(size_t(y1 - y0), 1e30f);
+    // Each edge bounds the rows it spans, its crossing worked out from its upper end exactly as
+    // the triangle filler does, so a fan of triangles over the same outline fills the same pixels.
+    const bool flip = area2 < 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint p = pts[flip ? (n - i) % n : i];
+        const SDL_FPoint q = pts[flip ? (2 * n - i - 1) % n : (i + 1) % n];
+        const float ex = q.x - p.x, ey = q.y - p.y;
+        if (ey == 0) continue;
+        const float slope = ex / ey;
+        const bool swap = p.y > q.y || (p.y == q.y && p.x > q.x);
+        const SDL_FPoint o = swap ? q : p;
+        const float top = std::min(p.y, q.y), bottom = std::max(p.y, q.y);
+        const int r0 = std::max(y0, int(std::ceil(top - 0.5f)));
+        const int r1 = std::min(y1, int(std::ceil(bottom - 0.5f)));
+        for (int y = r0; y < r1; ++y) {
+            const float py = y + 0.5f;
+            const float x = o.x + (py - o.y) * slope;
+            if (ey < 0) {
+                lo[size_t(y - y0)] = std::max(lo[size_t(y - y0)], x);
+            } else {
+                hi[size_t(y - y0)] = std::min(hi[size_t(y - y0)], x);
+            }
+        }
+    }
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    const uint32_t solid =
+        0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | uint32_t(color.b);
+    for (int y = y0; y < y1; ++y) {
+        const int xs = std::max(cx0, int(std::ceil(lo[size_t(y - y0)] - 0.5f)));
+        const int xe = std::min(cx1, int(std::ceil(hi[size_t(y - y0)] - 0.5f)));
+        if (xs >= xe) continue;
+        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + xs;
+        if (blend == BlendMode::ADD) {
+            span_add(d, xe - xs, color.r, color.g, color.b, color.a);
+        } else if (color.a >= 255) {
+            std::fill(d, d + (xe - xs), solid);
+        } else {
+            span_mix(d, xe - xs, color.r, color.g, color.b, color.a);
+        }
+    }
+    return true;
+}
+
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
                          int index_count, SDL_Surface* texture, BlendMode blend) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return;

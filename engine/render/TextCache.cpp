@@ -1,8 +1,12 @@
 #include "engine/render/TextCache.h"
 
+#include <algorithm>
+#include <list>
 #include <string>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
+#include "engine/core/Format.h"
 #include "engine/render/Font.h"
 
 namespace engine {
@@ -28,20 +32,57 @@ struct KeyHash {
         return h;
     }
 };
+using Order = std::list<const Key*>;
 struct Entry {
     TextSprite sprite;
+    size_t bytes = 0;
     uint64_t last_used = 0;
+    bool kept = false;      // drawn again in a later frame: in the kept order
+    Order::iterator place;  // in its recency order, most recent first
 };
 struct Cache {
     std::unordered_map<Key, Entry, KeyHash> map;
+    // New texts wait in `fresh`, a small part of the cap; a text drawn again in a later frame
+    // moves to `kept`. One-off texts (damage numbers) so only ever push out other one-offs.
+    Order fresh, kept;
+    size_t fresh_bytes = 0;
     uint64_t frame = 0;
-    uint64_t renders = 0;
+    uint64_t renders = 0, hits = 0;
+    uint64_t scene_renders = 0, scene_hits = 0;
+    size_t bytes = 0;
     size_t capacity = 4096;
+    size_t byte_capacity = size_t(8) << 20;
     Key probe;  // reused to look up without allocating for short texts
 };
 Cache& cache() {
     static Cache c;
     return c;
+}
+
+// The picture's pixels plus the backend's copy of them.
+size_t picture_bytes(const TextSprite& s) {
+    return s.texture ? size_t(s.texture->width()) * size_t(s.texture->height()) * 8 : 0;
+}
+
+void drop_last(Cache& c, Order& order) {
+    auto it = c.map.find(*order.back());
+    order.pop_back();
+    if (it == c.map.end()) return;
+    c.bytes -= it->second.bytes;
+    if (!it->second.kept) c.fresh_bytes -= it->second.bytes;
+    c.map.erase(it);
+}
+
+// Runs at a frame's end, before the frame count moves on.
+void trim(Cache& c) {
+    const size_t fresh_cap = c.byte_capacity / 8;
+    const size_t fresh_count = std::max<size_t>(c.capacity / 8, 1);
+    auto over = [&] { return c.bytes > c.byte_capacity || c.map.size() > c.capacity; };
+    // Texts drawn in this frame stay in the waiting part: next frame they move up.
+    auto old_fresh = [&] { return !c.fresh.empty() && c.map.find(*c.fresh.back())->second.last_used != c.frame; };
+    while (old_fresh() && (c.fresh_bytes > fresh_cap || c.fresh.size() > fresh_count || over())) drop_last(c, c.fresh);
+    while (!c.kept.empty() && over()) drop_last(c, c.kept);
+    while (!c.fresh.empty() && over()) drop_last(c, c.fresh);
 }
 
 }  // namespace
@@ -55,37 +96,67 @@ const TextSprite& TextCache::get(std::string_view text, int size, Color color, i
     c.probe.outline_color = outline > 0 ? outline_color.to_rgba32() : 0;
     auto it = c.map.find(c.probe);
     if (it != c.map.end()) {
-        it->second.last_used = c.frame;
-        return it->second.sprite;
+        Entry& e = it->second;
+        if (!e.kept && e.last_used != c.frame) {
+            c.kept.splice(c.kept.begin(), c.fresh, e.place);
+            c.fresh_bytes -= e.bytes;
+            e.kept = true;
+        } else {
+            Order& order = e.kept ? c.kept : c.fresh;
+            if (e.place != order.begin()) order.splice(order.begin(), order, e.place);
+        }
+        e.last_used = c.frame;
+        ++c.hits;
+        ++c.scene_hits;
+        return e.sprite;
     }
     ++c.renders;
+    ++c.scene_renders;
     Font::Rendered r = Font::shared().render(text, size, color, outline, outline_color);
-    Entry e;
+    auto pos = c.map.try_emplace(c.probe).first;
+    Entry& e = pos->second;
     e.last_used = c.frame;
     e.sprite.origin_x = r.origin_x;
     e.sprite.baseline = r.baseline;
     e.sprite.width = r.width;
     if (!r.image.empty()) e.sprite.texture = Texture::from_image(std::move(r.image));
-    return c.map.emplace(c.probe, std::move(e)).first->second.sprite;
+    e.bytes = picture_bytes(e.sprite) + pos->first.text.capacity() + sizeof(Entry) + sizeof(Key);
+    c.bytes += e.bytes;
+    c.fresh_bytes += e.bytes;
+    c.fresh.push_front(&pos->first);
+    e.place = c.fresh.begin();
+    return e.sprite;
 }
 
 void TextCache::end_frame() {
     Cache& c = cache();
+    trim(c);
     ++c.frame;
-    if (c.map.size() <= c.capacity) return;
-    // Drop what was not drawn in the last few seconds.
-    for (auto it = c.map.begin(); it != c.map.end();) {
-        if (c.frame - it->second.last_used > 120) {
-            it = c.map.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 size_t TextCache::size() { return cache().map.size(); }
+size_t TextCache::bytes() { return cache().bytes; }
 uint64_t TextCache::renders() { return cache().renders; }
-void TextCache::clear() { cache().map.clear(); }
+uint64_t TextCache::hits() { return cache().hits; }
+void TextCache::clear() {
+    Cache& c = cache();
+    c.fresh.clear();
+    c.kept.clear();
+    c.map.clear();
+    c.bytes = 0;
+    c.fresh_bytes = 0;
+}
 void TextCache::set_capacity(size_t entries) { cache().capacity = entries; }
+void TextCache::set_byte_capacity(size_t bytes) { cache().byte_capacity = bytes; }
+size_t TextCache::byte_capacity() { return cache().byte_capacity; }
+
+void TextCache::log_counts(std::string_view scene) {
+    Cache& c = cache();
+    Log::print(format("[文字缓存] %s: 命中 %d 次, 未命中 %d 次, 条目 %d, 约 %d KB", std::string(scene),
+                     int64_t(c.scene_hits), int64_t(c.scene_renders), int64_t(c.map.size()),
+                     int64_t(c.bytes / 1024)));
+    c.scene_hits = 0;
+    c.scene_renders = 0;
+}
 
 }  // namespace engine

@@ -37,21 +37,17 @@ struct Entry {
     TextSprite sprite;
     size_t bytes = 0;
     uint64_t last_used = 0;
-    bool kept = false;      // drawn again in a later frame: in the kept order
-    Order::iterator place;  // in its recency order, most recent first
+    Order::iterator place;  // in the recency order, most recent first
 };
 struct Cache {
     std::unordered_map<Key, Entry, KeyHash> map;
-    // New texts wait in `fresh`, a small part of the cap; a text drawn again in a later frame
-    // moves to `kept`. One-off texts (damage numbers) so only ever push out other one-offs.
-    Order fresh, kept;
-    size_t fresh_bytes = 0;
+    Order order;
     uint64_t frame = 0;
     uint64_t renders = 0, hits = 0;
     uint64_t scene_renders = 0, scene_hits = 0;
     size_t bytes = 0;
     size_t capacity = 4096;
-    size_t byte_capacity = size_t(8) << 20;
+    size_t byte_capacity = size_t(4) << 20;
     Key probe;  // reused to look up without allocating for short texts
 };
 Cache& cache() {
@@ -64,25 +60,17 @@ size_t picture_bytes(const TextSprite& s) {
     return s.texture ? size_t(s.texture->width()) * size_t(s.texture->height()) * 8 : 0;
 }
 
-void drop_last(Cache& c, Order& order) {
-    auto it = c.map.find(*order.back());
-    order.pop_back();
-    if (it == c.map.end()) return;
-    c.bytes -= it->second.bytes;
-    if (!it->second.kept) c.fresh_bytes -= it->second.bytes;
-    c.map.erase(it);
-}
-
-// Runs at a frame's end, before the frame count moves on.
+// Runs at a frame's end, before the frame count moves on. What the frame drew stays even over
+// the cap (a screen with more text than the cap holds would otherwise render it every frame).
 void trim(Cache& c) {
-    const size_t fresh_cap = c.byte_capacity / 8;
-    const size_t fresh_count = std::max<size_t>(c.capacity / 8, 1);
-    auto over = [&] { return c.bytes > c.byte_capacity || c.map.size() > c.capacity; };
-    // Texts drawn in this frame stay in the waiting part: next frame they move up.
-    auto old_fresh = [&] { return !c.fresh.empty() && c.map.find(*c.fresh.back())->second.last_used != c.frame; };
-    while (old_fresh() && (c.fresh_bytes > fresh_cap || c.fresh.size() > fresh_count || over())) drop_last(c, c.fresh);
-    while (!c.kept.empty() && over()) drop_last(c, c.kept);
-    while (!c.fresh.empty() && over()) drop_last(c, c.fresh);
+    while (!c.order.empty() && (c.bytes > c.byte_capacity || c.map.size() > c.capacity)) {
+        auto it = c.map.find(*c.order.back());
+        if (it != c.map.end() && it->second.last_used == c.frame) break;
+        c.order.pop_back();
+        if (it == c.map.end()) continue;
+        c.bytes -= it->second.bytes;
+        c.map.erase(it);
+    }
 }
 
 }  // namespace
@@ -97,14 +85,7 @@ const TextSprite& TextCache::get(std::string_view text, int size, Color color, i
     auto it = c.map.find(c.probe);
     if (it != c.map.end()) {
         Entry& e = it->second;
-        if (!e.kept && e.last_used != c.frame) {
-            c.kept.splice(c.kept.begin(), c.fresh, e.place);
-            c.fresh_bytes -= e.bytes;
-            e.kept = true;
-        } else {
-            Order& order = e.kept ? c.kept : c.fresh;
-            if (e.place != order.begin()) order.splice(order.begin(), order, e.place);
-        }
+        if (e.place != c.order.begin()) c.order.splice(c.order.begin(), c.order, e.place);
         e.last_used = c.frame;
         ++c.hits;
         ++c.scene_hits;
@@ -122,9 +103,8 @@ const TextSprite& TextCache::get(std::string_view text, int size, Color color, i
     if (!r.image.empty()) e.sprite.texture = Texture::from_image(std::move(r.image));
     e.bytes = picture_bytes(e.sprite) + pos->first.text.capacity() + sizeof(Entry) + sizeof(Key);
     c.bytes += e.bytes;
-    c.fresh_bytes += e.bytes;
-    c.fresh.push_front(&pos->first);
-    e.place = c.fresh.begin();
+    c.order.push_front(&pos->first);
+    e.place = c.order.begin();
     return e.sprite;
 }
 
@@ -140,11 +120,9 @@ uint64_t TextCache::renders() { return cache().renders; }
 uint64_t TextCache::hits() { return cache().hits; }
 void TextCache::clear() {
     Cache& c = cache();
-    c.fresh.clear();
-    c.kept.clear();
+    c.order.clear();
     c.map.clear();
     c.bytes = 0;
-    c.fresh_bytes = 0;
 }
 void TextCache::set_capacity(size_t entries) { cache().capacity = entries; }
 void TextCache::set_byte_capacity(size_t bytes) { cache().byte_capacity = bytes; }

@@ -4,7 +4,7 @@
 // drawn entries go first once its pictures pass a byte cap (or an entry cap), so texts that
 // change every frame (damage numbers, timers) cycle through it instead of growing it.
 // Entries are only dropped at a frame's end, so a sprite got during a frame stays valid
-// for the rest of that frame.
+// for the rest of that frame, and never one the last frame drew.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

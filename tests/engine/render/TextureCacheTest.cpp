@@ -97,20 +97,20 @@ TEST(TextCache, ChangingTextsStayWithinTheByteCapAndKeepTheLabelsInUse) {
     EXPECT_EQ(TextCache::bytes(), 0u);
 }
 
-// A screen whose labels outgrow the part of the cache where new texts wait still renders
-// each label once: drawn again the next frame, they are kept.
+// A screen with more labels than the cap holds still renders each label once: what the last
+// frame drew is never dropped.
 TEST(TextCache, AScreenfulOfLabelsRendersOnce) {
     if (!Font::shared().has_primary()) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
     TextCache::clear();
     const size_t old_cap = TextCache::byte_capacity();
-    TextCache::set_byte_capacity(256 * 1024);
+    TextCache::set_byte_capacity(16 * 1024);
     const uint64_t before = TextCache::renders();
     for (int frame = 0; frame < 5; ++frame) {
         for (int i = 0; i < 30; ++i) TextCache::get("标签 " + std::to_string(i), 12, Color::white());
         TextCache::end_frame();
     }
     EXPECT_EQ(TextCache::renders(), before + 30);
-    EXPECT_GT(TextCache::bytes(), 256u * 1024u / 8u);  // more than the waiting part holds
+    EXPECT_GT(TextCache::bytes(), TextCache::byte_capacity());
     TextCache::set_byte_capacity(old_cap);
     TextCache::clear();
 }

@@ -24,6 +24,28 @@ SDL_BlendMode sdl_blend(BlendMode b) { return b == BlendMode::ADD ? SDL_BLENDMOD
 
 int circle_segments(double r) { return std::clamp(int(r * 0.6) + 10, 10, 72); }
 
+// The points of a unit circle in n steps, from_angle(2 pi i / n), worked out once per n:
+// circles, rings and round joins repeat the same few step counts every frame.
+const Vec2* unit_circle(int n) {
+    static std::vector<Vec2> tables[257];
+    if (n <= 0 || n > 256) return nullptr;
+    std::vector<Vec2>& t = tables[n];
+    if (t.empty())
+        for (int i = 0; i < n; ++i) t.push_back(Vec2::from_angle(2 * M_PI * i / n));
+    return t.data();
+}
+
+// A rounded corner's directions, from_angle(start + pi/2 * i / segs), once per corner and count.
+const Vec2* corner_arc(int corner, int segs) {
+    static std::vector<Vec2> tables[4][17];
+    static const double starts[4] = {M_PI, 1.5 * M_PI, 0.0, 0.5 * M_PI};
+    if (corner < 0 || corner > 3 || segs <= 0 || segs > 16) return nullptr;
+    std::vector<Vec2>& t = tables[corner][segs];
+    if (t.empty())
+        for (int i = 0; i <= segs; ++i) t.push_back(Vec2::from_angle(starts[corner] + 0.5 * M_PI * i / segs));
+    return t.data();
+}
+
 // Ear clipping; indices into pts (any orientation, no holes).
 void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out, std::vector<int>& work) {
     out.clear();
@@ -412,7 +434,8 @@ void SdlRasterizer::polyline(const std::vector<Vec2>& pts, double width, SDL_Col
     int segsn = std::clamp(int(r * 0.8) + 6, 6, 24);
     for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
         scratch_b_.clear();
-        for (int k = 0; k < segsn; ++k) scratch_b_.push_back(pts[i] + Vec2::from_angle(2 * M_PI * k / segsn) * r);
+        const Vec2* unit = unit_circle(segsn);
+        for (int k = 0; k < segsn; ++k) scratch_b_.push_back(pts[i] + unit[k] * r);
         fan_fill(scratch_b_, pts[i], c, false);
     }
 }
@@ -585,7 +608,6 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             // Corner centres and angles: top-left, top-right, bottom-right, bottom-left.
             auto path = [&](double inset, std::vector<Vec2>& out) {
                 out.clear();
-                const double starts[4] = {M_PI, 1.5 * M_PI, 0.0, 0.5 * M_PI};
                 for (int k = 0; k < 4; ++k) {
                     double rad = std::clamp<double>(cmd.corners[k], 0.0, maxr);
                     double ri = std::max(rad - inset, 0.0);
@@ -603,9 +625,9 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
                         out.push_back(xf.xform(cc + dir * inset));
                         continue;
                     }
+                    const Vec2* arc = corner_arc(k, segs);
                     for (int i = 0; i <= segs; ++i) {
-                        double a = starts[k] + 0.5 * M_PI * i / segs;
-                        Vec2 p = cc + Vec2::from_angle(a) * ri;
+                        Vec2 p = cc + arc[i] * ri;
                         if (ri <= 0) {
                             Vec2 dir{k == 0 || k == 3 ? 1.0 : -1.0, k < 2 ? 1.0 : -1.0};
                             p = cc + dir * (inset - rad);
@@ -651,7 +673,8 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             double r = cmd.radius * s;
             int n = circle_segments(r);
             scratch_a_.clear();
-            for (int i = 0; i < n; ++i) scratch_a_.push_back(c + Vec2::from_angle(2 * M_PI * i / n) * r);
+            const Vec2* unit = unit_circle(n);
+            for (int i = 0; i < n; ++i) scratch_a_.push_back(c + unit[i] * r);
             fan_fill(scratch_a_, c, col, true);
             return;
         }
@@ -678,8 +701,9 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             int n = cmd.segments > 0 ? cmd.segments : circle_segments(cmd.radius * s);
             scratch_a_.clear();
             scratch_b_.clear();
+            const Vec2* unit = unit_circle(n);
             for (int i = 0; i < n; ++i) {
-                Vec2 d = Vec2::from_angle(2 * M_PI * i / n);
+                Vec2 d = unit ? unit[i] : Vec2::from_angle(2 * M_PI * i / n);
                 scratch_a_.push_back(xf.xform(cmd.a + d * cmd.radius));
                 scratch_b_.push_back(xf.xform(cmd.a + d * ri));
             }

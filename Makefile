@@ -1,6 +1,7 @@
 # make run   - build optimised and start the game (ARGS="--headless --frames 60" to pass options)
 # make test  - build with sanitizers and run every test
 # make bench - build optimised and run the benchmarks
+# make balance - build optimised and play seeded fights of every map and tier (ARGS="--tiers 1 --seeds 3")
 # make fuzz  - build the fuzz targets with clang + libFuzzer and run each for FUZZ_SECONDS
 #              (FUZZ_TARGETS="json config_file" picks some, FUZZ_JOBS runs that many at once)
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 
-.PHONY: run test bench fuzz deps build-release build-test build-fuzz clean
+.PHONY: run test bench balance fuzz deps build-release build-test build-fuzz clean
 
 deps:
 	@bash tools/install-deps
@@ -39,6 +40,9 @@ fuzz: build-fuzz
 
 bench: build-release
 	./build/release/zelvoran_bench $(ARGS)
+
+balance: build-release
+	./build/release/zelvoran_balance $(ARGS)
 
 clean:
 	rm -rf build

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
 #include "engine/app/CommandLine.h"
@@ -35,8 +37,8 @@ namespace balance {
 namespace {
 
 constexpr double kStep = 1.0 / 60.0;
-constexpr double kStageCap = 600.0;  // game seconds before a stage counts as lost
-constexpr int kFallCap = 20;
+constexpr double kStageCap = 300.0;  // game seconds before a stage counts as lost
+constexpr int kFallCap = 10;
 constexpr double kEarly = 3.0;
 constexpr std::string_view kRevive = "UI层/战斗失败弹框/面板/布局/复活按钮";
 
@@ -117,29 +119,36 @@ Result play(const Profile& p, uint64_t seed) {
         auto loop = std::make_unique<engine::MainLoop>(*tree);
         loop->input_hook = [&] { engine::InputRouter::shared().dispatch_pending(*tree); };
 
-        const 战斗管理器* stage = nullptr;  // the manager whose stage is being timed
+        // Stages are told by the log: each stage is a new scene and manager, which may come back
+        // at the address of the last one.
+        size_t seen = 0;
+        int started = 0;
+        bool cleared = false, won_counted = true;
         double t = 0;
-        bool won_counted = false, running = false;
         const int64_t frame_cap = int64_t(kStageCap * 60) * (kStages + 1);
-        for (int64_t f = 0; f < frame_cap; ++f) {
+        for (int64_t f = 0; f < frame_cap && !cleared; ++f) {
             engine::Clock::advance(kStep);
             loop->iteration(kStep);
+            for (; seen < quiet.lines().size(); ++seen) {
+                const std::string& line = quiet.lines()[seen].text;
+                if (line.rfind("[战斗管理器] 战斗开始", 0) == 0) {
+                    ++started;
+                    t = 0;
+                    won_counted = false;
+                } else if (line.rfind("[战斗场景] 通关", 0) == 0) {
+                    cleared = true;
+                }
+            }
             auto* fight = dynamic_cast<战斗场景*>(tree->current_scene());
             if (fight == nullptr) {
-                if (r.stages_won >= kStages) break;  // home after the cleared map
+                if (started > 0) break;  // home again
                 continue;
             }
             战斗管理器* m = fight->管理器();
             主角* hero = fight->当前主角();
-            if (m == nullptr || hero == nullptr) continue;
-            if (m != stage && m->当前状态 == 战斗管理器::进行中) {
-                stage = m;
-                t = 0;
-                won_counted = false;
-            }
-            if (m != stage) continue;
-            running = m->当前状态 == 战斗管理器::进行中;
-            if (running) {
+            if (m == nullptr || hero == nullptr || started == 0) continue;
+            if (r.hero_life == 0) r.hero_life = hero->最大生命;
+            if (m->当前状态 == 战斗管理器::进行中) {
                 t += kStep;
                 r.fight_seconds += kStep;
                 if (hero->最大生命 > 0 && hero->当前生命 > 0)
@@ -169,7 +178,15 @@ Result play(const Profile& p, uint64_t seed) {
                 }
                 button->pressed.emit();
             }
-            if (quiet.lines().size() > 20000) quiet.clear();
+            if (quiet.lines().size() > 200000) {
+                quiet.clear();
+                seen = 0;
+            }
+        }
+        // BALANCE_LOG=file keeps the fight's log lines of a single run, to look into one.
+        if (const char* keep = std::getenv("BALANCE_LOG"); keep != nullptr && *keep != '\0') {
+            std::ofstream log(keep);
+            for (const engine::LogLine& l : quiet.lines()) log << l.text << '\n';
         }
         r.level_after = gd->等级();
         r.kills = kills_of(*gd) - kills0;
@@ -194,7 +211,7 @@ std::vector<Result> run_many(const std::vector<Job>& jobs, int parallel) {
         size_t index;
     };
     std::vector<Child> live;
-    size_t next = 0;
+    size_t next = 0, done = 0;
     auto reap = [&](Child c) {
         Result r;
         size_t got = 0;
@@ -208,6 +225,7 @@ std::vector<Result> run_many(const std::vector<Job>& jobs, int parallel) {
         int status = 0;
         waitpid(c.pid, &status, 0);
         out[c.index] = got == sizeof r ? r : Result{};
+        if (++done % 50 == 0) std::fprintf(stderr, "%zu of %zu fights played\n", done, jobs.size());
     };
     while (next < jobs.size() || !live.empty()) {
         while (next < jobs.size() && int(live.size()) < std::max(parallel, 1)) {
@@ -307,7 +325,7 @@ std::vector<Profile> profiles(const Tier& tier, const std::vector<MapLevels>& ma
 }
 
 std::string header() {
-    return "tier map profile    lvl   | won 0d 1d | deaths early | stage s (min/avg/max) | low life | kills/min | "
+    return "tier map profile    lvl  life  | won 0d 1d | deaths early | stage s (min/avg/max) | low life | kills/min | "
            "lvl after | first fall";
 }
 
@@ -336,8 +354,8 @@ std::string format_row(const Row& row) {
     }
     if (secs.empty()) lo = 0;
     const Profile& p = row.profile;
-    return engine::format("%4d %3d %-10s %5d | %3d %2d %2d | %6d %5d | %6.1f %6.1f %6.1f | %7.0f%% | %9.1f | %9.1f | %s",
-                          p.tier, p.map, p.name, p.level, won, clean, one, deaths, early, lo, mean(secs), hi,
+    return engine::format("%4d %3d %-10s %5d %6d | %3d %2d %2d | %6d %5d | %6.1f %6.1f %6.1f | %7.0f%% | %9.1f | %9.1f | %s",
+                          p.tier, p.map, p.name, p.level, row.runs.empty() ? 0 : row.runs.front().hero_life, won, clean, one, deaths, early, lo, mean(secs), hi,
                           low_life * 100.0, mean(kpm), mean(after), fall);
 }
 

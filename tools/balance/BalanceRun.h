@@ -35,6 +35,7 @@ struct Result {
     int64_t kills = 0;
     double fight_seconds = 0;    // game seconds spent in running fights
     int64_t level_before = 0, level_after = 0;
+    int64_t hero_life = 0;       // the hero's full life when the first stage starts
     double first_death_at = -1;  // seconds into its stage
     int first_death_stage = 0;
     char killer[64] = {};        // who took the first fall

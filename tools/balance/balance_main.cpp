@@ -38,12 +38,14 @@ int main(int argc, char** argv) {
     std::vector<int64_t> tiers = {0, 1, 2}, only_maps;
     std::set<std::string> only_profiles;
     int seeds = 10, jobs = 3;
+    bool each = false;  // --runs 1: a line per fight as well
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--tiers")) tiers = numbers(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--maps")) only_maps = numbers(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seeds")) seeds = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--jobs")) jobs = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--profiles")) only_profiles = names(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--runs")) each = std::atoi(argv[i + 1]) != 0;
     }
     const std::vector<balance::MapLevels> maps = balance::read_maps();
     const std::vector<balance::Tier> all_tiers = balance::read_tiers();
@@ -79,6 +81,14 @@ int main(int argc, char** argv) {
         balance::Row row{chosen[i], {}};
         for (int s = 0; s < seeds; ++s) row.runs.push_back(results[i * size_t(seeds) + size_t(s)]);
         std::printf("%s\n", balance::format_row(row).c_str());
+        for (int s = 0; each && s < seeds; ++s) {
+            const balance::Result& r = row.runs[size_t(s)];
+            std::printf("    seed %2d: won %d deaths %d%s lvl %lld->%lld stages", s + 1, r.stages_won, r.deaths,
+                        r.timed_out ? " TIMED OUT" : "", (long long)r.level_before, (long long)r.level_after);
+            for (int k = 0; k < std::min(r.stages_won, balance::kStages); ++k) std::printf(" %.0f", r.stage_seconds[k]);
+            if (r.deaths > 0) std::printf(" | first fall s%d %.1fs %s", r.first_death_stage, r.first_death_at, r.killer);
+            std::printf("\n");
+        }
         std::fflush(stdout);
         for (std::string& m : balance::missed_goals(row)) missed.push_back(std::move(m));
     }

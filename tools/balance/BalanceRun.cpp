@@ -64,6 +64,8 @@ void set_skill_levels(engine::Array& list, int64_t level) {
 void dress(GlobalData& gd, const Profile& p) {
     gd.难度档位 = p.tier;
     if (p.level > 1) gd.设置等级(p.level);
+    // A hero past a rebirth's level has taken it: it costs nothing and only gives.
+    gd.设置转生次数(p.level / gd.有效转生所需等级());
     if (p.gear == Gear::none) gd.已装备栏 = engine::Dictionary();
     if (p.gear == Gear::generated) {
         engine::Dictionary worn;

@@ -3,6 +3,7 @@
 # make test-release - build the tests optimised without sanitizers and run the binary as one process,
 #              in order and shuffled (SHUFFLE_SEEDS="1 2 3" picks the seeds; 0 draws one)
 # make bench - build optimised and run the benchmarks
+# make balance - build optimised and play seeded fights of every map and tier (ARGS="--tiers 1 --seeds 3")
 # make fuzz  - build the fuzz targets with clang + libFuzzer and run each for FUZZ_SECONDS
 #              (FUZZ_TARGETS="json config_file" picks some, FUZZ_JOBS runs that many at once)
 JOBS ?= $(shell nproc)
@@ -12,7 +13,7 @@ FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 SHUFFLE_SEEDS ?= 0
 
-.PHONY: run test test-release bench fuzz deps build-release build-test build-reltest build-fuzz clean
+.PHONY: run test test-release bench balance fuzz deps build-release build-test build-reltest build-fuzz clean
 
 deps:
 	@bash tools/install-deps
@@ -49,6 +50,9 @@ fuzz: build-fuzz
 
 bench: build-release
 	./build/release/zelvoran_bench $(ARGS)
+
+balance: build-release
+	./build/release/zelvoran_balance $(ARGS)
 
 clean:
 	rm -rf build

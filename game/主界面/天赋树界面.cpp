@@ -18,6 +18,7 @@
 #include "game/主界面/连线层.h"
 #include "game/通用/浮动提示.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Array;
 using engine::Callable;
@@ -54,6 +55,7 @@ engine::Button* 按钮(Control* parent, std::string_view name, std::string_view 
 
     卡片 = add_child(new Panel("卡片"));
     卡片->set_style(get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(卡片);
     卡片->set_anchors_preset(LayoutPreset::CENTER);
     卡片->set_offset(SIDE_LEFT, -kCardSize.x / 2);
     卡片->set_offset(SIDE_RIGHT, kCardSize.x / 2);

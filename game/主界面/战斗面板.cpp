@@ -31,6 +31,7 @@
 #include "platform/CloudSaveService.h"
 #include "platform/RemoteConfig.h"
 #include "platform/SoftKeyboard.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Array;
 using engine::Button;
@@ -117,6 +118,7 @@ void 战斗面板::注册场景() {
     auto* board = add_child(new Panel("背景板"));
     背景板 = board;
     board->set_style(StyleBoxFlat::make_rounded(Color::rgba8(0x1E, 0x21, 0x2B), 16, 2, C::GOLD));
+    弹框外观::标记主体(board);
     board->set_anchors_preset(LayoutPreset::CENTER);
     board->set_offset(SIDE_LEFT, -330);
     board->set_offset(SIDE_RIGHT, 330);

@@ -13,6 +13,7 @@
 #include "game/主界面/启动页面外观.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
+#include "game/通用/弹框外观.h"
 
 using namespace engine;
 
@@ -125,6 +126,7 @@ const std::array<std::string_view, 新手引导弹框::页数>& 新手引导弹�
     auto card_style = 启动页面外观::卡片样式();
     card_style->set_bg_color(card_style->bg_color().with_alpha(1.0));
     card->set_style(card_style);
+    弹框外观::标记主体(card);
     card->set_mouse_filter(MouseFilter::STOP);
 
     Label* step = 启动页面外观::文字(card, "步骤标签", "", 24, 启动页面外观::次要文字);

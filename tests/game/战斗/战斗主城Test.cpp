@@ -560,4 +560,37 @@ TEST_F(战斗主城Test, TheCameraFitsTheViewAndBecomesCurrent) {
     截图("战斗主城");
 }
 
+TEST_F(战斗主城Test, TheFirstViewShowsThePortalMasterBelowTheTopBar) {
+    战斗主城* hub = open();
+    frame(3);
+    NPC* portal = hub->查找NPC("传送门大师");
+    ASSERT_NE(portal, nullptr);
+    auto* bar = hub->get_node_as<engine::Control>("UI层/顶部信息区/战力面板");
+    ASSERT_NE(bar, nullptr);
+    // The NPC's cell on the screen, its top edge.
+    const double half = GridData::格子大小 * 0.5;
+    const engine::Vec2 top = portal->screen_transform().xform(engine::Vec2(0, -half));
+    EXPECT_GT(top.y, bar->screen_rect().end().y) << "the portal master stands clear of the bar";
+    EXPECT_LT(top.y, 1280 / 2.0) << "and in the view's upper half";
+}
+
+TEST_F(战斗主城Test, TheMinimapFadesWhileAnNpcStandsUnderIt) {
+    战斗主城* hub = open();
+    frame(3);
+    auto* minimap = hub->get_node_as<engine::Control>("UI层/小地图面板");
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_FALSE(hub->屏幕区域有NPC(engine::Rect2(0, 1270, 4, 4))) << "nobody in the far corner";
+    NPC* smith = hub->查找NPC("铁匠");
+    ASSERT_NE(smith, nullptr);
+    const engine::Vec2 at = smith->screen_transform().xform(engine::Vec2());
+    EXPECT_TRUE(hub->屏幕区域有NPC(engine::Rect2(at.x - 2, at.y - 2, 4, 4)));
+    // Move the panel over the smith: it gives way within a fraction of a second, and comes back.
+    minimap->set_position(at - minimap->size() / 2.0);
+    advance(0.5);
+    EXPECT_LT(minimap->modulate().a, 0.5);
+    minimap->set_position({-2000, -2000});
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(minimap->modulate().a, 1.0);
+}
+
 }  // namespace

@@ -309,11 +309,12 @@ NPC* 战斗主城::查找NPC(std::string_view name) const {
 void 战斗主城::_适配相机(战斗相机& 相机) const {
     if (!网格数据) return;
     相机.适配网格(网格数据->网格宽度, 网格数据->网格高度, GridData::格子大小);
-    // The top bar covers the view's first strip: the hero is followed in the middle of what
-    // stays visible, and the camera's vertical range moves up by as much, so the town's top
-    // row (the portal master, whom a new player looks for first) is never under the bar.
+    // The top bar covers the view's first strip: the hero is followed that much below the
+    // middle, and the camera's vertical range moves up by as much, so from the hero's start
+    // the town's top row (the portal master, whom a new player looks for first) shows below
+    // the bar, in the main screen's shorter view too.
     const double z = 相机.zoom().y > 0 ? 相机.zoom().y : 1.0;
-    const double shift = kTopBarBottom / 2.0 / z;
+    const double shift = kTopBarBottom / z;
     相机.跟随偏移 = {0, -shift};
     相机.边界最小.y -= shift;
     相机.边界最大.y -= shift;

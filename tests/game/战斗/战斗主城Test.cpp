@@ -22,6 +22,7 @@
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
+#include "engine/render/Canvas.h"
 #include "game/战斗/战斗相机.h"
 #include "game/战斗/战斗场景注册.h"
 #include "game/自动加载/事件总线.h"
@@ -560,8 +561,15 @@ TEST_F(战斗主城Test, TheCameraFitsTheViewAndBecomesCurrent) {
     截图("战斗主城");
 }
 
-TEST_F(战斗主城Test, TheFirstViewShowsThePortalMasterBelowTheTopBar) {
+class 战斗主城视图Test : public 战斗主城Test, public ::testing::WithParamInterface<double> {};
+
+// The hub on its own (the whole screen) and in the main screen (the view above the tabs).
+INSTANTIATE_TEST_SUITE_P(ViewHeights, 战斗主城视图Test, ::testing::Values(1280.0, 1120.0));
+
+TEST_P(战斗主城视图Test, TheFirstViewShowsThePortalMasterBelowTheTopBar) {
+    engine::Canvas::set_screen_size({720, GetParam()});
     战斗主城* hub = open();
+    hub->重新适配相机();
     frame(3);
     NPC* portal = hub->查找NPC("传送门大师");
     ASSERT_NE(portal, nullptr);
@@ -571,7 +579,7 @@ TEST_F(战斗主城Test, TheFirstViewShowsThePortalMasterBelowTheTopBar) {
     const double half = GridData::格子大小 * 0.5;
     const engine::Vec2 top = portal->screen_transform().xform(engine::Vec2(0, -half));
     EXPECT_GT(top.y, bar->screen_rect().end().y) << "the portal master stands clear of the bar";
-    EXPECT_LT(top.y, 1280 / 2.0) << "and in the view's upper half";
+    EXPECT_LT(top.y, GetParam() / 2.0) << "and in the view's upper half";
 }
 
 TEST_F(战斗主城Test, TheMinimapFadesWhileAnNpcStandsUnderIt) {

@@ -1,6 +1,9 @@
 # make run   - build optimised and start the game (ARGS="--headless --frames 60" to pass options)
 # make test  - build with sanitizers and run every test
+# make test-release - build the tests optimised without sanitizers and run the binary as one process,
+#              in order and shuffled (SHUFFLE_SEEDS="1 2 3" picks the seeds; 0 draws one)
 # make bench - build optimised and run the benchmarks
+# make balance - build optimised and play seeded fights of every map and tier (ARGS="--tiers 1 --seeds 3")
 # make fuzz  - build the fuzz targets with clang + libFuzzer and run each for FUZZ_SECONDS
 #              (FUZZ_TARGETS="json config_file" picks some, FUZZ_JOBS runs that many at once)
 JOBS ?= $(shell nproc)
@@ -8,8 +11,9 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
+SHUFFLE_SEEDS ?= 0
 
-.PHONY: run test bench fuzz deps build-release build-test build-fuzz clean
+.PHONY: run test test-release bench balance fuzz deps build-release build-test build-reltest build-fuzz clean
 
 deps:
 	@bash tools/install-deps
@@ -28,6 +32,13 @@ build-test: deps
 test: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+build-reltest: deps
+	@cmake -S . -B build/reltest -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVORAN_BENCH=OFF >/dev/null
+	@cmake --build build/reltest -j $(JOBS) --target zelvoran_tests
+
+test-release: build-reltest
+	@bash tools/run-tests-one-process build/reltest/zelvoran_tests $(SHUFFLE_SEEDS)
+
 build-fuzz:
 	@bash tools/install-deps --fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
@@ -39,6 +50,9 @@ fuzz: build-fuzz
 
 bench: build-release
 	./build/release/zelvoran_bench $(ARGS)
+
+balance: build-release
+	./build/release/zelvoran_balance $(ARGS)
 
 clean:
 	rm -rf build

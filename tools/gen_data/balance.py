@@ -74,6 +74,14 @@ def exp_decay(level):
     return 1.0 - min(0.1 + 0.1 * max(level // 1000, 0), 0.3)
 
 
+def kill_exp_boost(level):
+    """What a kill's experience is multiplied by on top of the monster's own value, by the
+    killer's level (the fight's bonus for a young hero)."""
+    a = 2.0 if level < 100 else 1.5 if level < 200 else 1.0
+    b = 5.0 if level < 1000 else 3.0 if level < 2000 else 2.0 if level < 3000 else 1.0
+    return a * b
+
+
 # ---- the hero ------------------------------------------------------------------
 # A hero of level L wearing a full set of yellow pieces of his own level with the
 # average tier of that level, the no-pet bonus, the level title of his level and

@@ -1,7 +1,7 @@
 """Maps, monsters, bosses, difficulty tiers, special monsters and events, boss strikes, buffs."""
 import math
 
-from balance import (attack_mult, exp_decay, exp_needed, hero, hit_on_hero, hit_on_monster,
+from balance import (attack_mult, exp_decay, exp_needed, hero, hit_on_hero, hit_on_monster, kill_exp_boost,
                      life_growth, monster_stats, reduction)
 
 # Quality table: also scales configured bosses through 黄色.
@@ -39,9 +39,14 @@ SPECIAL_MAP = (15, "鸿蒙秘境", 1000, 99999, "地穴",
 TEMPLATE_NAMES = ["山野妖兽", "林间射手", "遗迹剑灵", "沙漠毒蝎", "幽冥鬼卒", "冰魄射手", "海妖斗士", "村落怨灵",
                   "裂隙魔兵", "战场箭魂", "炎魔力士", "冰渊术士", "归墟巨妖", "混沌魔眼", "鸿蒙守卫"]
 
-ANCHORS_KILLS = [(1, 8), (10, 25), (100, 70), (1000, 220), (5000, 450)]  # kills per level at a map's level
-ANCHORS_HIT = [(1, 0.03), (100, 0.05), (1000, 0.09), (5000, 0.1)]         # monster hit / hero life
-ANCHORS_HITS_TO_KILL = [(1, 1.5), (100, 3.0), (1000, 5.0), (5000, 6.0)]   # hero hits per white monster
+ANCHORS_KILLS = [(1, 8), (10, 60), (100, 280), (1000, 880), (5000, 1800)]  # kills per level at a map's level
+ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.009), (5000, 0.012)]  # monster hit / hero life
+ANCHORS_HITS_TO_KILL = [(1, 1.5), (100, 2.0), (1000, 3.0), (5000, 4.0)]   # hero hits per white monster
+
+
+# How far a monster notices the hero, in cells. Monsters stand anywhere on the map at a stage's
+# start: a short sight keeps the packs apart, so the hero meets them a few at a time.
+AGGRO_MELEE, AGGRO_RANGED = 4, 5
 
 
 def _interp(anchors, level):
@@ -54,6 +59,13 @@ def _interp(anchors, level):
     return anchors[-1][1]
 
 
+def _sig(x, digits):
+    """x to that many significant digits: late templates' bases are far below 1."""
+    if x <= 0:
+        return 0.0
+    return round(x, digits - 1 - int(math.floor(math.log10(x))))
+
+
 def ref_level(lo, hi):
     return max(1, round(lo + (hi - lo) * 0.3))
 
@@ -61,13 +73,15 @@ def ref_level(lo, hi):
 def make_template(tid, level, ranged, rebirth_cfg, tier_atk=1.0):
     h = hero(level, rebirth_cfg)
     kills = _interp(ANCHORS_KILLS, level)
-    b = exp_needed(level) / (kills * math.sqrt(level) * 1.35 * 0.65 * exp_decay(level) * QUALITY_EXP_AVG) - level / 4
+    b = exp_needed(level) / (kills * math.sqrt(level) * 1.35 * 0.65 * exp_decay(level) * kill_exp_boost(level)
+                             * QUALITY_EXP_AVG) - level / 4
     digits = len(str(int(max(b, 1)))) - 2  # two significant figures keep the numbers readable
     base_exp = max(5, int(round(b, -digits if digits > 0 else 0)))
     frac = _interp(ANCHORS_HIT, level) * (0.8 if ranged else 1.0)
-    # hero-side defence reduction applies to the monster's roll
-    mid = frac * h["hp"] / (attack_mult(level) * tier_atk * (1 - reduction(h["def"])))
-    mid = max(round(mid, 1), 0.5)
+    # The hero's defence is left out: played fights show a hero in white and blue pieces
+    # taking monster hits nearly whole at every map.
+    mid = frac * h["hp"] / (attack_mult(level) * tier_atk)
+    mid = max(_sig(mid, 3), 0.001)
     spread = 0.2 * mid
     hits = _interp(ANCHORS_HITS_TO_KILL, level)
     mdef = 250 * level
@@ -76,9 +90,9 @@ def make_template(tid, level, ranged, rebirth_cfg, tier_atk=1.0):
     return {
         "编号": tid, "备注": TEMPLATE_NAMES[tid - 1], "攻击类型": "远程" if ranged else "近战",
         "基础生命": life_base,
-        "基础攻击最小值": round(mid - spread, 1), "基础攻击最大值": round(mid + spread, 1),
+        "基础攻击最小值": _sig(mid - spread, 3), "基础攻击最大值": _sig(mid + spread, 3),
         "基础防御": 2 + tid, "速度": 1.8 if ranged else round(2.0 + 0.05 * (tid % 5), 2),
-        "攻击范围": 4 if ranged else 1, "寻敌范围": 8 if ranged else 6,
+        "攻击范围": 4 if ranged else 1, "寻敌范围": AGGRO_RANGED if ranged else AGGRO_MELEE,
         "基础经验": base_exp, "掉落池": [],
     }
 
@@ -89,7 +103,7 @@ def templates(rebirth_cfg):
         out.append(make_template(k, ref_level(lo, hi), ranged=(k % 2 == 0), rebirth_cfg=rebirth_cfg))
     # Template 1 is also the fallback of every fight without an enemy list (the other-world at level
     # 1000 and above), so its attack stays low enough for any level.
-    out[0]["基础攻击最小值"], out[0]["基础攻击最大值"] = 2.5, 3.5
+    out[0]["基础攻击最小值"], out[0]["基础攻击最大值"] = 1.6, 2.4
     out.append(make_template(15, SPECIAL_REC, ranged=False, rebirth_cfg=rebirth_cfg, tier_atk=TIERS[5][5]))
     return out
 
@@ -109,6 +123,13 @@ BOSS_TEMPLATES = [
      "速度": 2.0, "攻击范围": 3, "攻击类型": "远程", "寻敌范围": 10, "掉落池": [],
      "技能": ["boss_spit", "boss_roar"], "基础经验": 900},
 ]
+
+# A boss strikes with the boss attack curve, which is steeper than a monster's: the listed bases
+# above are scaled so that a boss's hit takes about a tenth of a typical hero's life.
+BOSS_ATTACK_SCALE = 0.35
+for _b in BOSS_TEMPLATES:
+    _b["基础攻击最小值"] = round(_b["基础攻击最小值"] * BOSS_ATTACK_SCALE, 2)
+    _b["基础攻击最大值"] = round(_b["基础攻击最大值"] * BOSS_ATTACK_SCALE, 2)
 
 BOSS_LIST = [
     (1, "赤焰虎王", 1200), (1, "裂山熊罴", 1200), (2, "九尾妖狐", 1300), (2, "玄阴蛛后", 1300),
@@ -171,11 +192,16 @@ def maps():
     for k, (num, name, lo, hi, terr, desc) in enumerate(MAPS, start=1):
         enemies = [k, k + 1] if k < 14 else [14, 13]
         if k >= 3:
-            enemies.append(1 + (k + 3) % 14)  # a stray of an older map keeps packs mixed
+            # A stray of a later map keeps packs mixed. It never wraps round to an early
+            # template: their bases are sized for low levels and hit far too hard up here.
+            enemies.append(min(k + 4, 14))
         enemies = list(dict.fromkeys(enemies))
         scale = min(k, 14)
-        c_lo, c_hi = 6 + scale, 10 + 2 * scale
-        w_lo, w_hi = 16 + scale // 2, 20 + scale // 2
+        # The fight adds ten monsters to every stage's count; later monsters take longer to
+        # fell, so the count stops growing after map 4 to keep a stage under two minutes.
+        grow = min(scale, 4) if scale <= 8 else 2
+        c_lo, c_hi = 10 + grow, 14 + 2 * grow
+        w_lo, w_hi = 24 + scale // 2, 28 + scale // 2
         boss_entry = {"攻击类型": "远程"} if num in (6, 12) else {"攻击类型": "近战"} if num in (3, 10) else None
         fallback = [{"template_id": 1 + (k % 5), "quality": "黄色", "name_override": "", "攻击类型": "近战"}]
         if num in (6, 12):

@@ -95,7 +95,12 @@ Result play(const Profile& p, uint64_t seed) {
     Result r;
     const char* base = std::getenv("TMPDIR");
     std::string dir = std::string(base && *base ? base : "/tmp") + "/zelvoran-balance-XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) return r;
+    // BALANCE_KEEP_DIR=folder plays in that folder and leaves it, to open the dressed hero in
+    // the game afterwards.
+    const char* keep_dir = std::getenv("BALANCE_KEEP_DIR");
+    const bool keep = keep_dir != nullptr && *keep_dir != '\0';
+    if (keep) dir = keep_dir;
+    else if (mkdtemp(dir.data()) == nullptr) return r;
     engine::LogCapture quiet(false);
     {
         const std::string seed_text = engine::format("%u", seed);
@@ -200,7 +205,7 @@ Result play(const Profile& p, uint64_t seed) {
         engine::WriterThread::stop();
         技能特效系统::释放进程状态();
     }
-    engine::FileSystem::remove_all(dir);
+    if (!keep) engine::FileSystem::remove_all(dir);
     r.ok = true;
     return r;
 }

@@ -40,7 +40,7 @@ TEMPLATE_NAMES = ["山野妖兽", "林间射手", "遗迹剑灵", "沙漠毒蝎"
                   "裂隙魔兵", "战场箭魂", "炎魔力士", "冰渊术士", "归墟巨妖", "混沌魔眼", "鸿蒙守卫"]
 
 ANCHORS_KILLS = [(1, 8), (10, 60), (100, 280), (1000, 880), (5000, 1800)]  # kills per level at a map's level
-ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.009), (5000, 0.012)]  # monster hit / hero life
+ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.007), (5000, 0.008)]  # monster hit / hero life
 ANCHORS_HITS_TO_KILL = [(1, 1.5), (100, 2.0), (1000, 3.0), (5000, 4.0)]   # hero hits per white monster
 
 
@@ -199,7 +199,7 @@ def maps():
         scale = min(k, 14)
         # The fight adds ten monsters to every stage's count; later monsters take longer to
         # fell, so the count stops growing after map 4 to keep a stage under two minutes.
-        grow = min(scale, 4) if scale <= 8 else 2
+        grow = min(scale, 4) if scale <= 8 else 0
         c_lo, c_hi = 10 + grow, 14 + 2 * grow
         w_lo, w_hi = 24 + scale // 2, 28 + scale // 2
         boss_entry = {"攻击类型": "远程"} if num in (6, 12) else {"攻击类型": "近战"} if num in (3, 10) else None

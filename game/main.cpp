@@ -9,6 +9,7 @@
 #include "engine/scene/SceneTree.h"
 #include "game/战斗/战斗场景.h"
 #include "game/主界面/启动场景.h"
+#include "game/主界面/隐私政策.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/自动加载/启动流程.h"
 #include "game/全部场景注册.h"
@@ -24,7 +25,11 @@ int main(int argc, char** argv) {
     SceneTree tree;
     Presenter presenter;
     if (!presenter.open(options)) return 1;
-    启动流程::运行(tree);
+    // The player's road opens on the privacy page: until it is agreed nothing is written to the
+    // user folder. The developer roads (a named scene, a fight) skip the page and start as agreed.
+    const bool privacy_road = !options.fight_dummy && !options.fight_world_boss && options.fight <= 0 &&
+                              (options.scene.empty() || options.scene == 启动场景::首个场景);
+    启动流程::运行(tree, 启动流程::默认步骤(), privacy_road && !隐私政策::读取同意状态());
     注册全部场景();
     启动场景::准备运行模式(tree);
     bool fight_opened = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Strings.h"
 #include "engine/io/Resources.h"
 #include "game/自动加载/全局数据.h"
@@ -168,9 +169,9 @@ std::string 宝石规则::汇总文本(const Dictionary& 汇总) {
         const double value = 数(v);
         std::string item;
         if (k == "环射") item = "全方位环射";
-        else if (k == "范围加成") item = format("范围 +%d", static_cast<int64_t>(std::trunc(value)));
-        else if (k == "残影数量") item = format("残影 +%d", static_cast<int64_t>(std::trunc(value)));
-        else if (k == "子弹数量") item = format("子弹 +%d", static_cast<int64_t>(std::trunc(value)));
+        else if (k == "范围加成") item = format("范围 +%d", engine::num::trunc_to_int(value));
+        else if (k == "残影数量") item = format("残影 +%d", engine::num::trunc_to_int(value));
+        else if (k == "子弹数量") item = format("子弹 +%d", engine::num::trunc_to_int(value));
         else if (k == "伤害加成") item = format("伤害 +%.0f%%", value * 100);
         else if (k == "冷却降低") item = format("冷却 +%.0f%%", value * 100);
         else if (k == "灵力消耗降低") item = format("灵力消耗 +%.0f%%", value * 100);

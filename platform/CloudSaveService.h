@@ -13,6 +13,12 @@
 //   redeem_completed           (success, message, gift_name, rewards)
 //   signin_config_completed    (success, message, config, status)
 //   signin_claim_completed     (success, message, day, rewards)
+//   mail_list_completed        (success, message, mails)     newest first; a mail: "id", "title",
+//                                                            "body", "from", "sent_at" (Unix s),
+//                                                            "rewards", "claimed"
+//   mail_claim_completed       (success, message, id, rewards)
+//   mail_delete_completed      (success, message, id)
+//   save_info_completed        (success, slot, info)         info: "exists", "uploaded_at" (Unix s, 0 = never)
 //
 // Pushed by the add-on on its own (the local stand-in never does):
 //   大区状态变化               (state)    "开放", "维护", "关闭" or another word
@@ -44,6 +50,10 @@ public:
     engine::Signal redeem_completed{this, "redeem_completed"};
     engine::Signal signin_config_completed{this, "signin_config_completed"};
     engine::Signal signin_claim_completed{this, "signin_claim_completed"};
+    engine::Signal mail_list_completed{this, "mail_list_completed"};
+    engine::Signal mail_claim_completed{this, "mail_claim_completed"};
+    engine::Signal mail_delete_completed{this, "mail_delete_completed"};
+    engine::Signal save_info_completed{this, "save_info_completed"};
     engine::Signal 大区状态变化{this, "大区状态变化"};
     engine::Signal 账号异常{this, "账号异常"};
 
@@ -74,6 +84,16 @@ public:
     virtual void redeem_code(std::string_view code) = 0;
     virtual void get_signin_config() = 0;
     virtual void claim_signin() = 0;
+
+    // ---- Mail and the cloud save's details. A node without them answers each with a failure
+    // at the end of the frame.
+    virtual void get_mail_list();
+    // Takes a mail's rewards once: the answer hands them over, a second claim fails.
+    virtual void claim_mail(std::string_view id);
+    // Only a mail without rewards left to claim can go.
+    virtual void delete_mail(std::string_view id);
+    // Whether the current account and region hold a save for the slot, and when it was sent.
+    virtual void get_save_info(int64_t slot);
 };
 
 // The add-on's node in the tree of `any`, when it is there and offers these operations.

@@ -459,6 +459,12 @@ void LocalCloudSave::upload_save(int64_t slot, const Dictionary& data) {
         ok = true;
         message = "上传成功";
         Log::print(format("[云存档] 上传存档：大区=%s 槽位=%d", region_, slot));
+        if (Dictionary* rec = current_record()) {
+            Dictionary uploads = rec->get_dict("uploads");
+            uploads.set(format("%s/%d", region_, slot), engine::Clock::unix_time_int());
+            rec->set("uploads", uploads);
+            save_accounts();
+        }
     }
     answer([this, ok, slot, message] { upload_completed.emit(ok, slot, message); });
 }
@@ -497,6 +503,9 @@ void LocalCloudSave::redeem_code(std::string_view typed) {
                 gift = entry.get_string("name", code);
                 rewards = entry.get_array("rewards").duplicate(true);
                 message = "兑换成功";
+                // The dialog grants the rewards itself: the mail only tells of them.
+                send_mail(format("礼包兑换：%s", gift),
+                          format("兑换码 %s 已兑换成功，礼包奖励已直接发放到背包。", code), rewards, true);
             } else {
                 rec->set("redeemed", before);
                 message = "兑换失败，请稍后重试";
@@ -571,6 +580,9 @@ void LocalCloudSave::claim_signin() {
             message = "签到成功";
             const Array days = builtin_signin_days();
             rewards = days[static_cast<size_t>(day - 1)].dict_ref().get_array("rewards").duplicate(true);
+            if (day == 签到周期天数)
+                send_mail("七日签到达成", "恭喜道友完成本轮七日签到！额外奖励已随本邮件附上，请查收。",
+                          signin_cycle_bonus());
         } else {
             rec->set("signin", before);
             message = "签到失败，请稍后重试";
@@ -578,6 +590,165 @@ void LocalCloudSave::claim_signin() {
         }
     }
     answer([this, ok, message, day, rewards] { signin_claim_completed.emit(ok, message, day, rewards); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mail and save details
+
+Dictionary LocalCloudSave::welcome_mail() {
+    return Dictionary{{"title", "欢迎来到云端"},
+                      {"body", "道友你好！云存档账号已开通，存档可在各大区间同步。随信附上一份见面礼，祝仙途顺遂。"},
+                      {"rewards", Array{stones(5000), item("revive_stone", "复活石", 2, "材料")}}};
+}
+
+Array LocalCloudSave::signin_cycle_bonus() {
+    return Array{stones(10000), item("enhance_stone", "强化石", 5, "装备材料")};
+}
+
+Dictionary LocalCloudSave::region_info(std::string_view region_id) const {
+    for (const Variant& v : regions())
+        if (v.is_dict() && v.dict_ref().get_string("id") == region_id) return v.dict_ref().duplicate(true);
+    return {};
+}
+
+void LocalCloudSave::add_mail(Dictionary& record, Dictionary mail) {
+    Array box = record.get_array("mail");
+    const int64_t seq = record.get_int("mail_seq", 0) + 1;
+    record.set("mail_seq", seq);
+    mail.set("id", format("m%d", seq));
+    if (!mail.has("from")) mail.set("from", "云端系统");
+    mail.set("sent_at", engine::Clock::unix_time_int());
+    if (!mail.has("claimed")) mail.set("claimed", false);
+    box.push_back(mail);
+    // Past the limit the oldest settled mails go; one still holding rewards is never dropped.
+    for (size_t i = 0; static_cast<int64_t>(box.size()) > 邮箱上限 && i < box.size();) {
+        const Dictionary& m = box[i].dict_ref();
+        const bool settled = m.get_bool("claimed") || m.get_array("rewards").empty();
+        if (settled) box.remove_at(i);
+        else ++i;
+    }
+    record.set("mail", box);
+}
+
+Array LocalCloudSave::mailbox(Dictionary& record) {
+    if (!record.has("mail")) {
+        record.set("mail", Array());
+        add_mail(record, welcome_mail());
+        save_accounts();
+    }
+    Array box = record.get_array("mail");
+    // Only records: a hand-edited file may hold anything.
+    Array clean;
+    for (const Variant& v : box)
+        if (v.is_dict() && !v.dict_ref().get_string("id").empty()) clean.push_back(v);
+    if (clean.size() == box.size()) return box;
+    record.set("mail", clean);
+    return clean;
+}
+
+bool LocalCloudSave::send_mail(std::string_view title, std::string_view body, const Array& rewards, bool claimed) {
+    Dictionary* rec = current_record();
+    if (rec == nullptr) return false;
+    mailbox(*rec);
+    add_mail(*rec, Dictionary{{"title", title}, {"body", body}, {"rewards", rewards.duplicate(true)}, {"claimed", claimed}});
+    return save_accounts();
+}
+
+void LocalCloudSave::get_mail_list() {
+    std::string message;
+    bool ok = false;
+    Array list;
+    if (take_failure("get_mail_list", message)) {
+    } else if (Dictionary* rec = current_record()) {
+        const Array box = mailbox(*rec);
+        for (size_t i = box.size(); i > 0; --i) list.push_back(box[i - 1].duplicate(true));
+        ok = true;
+        message = "ok";
+    } else {
+        message = std::string(kNotLoggedIn);
+    }
+    answer([this, ok, message, list] { mail_list_completed.emit(ok, message, list); });
+}
+
+void LocalCloudSave::claim_mail(std::string_view id) {
+    std::string message;
+    bool ok = false;
+    Array rewards;
+    const std::string key(id);
+    if (take_failure("claim_mail", message)) {
+    } else if (Dictionary* rec = current_record(); rec == nullptr) {
+        message = std::string(kNotLoggedIn);
+    } else {
+        Array box = mailbox(*rec);
+        Dictionary* mail = nullptr;
+        for (Variant& v : box)
+            if (v.dict_ref().get_string("id") == key) mail = &v.dict_ref();
+        if (mail == nullptr) {
+            message = "邮件不存在或已删除";
+        } else if (mail->get_array("rewards").empty()) {
+            message = "该邮件没有可领取的附件";
+        } else if (mail->get_bool("claimed")) {
+            message = "该邮件附件已领取";
+        } else {
+            mail->set("claimed", true);
+            if (save_accounts()) {
+                ok = true;
+                message = "领取成功";
+                rewards = mail->get_array("rewards").duplicate(true);
+                Log::print(format("[云存档] 邮件附件已领取：%s", mail->get_string("title")));
+            } else {
+                mail->set("claimed", false);
+                message = "领取失败，请稍后重试";
+            }
+        }
+    }
+    answer([this, ok, message, key, rewards] { mail_claim_completed.emit(ok, message, key, rewards); });
+}
+
+void LocalCloudSave::delete_mail(std::string_view id) {
+    std::string message;
+    bool ok = false;
+    const std::string key(id);
+    if (take_failure("delete_mail", message)) {
+    } else if (Dictionary* rec = current_record(); rec == nullptr) {
+        message = std::string(kNotLoggedIn);
+    } else {
+        Array box = mailbox(*rec);
+        int64_t at = -1;
+        for (size_t i = 0; i < box.size(); ++i)
+            if (box[i].dict_ref().get_string("id") == key) at = static_cast<int64_t>(i);
+        if (at < 0) {
+            message = "邮件不存在或已删除";
+        } else if (const Dictionary& m = box[static_cast<size_t>(at)].dict_ref();
+                   !m.get_bool("claimed") && !m.get_array("rewards").empty()) {
+            message = "请先领取附件再删除";
+        } else {
+            const Variant gone = box[static_cast<size_t>(at)];
+            box.remove_at(static_cast<size_t>(at));
+            if (save_accounts()) {
+                ok = true;
+                message = "邮件已删除";
+            } else {
+                box.insert(static_cast<size_t>(at), gone);
+                message = "删除失败，请稍后重试";
+            }
+        }
+    }
+    answer([this, ok, message, key] { mail_delete_completed.emit(ok, message, key); });
+}
+
+void LocalCloudSave::get_save_info(int64_t slot) {
+    std::string message;
+    bool ok = false;
+    Dictionary info;
+    if (take_failure("get_save_info", message)) {
+    } else if (Dictionary* rec = current_record(); rec == nullptr || region_.empty()) {
+    } else if (const std::string path = save_path(slot); !path.empty()) {
+        ok = true;
+        info = Dictionary{{"exists", engine::UserDir::exists(path)},
+                          {"uploaded_at", rec->get_dict("uploads").get_int(format("%s/%d", region_, slot), 0)}};
+    }
+    answer([this, ok, slot, info] { save_info_completed.emit(ok, slot, info); });
 }
 
 }  // namespace cloud

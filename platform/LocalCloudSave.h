@@ -4,13 +4,19 @@
 // under "cloud_local/" in the per-user folder:
 //
 //   accounts.json                         accounts: name, salted password hash, login tokens,
-//                                         account fields, used gift codes, sign-in state
+//                                         account fields, used gift codes, sign-in state,
+//                                         mailbox, upload times
 //   saves/<account id>/<region>/save_<slot>.json   whole-save exports
 //   regions.json, redeem_codes.json       optional replacements of the built-in lists
 //
 // Passwords are never stored: an account keeps a salted, stretched SHA-256 of its password.
 // "Remember me" writes "login.cfg" (section "login": "username" and, as "password", a random
 // login token whose hash the account keeps), so the file never holds the password either.
+//
+// Mail: every account's mailbox opens with a welcome gift; a redeemed gift code leaves a notice
+// of what it granted (granted on the spot by the redeem dialog, so nothing to claim), and a
+// finished seven-day sign-in cycle sends a bonus to claim. A claim is written to disk before it
+// is answered, so a mail pays once.
 //
 // Answers arrive after a short latency (real time), or at the end of the frame with a latency
 // of 0. The scenes of the add-on (login page, soft keyboard) are registered by register_scenes.
@@ -37,6 +43,8 @@ public:
     static constexpr int64_t 默认哈希轮数 = 10000;
     static constexpr int64_t 最多记住令牌 = 5;
     static constexpr int64_t 签到周期天数 = 7;
+    // Mails kept per account; past it the oldest mails with nothing left to claim go.
+    static constexpr int64_t 邮箱上限 = 50;
 
     LocalCloudSave();
     ~LocalCloudSave() override;
@@ -90,6 +98,19 @@ public:
     void get_signin_config() override;
     void claim_signin() override;
     void update_account_field(std::string_view field, const engine::Variant& value) override;
+    void get_mail_list() override;
+    void claim_mail(std::string_view id) override;
+    void delete_mail(std::string_view id) override;
+    void get_save_info(int64_t slot) override;
+
+    static engine::Dictionary welcome_mail();
+    static engine::Array signin_cycle_bonus();
+    // Puts a mail into the logged-in account's mailbox and writes it; false when logged out or
+    // the write failed.
+    bool send_mail(std::string_view title, std::string_view body, const engine::Array& rewards,
+                   bool claimed = false);
+    // The name and state of a region id in the list in force ({} when unknown).
+    engine::Dictionary region_info(std::string_view region_id) const;
 
     // The file of a slot's save in the current account and region ("" when there is none).
     std::string save_path(int64_t slot) const;
@@ -111,6 +132,9 @@ private:
     static bool same_text(std::string_view a, std::string_view b);
     // The sign-in state of a record for today, with a finished cycle started anew.
     engine::Dictionary signin_status(engine::Dictionary& record) const;
+    // The record's mailbox, opened with the welcome gift the first time.
+    engine::Array mailbox(engine::Dictionary& record);
+    void add_mail(engine::Dictionary& record, engine::Dictionary mail);
 
     double latency_ = 0.25;
     int64_t hash_rounds_ = 默认哈希轮数;

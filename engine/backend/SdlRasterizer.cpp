@@ -24,6 +24,28 @@ SDL_BlendMode sdl_blend(BlendMode b) { return b == BlendMode::ADD ? SDL_BLENDMOD
 
 int circle_segments(double r) { return std::clamp(int(r * 0.6) + 10, 10, 72); }
 
+// The points of a unit circle in n steps, from_angle(2 pi i / n), worked out once per n:
+// circles, rings and round joins repeat the same few step counts every frame.
+const Vec2* unit_circle(int n) {
+    static std::vector<Vec2> tables[257];
+    if (n <= 0 || n > 256) return nullptr;
+    std::vector<Vec2>& t = tables[n];
+    if (t.empty())
+        for (int i = 0; i < n; ++i) t.push_back(Vec2::from_angle(2 * M_PI * i / n));
+    return t.data();
+}
+
+// A rounded corner's directions, from_angle(start + pi/2 * i / segs), once per corner and count.
+const Vec2* corner_arc(int corner, int segs) {
+    static std::vector<Vec2> tables[4][17];
+    static const double starts[4] = {M_PI, 1.5 * M_PI, 0.0, 0.5 * M_PI};
+    if (corner < 0 || corner > 3 || segs <= 0 || segs > 16) return nullptr;
+    std::vector<Vec2>& t = tables[corner][segs];
+    if (t.empty())
+        for (int i = 0; i <= segs; ++i) t.push_back(Vec2::from_angle(starts[corner] + 0.5 * M_PI * i / segs));
+    return t.data();
+}
+
 // Ear clipping; indices into pts (any orientation, no holes).
 void triangulate(const std::vector<Vec2>& pts, std::vector<int>& out, std::vector<int>& work) {
     out.clear();
@@ -93,6 +115,8 @@ public:
     uint64_t version = 0;
     SDL_Surface* surf = nullptr;
     bool opaque = false;  // every pixel has full alpha: plain copies need no blending
+    uint64_t drawn = 0;   // a sub-view's picture: bumped each time it is drawn anew
+    SdlRasterizer::FrameMemory memory;
 };
 
 namespace {
@@ -330,10 +354,27 @@ void SdlRasterizer::fan_fill(const std::vector<Vec2>& pts, Vec2 center, SDL_Colo
     size_t n = pts.size();
     if (n < 3) return;
     int base = int(verts_.size());
-    vertex(center, c);
-    for (const Vec2& p : pts) vertex(p, c);
-    for (size_t i = 0; i < n; ++i) tri(base, base + 1 + int(i), base + 1 + int((i + 1) % n));
+    bool filled = false;
+    if (soft_screen_ && target_ && !cur_surf_) {
+        // Offscreen: the outline is convex, so fill it row by row (the same pixels as the fan,
+        // without walking every thin triangle's rows).
+        outline_.clear();
+        for (const Vec2& p : pts) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+        flush();
+        filled = soft_fill_convex(target_, soft_clip_, outline_.data(), int(n), c, cur_blend_, rows_lo_, rows_hi_);
+    }
+    if (!filled) {
+        vertex(center, c);
+        for (const Vec2& p : pts) vertex(p, c);
+        for (size_t i = 0; i < n; ++i) tri(base, base + 1 + int(i), base + 1 + int((i + 1) % n));
+    }
     if (!feather) return;
+    if (filled) {
+        // The feather below joins the outline's points.
+        base = int(verts_.size());
+        vertex(center, c);
+        for (const Vec2& p : pts) vertex(p, c);
+    }
     SDL_Color z = with_alpha(c, 0);
     int fb = int(verts_.size());
     for (size_t i = 0; i < n; ++i) {
@@ -393,7 +434,8 @@ void SdlRasterizer::polyline(const std::vector<Vec2>& pts, double width, SDL_Col
     int segsn = std::clamp(int(r * 0.8) + 6, 6, 24);
     for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
         scratch_b_.clear();
-        for (int k = 0; k < segsn; ++k) scratch_b_.push_back(pts[i] + Vec2::from_angle(2 * M_PI * k / segsn) * r);
+        const Vec2* unit = unit_circle(segsn);
+        for (int k = 0; k < segsn; ++k) scratch_b_.push_back(pts[i] + unit[k] * r);
         fan_fill(scratch_b_, pts[i], c, false);
     }
 }
@@ -566,7 +608,6 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             // Corner centres and angles: top-left, top-right, bottom-right, bottom-left.
             auto path = [&](double inset, std::vector<Vec2>& out) {
                 out.clear();
-                const double starts[4] = {M_PI, 1.5 * M_PI, 0.0, 0.5 * M_PI};
                 for (int k = 0; k < 4; ++k) {
                     double rad = std::clamp<double>(cmd.corners[k], 0.0, maxr);
                     double ri = std::max(rad - inset, 0.0);
@@ -584,9 +625,9 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
                         out.push_back(xf.xform(cc + dir * inset));
                         continue;
                     }
+                    const Vec2* arc = corner_arc(k, segs);
                     for (int i = 0; i <= segs; ++i) {
-                        double a = starts[k] + 0.5 * M_PI * i / segs;
-                        Vec2 p = cc + Vec2::from_angle(a) * ri;
+                        Vec2 p = cc + arc[i] * ri;
                         if (ri <= 0) {
                             Vec2 dir{k == 0 || k == 3 ? 1.0 : -1.0, k < 2 ? 1.0 : -1.0};
                             p = cc + dir * (inset - rad);
@@ -632,7 +673,8 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             double r = cmd.radius * s;
             int n = circle_segments(r);
             scratch_a_.clear();
-            for (int i = 0; i < n; ++i) scratch_a_.push_back(c + Vec2::from_angle(2 * M_PI * i / n) * r);
+            const Vec2* unit = unit_circle(n);
+            for (int i = 0; i < n; ++i) scratch_a_.push_back(c + unit[i] * r);
             fan_fill(scratch_a_, c, col, true);
             return;
         }
@@ -659,8 +701,9 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             int n = cmd.segments > 0 ? cmd.segments : circle_segments(cmd.radius * s);
             scratch_a_.clear();
             scratch_b_.clear();
+            const Vec2* unit = unit_circle(n);
             for (int i = 0; i < n; ++i) {
-                Vec2 d = Vec2::from_angle(2 * M_PI * i / n);
+                Vec2 d = unit ? unit[i] : Vec2::from_angle(2 * M_PI * i / n);
                 scratch_a_.push_back(xf.xform(cmd.a + d * cmd.radius));
                 scratch_b_.push_back(xf.xform(cmd.a + d * ri));
             }
@@ -727,6 +770,89 @@ void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Co
     }
 }
 
+bool SdlRasterizer::EntryKey::operator==(const EntryKey& o) const {
+    return item == o.item && revision == o.revision && textures == o.textures && xform == o.xform &&
+           modulate == o.modulate && clipped == o.clipped && (!clipped || clip == o.clip) && blend == o.blend;
+}
+
+// What the textures of a list show right now: their ids, versions and drawn pictures.
+uint64_t SdlRasterizer::texture_stamp(const DrawList& list) {
+    if (!list.has_textures()) return 0;
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (const DrawCommand& c : list.commands()) {
+        if (!c.texture) continue;
+        uint64_t v = c.texture->id() * 0x100000001B3ull ^ c.texture->version();
+        if (c.texture->is_render_target())
+            if (auto* soft = dynamic_cast<SoftGpuTexture*>(c.texture->gpu())) v ^= soft->drawn << 32;
+        h = (h ^ v) * 0x100000001B3ull;
+    }
+    return h;
+}
+
+// Answers whether it drew (false: last frame's picture is still right).
+bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemory& mem) {
+    target_size_ = f.size;
+    Rect2 view_rect(0, 0, f.size.x, f.size.y);
+    live_.clear();
+    keys_.clear();
+    for (const CanvasEntry& e : f.entries) {
+        const DrawList& list = e.item->draw_list();
+        if (list.empty()) continue;
+        if (!e.xform.xform_rect(e.item->draw_bounds()).grow(2).intersects(view_rect)) {
+            ++stats_.culled;
+            continue;
+        }
+        live_.push_back(&e);
+        if (reuse_)
+            keys_.push_back(EntryKey{e.item, list.revision(), texture_stamp(list), e.xform, e.modulate, e.clip,
+                                     e.clipped, e.blend});
+    }
+    const uint32_t clear_px = SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a);
+    const bool same_base = reuse_ && mem.valid && mem.clear == clear_px && mem.w == target_->w && mem.h == target_->h;
+    // The first item that differs from last frame's.
+    size_t same = 0;
+    if (same_base)
+        while (same < keys_.size() && same < mem.last.size() && keys_[same] == mem.last[same]) ++same;
+    if (same_base && same == keys_.size() && same == mem.last.size()) return false;  // the picture still stands
+
+    const size_t pixels = size_t(target_->w) * size_t(target_->h);
+    const bool packed = target_->pitch == target_->w * 4;
+    size_t start = 0;
+    SDL_SetClipRect(target_, nullptr);
+    soft_clip_ = SDL_Rect{0, 0, target_->w, target_->h};
+    if (same_base && packed && mem.snap_at > 0 && mem.snap_at <= same && mem.snap.size() == pixels) {
+        std::copy(mem.snap.begin(), mem.snap.end(), static_cast<uint32_t*>(target_->pixels));
+        start = mem.snap_at;
+    } else {
+        SDL_FillRect(target_, nullptr, clear_px);
+        mem.snap_at = 0;
+    }
+    for (size_t i = start; i <= live_.size(); ++i) {
+        // Keep the picture just before the first changed item: next frame starts there.
+        if (reuse_ && packed && i == same && i > mem.snap_at) {
+            flush();
+            const auto* px = static_cast<const uint32_t*>(target_->pixels);
+            mem.snap.assign(px, px + pixels);
+            mem.snap_at = i;
+        }
+        if (i == live_.size()) break;
+        const CanvasEntry& e = *live_[i];
+        draw_list(e.item->draw_list(), e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);
+    }
+    flush();
+    set_clip(nullptr);
+    if (reuse_) {
+        mem.last.swap(keys_);
+        mem.clear = clear_px;
+        mem.w = target_->w;
+        mem.h = target_->h;
+        mem.valid = true;
+    } else {
+        mem = FrameMemory{};
+    }
+    return true;
+}
+
 void SdlRasterizer::render(const Canvas& canvas, Color clear) {
     if (soft_screen_) {
         for (size_t fi : canvas.draw_order()) {
@@ -737,26 +863,13 @@ void SdlRasterizer::render(const Canvas& canvas, Color clear) {
                 if (!f.view->updates() || f.size.x <= 0 || f.size.y <= 0) continue;
                 target_ = surface_for(*f.view->texture());
                 if (!target_) continue;
+                auto* soft = static_cast<SoftGpuTexture*>(f.view->texture()->gpu());
+                if (render_soft_view(f, c, soft->memory)) ++soft->drawn;
             } else {
                 target_ = soft_screen_;
                 c.a = 255;
+                render_soft_view(f, c, screen_memory_);
             }
-            SDL_SetClipRect(target_, nullptr);
-            soft_clip_ = SDL_Rect{0, 0, target_->w, target_->h};
-            SDL_FillRect(target_, nullptr, SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a));
-            target_size_ = f.size;
-            Rect2 view_rect(0, 0, f.size.x, f.size.y);
-            for (const CanvasEntry& e : f.entries) {
-                const DrawList& list = e.item->draw_list();
-                if (list.empty()) continue;
-                if (!e.xform.xform_rect(e.item->draw_bounds()).grow(2).intersects(view_rect)) {
-                    ++stats_.culled;
-                    continue;
-                }
-                draw_list(list, e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);
-            }
-            flush();
-            set_clip(nullptr);
         }
         target_ = soft_screen_;
         return;

@@ -52,6 +52,33 @@ public:
     // The live renderer generation: uploaded textures of an older one are never freed twice.
     static uint64_t generation();
 
+    // Offscreen mode keeps each view's picture between frames: a frame whose items, lists,
+    // transforms and textures all match the last one's is not drawn again, and one that
+    // changes from some item on starts from a copy of the picture taken just before that
+    // item. The result is the very same pixels; off redraws everything (benchmarks).
+    void set_frame_reuse(bool on) { reuse_ = on; }
+    bool frame_reuse() const { return reuse_; }
+    struct EntryKey {
+        const void* item = nullptr;
+        uint64_t revision = 0;
+        uint64_t textures = 0;
+        Transform2D xform;
+        Color modulate;
+        Rect2 clip;
+        bool clipped = false;
+        BlendMode blend = BlendMode::MIX;
+        bool operator==(const EntryKey& o) const;
+    };
+    // What one view drew last frame, and its picture part-way through.
+    struct FrameMemory {
+        std::vector<EntryKey> last;
+        uint32_t clear = 0;
+        int w = 0, h = 0;
+        bool valid = false;
+        size_t snap_at = 0;  // entries drawn into snap; 0: none
+        std::vector<uint32_t> snap;
+    };
+
 private:
     struct Tile {
         SDL_Texture* tex = nullptr;
@@ -73,6 +100,8 @@ private:
                        bool flip_h, bool flip_v, BlendMode blend);
     void draw_command(const DrawList& list, const DrawCommand& cmd, const Transform2D& xf, Color mod,
                       BlendMode blend);
+    bool render_soft_view(const ViewFrame& f, SDL_Color clear, FrameMemory& mem);
+    uint64_t texture_stamp(const DrawList& list);
 
     SDL_Renderer* renderer_ = nullptr;
     int max_texture_ = 4096;
@@ -80,6 +109,8 @@ private:
     std::vector<int> idx_;
     std::vector<Vec2> scratch_a_, scratch_b_;
     std::vector<int> scratch_i_, idx_work_;
+    std::vector<SDL_FPoint> outline_;
+    std::vector<float> rows_lo_, rows_hi_;
     SDL_Texture* cur_tex_ = nullptr;
     SDL_Surface* cur_surf_ = nullptr;
     SDL_Surface* soft_screen_ = nullptr;
@@ -90,6 +121,10 @@ private:
     SDL_Rect clip_rect_{0, 0, 0, 0};
     Vec2 target_size_;
     Stats stats_;
+    bool reuse_ = true;
+    FrameMemory screen_memory_;
+    std::vector<EntryKey> keys_;
+    std::vector<const CanvasEntry*> live_;
 };
 
 }  // namespace engine

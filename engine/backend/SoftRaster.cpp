@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -36,6 +41,53 @@ inline void blend_add(uint32_t* d, int r, int g, int b, int a) {
     int dg = std::min(255, int((p >> 8) & 255) + mul255(g, a));
     int db = std::min(255, int(p & 255) + mul255(b, a));
     *d = (p & 0xFF000000u) | (uint32_t(dr) << 16) | (uint32_t(dg) << 8) | uint32_t(db);
+}
+
+// One colour over a run of pixels. Per channel this is the same sum as blend_mix
+// (source * a / 255 + dest * (255 - a) / 255, alpha with a source of 255), four pixels at a time.
+void span_mix(uint32_t* d, int n, int r, int g, int b, int a) {
+    if (a <= 0 || n <= 0) return;
+    const int inv = 255 - a;
+    const uint32_t premul = (uint32_t(a) << 24) | (uint32_t(mul255(r, a)) << 16) | (uint32_t(mul255(g, a)) << 8) |
+                            uint32_t(mul255(b, a));
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vinv = _mm_set1_epi16(int16_t(inv));
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i src = _mm_set1_epi32(int(premul));
+    for (; x + 4 <= n; x += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+        lo = _mm_add_epi16(_mm_mullo_epi16(lo, vinv), round);
+        hi = _mm_add_epi16(_mm_mullo_epi16(hi, vinv), round);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        __m128i out = _mm_add_epi8(_mm_packus_epi16(lo, hi), src);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), out);
+    }
+#endif
+    for (; x < n; ++x) {
+        uint32_t p = d[x];
+        uint32_t o = premul;
+        for (int sh = 0; sh < 32; sh += 8) o += uint32_t(mul255(int((p >> sh) & 255), inv)) << sh;
+        d[x] = o;
+    }
+}
+
+// Additive colour over a run: each colour channel saturates, alpha stays.
+void span_add(uint32_t* d, int n, int r, int g, int b, int a) {
+    if (a <= 0 || n <= 0) return;
+    const uint32_t add = (uint32_t(mul255(r, a)) << 16) | (uint32_t(mul255(g, a)) << 8) | uint32_t(mul255(b, a));
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i src = _mm_set1_epi32(int(add));
+    for (; x + 4 <= n; x += 4) {
+        __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_adds_epu8(p, src));
+    }
+#endif
+    for (; x < n; ++x) blend_add(d + x, r, g, b, a);
 }
 
 struct Plane {
@@ -133,12 +185,12 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
         float px = xs + 0.5f;
         if (uniform && !tex) {
             if (blend == BlendMode::ADD) {
-                for (int x = xs; x < xe; ++x, ++d) blend_add(d, ur, ug, ub, ua);
+                span_add(d, xe - xs, ur, ug, ub, ua);
             } else if (ua >= 255) {
                 uint32_t val = 0xFF000000u | (uint32_t(ur) << 16) | (uint32_t(ug) << 8) | uint32_t(ub);
                 std::fill(d, d + (xe - xs), val);
             } else {
-                for (int x = xs; x < xe; ++x, ++d) blend_mix(d, ur, ug, ub, ua);
+                span_mix(d, xe - xs, ur, ug, ub, ua);
             }
             continue;
         }
@@ -179,6 +231,99 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
 }
 
 }  // namespace
+
+bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
+                      BlendMode blend, std::vector<float>& lo, std::vector<float>& hi) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
+    // Convex and wound one way (collinear runs and repeated points allowed), else the caller
+    // fills triangles: each edge turns the same way from the last edge of some length.
+    double area2 = 0;
+    int sign = 0;
+    double px = 0, py = 0, fx = 0, fy = 0;
+    bool have = false;
+    for (int i = 0; i <= n; ++i) {
+        double ex, ey;
+        if (i < n) {
+            const SDL_FPoint a = pts[i], b = pts[(i + 1) % n];
+            area2 += double(a.x) * b.y - double(b.x) * a.y;
+            ex = double(b.x) - a.x;
+            ey = double(b.y) - a.y;
+            if (ex == 0 && ey == 0) continue;
+        } else {
+            if (!have) break;
+            ex = fx, ey = fy;  // the turn back into the first edge
+        }
+        if (!have) {
+            fx = ex, fy = ey;
+            have = true;
+        } else {
+            const double turn = px * ey - py * ex;
+            if (turn == 0 && px * ex + py * ey < 0) return false;  // doubles back on itself
+            const int t = turn > 0 ? 1 : turn < 0 ? -1 : 0;
+            if (t != 0) {
+                if (sign != 0 && t != sign) return false;
+                sign = t;
+            }
+        }
+        px = ex, py = ey;
+    }
+    if (sign == 0 || std::fabs(area2) < 1e-6) return true;  // no area: nothing to fill
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) return true;
+    float miny = pts[0].y, maxy = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+        miny = std::min(miny, pts[i].y);
+        maxy = std::max(maxy, pts[i].y);
+    }
+    const int y0 = std::max(c.y, int(std::ceil(miny - 0.5f)));
+    const int y1 = std::min(c.y + c.h, int(std::ceil(maxy - 0.5f)));
+    if (y0 >= y1) return true;
+    lo.assign(size_t(y1 - y0), -1e30f);
+    hi.assign(size_t(y1 - y0), 1e30f);
+    // Each edge bounds the rows it spans, its crossing worked out from its upper end exactly as
+    // the triangle filler does, so a fan of triangles over the same outline fills the same pixels.
+    const bool flip = area2 < 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint p = pts[flip ? (n - i) % n : i];
+        const SDL_FPoint q = pts[flip ? (2 * n - i - 1) % n : (i + 1) % n];
+        const float ex = q.x - p.x, ey = q.y - p.y;
+        if (ey == 0) continue;
+        const float slope = ex / ey;
+        const bool swap = p.y > q.y || (p.y == q.y && p.x > q.x);
+        const SDL_FPoint o = swap ? q : p;
+        const float top = std::min(p.y, q.y), bottom = std::max(p.y, q.y);
+        const int r0 = std::max(y0, int(std::ceil(top - 0.5f)));
+        const int r1 = std::min(y1, int(std::ceil(bottom - 0.5f)));
+        for (int y = r0; y < r1; ++y) {
+            const float py = y + 0.5f;
+            const float x = o.x + (py - o.y) * slope;
+            if (ey < 0) {
+                lo[size_t(y - y0)] = std::max(lo[size_t(y - y0)], x);
+            } else {
+                hi[size_t(y - y0)] = std::min(hi[size_t(y - y0)], x);
+            }
+        }
+    }
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    const uint32_t solid =
+        0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | uint32_t(color.b);
+    for (int y = y0; y < y1; ++y) {
+        const int xs = std::max(cx0, int(std::ceil(lo[size_t(y - y0)] - 0.5f)));
+        const int xe = std::min(cx1, int(std::ceil(hi[size_t(y - y0)] - 0.5f)));
+        if (xs >= xe) continue;
+        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + xs;
+        if (blend == BlendMode::ADD) {
+            span_add(d, xe - xs, color.r, color.g, color.b, color.a);
+        } else if (color.a >= 255) {
+            std::fill(d, d + (xe - xs), solid);
+        } else {
+            span_mix(d, xe - xs, color.r, color.g, color.b, color.a);
+        }
+    }
+    return true;
+}
 
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
                          int index_count, SDL_Surface* texture, BlendMode blend) {

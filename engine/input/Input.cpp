@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 struct State {
     std::unordered_set<int32_t> keys;
+    std::unordered_set<int32_t> fresh;  // pressed since the last frame ended
     std::unordered_set<int> touches;
     uint32_t mask = 0;
     Vec2 mouse;
@@ -20,6 +21,14 @@ State& st() {
 }  // namespace
 
 bool Input::is_key_pressed(Key k) { return st().keys.count(int32_t(k)) > 0; }
+bool Input::is_key_just_pressed(Key k) { return st().fresh.count(int32_t(k)) > 0; }
+
+std::vector<Key> Input::keys_held() {
+    std::vector<Key> out;
+    out.reserve(st().keys.size());
+    for (int32_t k : st().keys) out.push_back(Key(k));
+    return out;
+}
 bool Input::is_mouse_button_pressed(MouseButton b) { return (st().mask & mouse_mask_of(b)) != 0; }
 uint32_t Input::mouse_button_mask() { return st().mask; }
 Vec2 Input::mouse_position() { return st().mouse; }
@@ -31,6 +40,7 @@ void Input::update_state(const InputEvent& e) {
         case InputEventType::KEY:
             if (e.pressed) {
                 s.keys.insert(int32_t(e.key));
+                if (!e.echo) s.fresh.insert(int32_t(e.key));
             } else {
                 s.keys.erase(int32_t(e.key));
             }
@@ -66,8 +76,13 @@ void Input::update_state(const InputEvent& e) {
 void Input::release_all() {
     State& s = st();
     s.keys.clear();
+    s.fresh.clear();
     s.touches.clear();
     s.mask = 0;
+}
+
+void Input::end_frame() {
+    if (!st().fresh.empty()) st().fresh.clear();
 }
 
 void Input::push_event(const InputEvent& e) { st().queue.push_back(e); }

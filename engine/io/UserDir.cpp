@@ -127,16 +127,20 @@ bool UserDir::append(std::string_view path, std::string_view data, int64_t* size
     return true;
 }
 
-WriterThread::Ticket UserDir::write_atomic_queued(std::string_view path, std::string data, WriterThread::Done done) {
+WriterThread::Ticket UserDir::write_atomic_queued(std::string_view path, std::string data, WriterThread::Done done,
+                                                 FailureLog failure_log) {
     std::string rel;
     if (!resolve(path, rel)) return 0;
     if (rel.empty()) {
         Log::error("[UserDir] cannot write to the user folder itself");
         return 0;
     }
+    const bool quiet = failure_log == FailureLog::QUIET;
     return WriterThread::replace(FileSystem::join(root(), rel), std::move(data),
-                                 [rel, done = std::move(done)](const WriterThread::Outcome& o) {
-                                     if (!o.ok) Log::error(format("[UserDir] write failed: %s (%s)", rel, o.error));
+                                 [rel, quiet, done = std::move(done)](const WriterThread::Outcome& o) {
+                                     if (!o.ok && !quiet) {
+                                         Log::error(format("[UserDir] write failed: %s (%s)", rel, o.error));
+                                     }
                                      if (done) done(o);
                                  });
 }

@@ -39,10 +39,12 @@ public:
     // Appends; size_after receives the file's size once written.
     static bool append(std::string_view path, std::string_view data, int64_t* size_after = nullptr);
     // write_atomic on the writer thread: answers its ticket (0 when the path is refused). When
-    // it has finished, on the main thread, a failure is logged as write_atomic logs it and then
-    // `done` runs.
+    // it has finished, on the main thread, a failure is logged as write_atomic logs it (unless
+    // the caller reports failures itself, QUIET) and then `done` runs.
+    enum class FailureLog { LOG, QUIET };
     static WriterThread::Ticket write_atomic_queued(std::string_view path, std::string data,
-                                                    WriterThread::Done done = {});
+                                                    WriterThread::Done done = {},
+                                                    FailureLog failure_log = FailureLog::LOG);
     // One line appended on the writer thread, to a file it keeps open (see WriterThread).
     static WriterThread::Ticket append_queued(std::string_view path, std::string_view line,
                                               WriterThread::Cut cut = {});

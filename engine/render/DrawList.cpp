@@ -1,10 +1,16 @@
 #include "engine/render/DrawList.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Strings.h"
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> g_revisions{0};
+uint64_t next_revision() { return g_revisions.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
 
 const char* draw_op_name(DrawOp op) {
     switch (op) {
@@ -28,11 +34,14 @@ void DrawList::clear() {
     points_.clear();
     colors_.clear();
     uvs_.clear();
+    has_textures_ = false;
+    revision_ = next_revision();
 }
 
 DrawCommand& DrawList::push(DrawOp op) {
     commands_.emplace_back();
     commands_.back().op = op;
+    revision_ = next_revision();
     return commands_.back();
 }
 
@@ -136,6 +145,7 @@ void DrawList::polygon(const std::vector<Vec2>& pts, const std::vector<Color>& c
         uvs_.resize(points_.size());
     }
     c.texture = c.has_uvs ? std::move(tex) : nullptr;
+    has_textures_ = has_textures_ || c.texture;
 }
 
 void DrawList::texture(TextureRef tex, const Rect2& dest, const Rect2& region, Color tint, bool flip_h,
@@ -143,6 +153,7 @@ void DrawList::texture(TextureRef tex, const Rect2& dest, const Rect2& region, C
     if (!tex) return;
     DrawCommand& c = push(DrawOp::TEXTURE);
     c.texture = std::move(tex);
+    has_textures_ = true;
     c.rect = dest;
     c.region = region;
     c.color = tint;

@@ -72,6 +72,11 @@ public:
     Rect2 bounds() const;
     // Stable fingerprint of the commands (geometry to 1/64 px, colours to 8 bits, texts, texture sizes).
     uint64_t checksum() const;
+    // Changes with every edit and is never shared by two lists' contents: equal revisions mean
+    // the same commands, so the backend can tell an unchanged item without reading its list.
+    uint64_t revision() const { return revision_; }
+    // Some command draws a texture (its pixels may change while the list stays the same).
+    bool has_textures() const { return has_textures_; }
 
     void line(Vec2 from, Vec2 to, Color color, double width = 1.0, bool antialiased = false);
     void polyline(const std::vector<Vec2>& pts, Color color, double width = 1.0, bool antialiased = false,
@@ -98,6 +103,8 @@ private:
     std::vector<Vec2> points_;
     std::vector<Color> colors_;
     std::vector<Vec2> uvs_;
+    uint64_t revision_ = 0;
+    bool has_textures_ = false;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 #include "engine/core/CallableQueue.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/io/WriterThread.h"
+#include "engine/render/TextCache.h"
 #include "engine/scene/Timer.h"
 #include "engine/scene/Tween.h"
 
@@ -82,6 +84,7 @@ bool SceneTree::change_scene(std::string_view path) {
         return false;
     }
     if (Node* old = current_scene()) {
+        TextCache::log_counts(current_scene_path_.empty() ? old->name() : current_scene_path_);
         if (old->parent()) old->parent()->remove_child(old);
         old->queue_free();
     }
@@ -120,7 +123,10 @@ void SceneTree::quit(int exit_code) {
     const bool first = !quit_requested_;
     quit_requested_ = true;
     exit_code_ = exit_code;
-    if (first) quitting.emit();
+    if (first) {
+        TextCache::log_counts(current_scene_path_.empty() ? std::string_view("退出") : std::string_view(current_scene_path_));
+        quitting.emit();
+    }
 }
 
 void SceneTree::set_time_scale(double scale) {
@@ -411,6 +417,7 @@ void SceneTree::advance_frame(double real_step) {
     run_tweens(scaled, real_step);
     run_process(scaled, real_step);
     flush_end_of_frame();
+    Input::end_frame();
 }
 
 void SceneTree::step_frames(int64_t frames, double real_step) {

@@ -133,6 +133,10 @@ public:
     bool is_hovered() const { return hovered_; }
     // Controls that use pointer drags themselves (sliders) keep them from scroll areas.
     virtual bool keeps_pointer_drag() const { return false; }
+    // Controls that use the wheel themselves (a zoom) keep it from the scroll areas around
+    // them; everything else under the pointer lets a scroll area have it.
+    bool keeps_wheel() const { return keeps_wheel_; }
+    void set_keeps_wheel(bool on) { keeps_wheel_ = on; }
     // The press this control is tracking turned into a drag of a scroll area: forget it.
     virtual void cancel_pointer() {}
     // Runs for every pointer or key event this control receives, before its own handling;
@@ -261,6 +265,7 @@ private:
     mutable bool min_valid_ = false;
     bool layout_dirty_ = false;
     bool hovered_ = false;
+    bool keeps_wheel_ = false;
     bool keep_space_ = false;
     bool had_focus_ = false;
     std::string tooltip_;

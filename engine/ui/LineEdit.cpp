@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Strings.h"
+#include "engine/input/Input.h"
 #include "engine/render/Font.h"
 #include "engine/ui/TextInput.h"
 
@@ -137,12 +138,13 @@ void LineEdit::_gui_event(const InputEvent& e) {
     if (!has_focus()) return;
     if (e.is_text()) {
         accept_event();
-        if (editable_) edited(buffer_.insert(e.text));
+        if (editable_ && !stale_text_) edited(buffer_.insert(e.text));
         return;
     }
     if (!e.is_key() || e.key == Key::ESCAPE || e.key == Key::TAB) return;
     accept_event();
-    if (!e.pressed) return;
+    // A repeat of a key held from before the focus edits nothing.
+    if (!e.pressed || (e.echo && held_from_before(e.key))) return;
     switch (e.key) {
         case Key::BACKSPACE:
             if (editable_) edited(buffer_.backspace());
@@ -161,7 +163,23 @@ void LineEdit::_gui_event(const InputEvent& e) {
     }
 }
 
+bool LineEdit::held_from_before(Key k) const {
+    return std::find(held_at_focus_.begin(), held_at_focus_.end(), k) != held_at_focus_.end();
+}
+
+void LineEdit::note_key(const InputEvent& e) {
+    if (!e.pressed) {
+        std::erase(held_at_focus_, e.key);
+        if (held_at_focus_.empty()) stale_text_ = false;
+        return;
+    }
+    // A fresh press, or a repeat of a key pressed while focused, types again.
+    stale_text_ = e.echo && held_from_before(e.key);
+}
+
 void LineEdit::_input(const InputEvent& e) {
+    // Every key, whoever gets it: the text the platform makes of a key arrives after it.
+    if (e.is_key() && has_focus()) note_key(e);
     // A press outside takes the focus away (and closes the keyboard).
     if (!e.is_pointer_press() || !has_focus()) return;
     if (!screen_rect().has_point(e.global_position)) release_focus();
@@ -183,6 +201,8 @@ void LineEdit::_focus_changed() {
     caret_on_ = true;
     blink_ = 0;
     if (f) buffer_.move_end();
+    held_at_focus_ = f ? Input::keys_held() : std::vector<Key>();
+    stale_text_ = !held_at_focus_.empty();
     keep_caret_visible();
     if (f && editable_) TextInput::start(screen_rect());
     else if (!f) TextInput::stop();

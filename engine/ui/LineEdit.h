@@ -3,9 +3,12 @@
 // the on-screen keyboard on phones); typed UTF-8 text arrives as TEXT events; Backspace,
 // Delete, Left, Right, Home and End edit; Enter emits text_submitted. A press anywhere else
 // takes the focus away. While focused it keeps key presses from the game's shortcuts.
+// Keys already held when it takes the focus type nothing: their repeats (and the characters
+// the platform makes of them) are dropped until they are let go or another key is pressed.
 // Signals: text_changed(text) on edits by the user, text_submitted(text), and the focus
 // signals of Control.
 #include <string>
+#include <vector>
 
 #include "engine/ui/Control.h"
 #include "engine/ui/TextEditBuffer.h"
@@ -61,6 +64,14 @@ private:
     void edited(bool changed);
     void keep_caret_visible();
     size_t column_at(double x) const;
+    // Follows the keys while focused (every key event, before the field is handed it).
+    void note_key(const InputEvent& e);
+    bool held_from_before(Key k) const;
+
+    // Keys that were down when the focus came and have not been let go since.
+    std::vector<Key> held_at_focus_;
+    // The last key that went down was one of those (a repeat): the text it makes is dropped.
+    bool stale_text_ = false;
 
     TextEditBuffer buffer_;
     std::string placeholder_;

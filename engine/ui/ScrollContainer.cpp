@@ -187,8 +187,10 @@ bool ScrollContainer::claims(const InputEvent& e) const {
     Vec2 at = view ? view->screen_to_local(e.global_position) : e.global_position;
     CanvasItem* hit = InputRouter::shared().item_at(at, view);
     if (!hit || (hit != this && !is_ancestor_of(hit))) return false;
+    // A tile that keeps the pointer drag for itself still lets the wheel scroll the list.
     for (Node* n = hit; n && n != this; n = n->parent())
-        if (auto* c = dynamic_cast<Control*>(n); c && c->keeps_pointer_drag()) return false;
+        if (auto* c = dynamic_cast<Control*>(n); c && (e.is_wheel() ? c->keeps_wheel() : c->keeps_pointer_drag()))
+            return false;
     return true;
 }
 

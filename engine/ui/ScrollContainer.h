@@ -1,5 +1,7 @@
 #pragma once
-// A window onto a larger child. Scrolls with the wheel, by dragging anywhere on its content
+// A window onto a larger child. Scrolls with the wheel (vertically, or sideways when only
+// that axis scrolls or Shift is held; a control that keeps the wheel for itself, such as a
+// zoom, keeps it), by dragging anywhere on its content
 // once the pointer has moved past a dead zone (a press that becomes a drag presses no
 // button), and by code (offsets readable and settable, ensure_control_visible). A thin bar
 // shows where the view is. Presses over a popup above it never reach it.

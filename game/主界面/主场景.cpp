@@ -26,6 +26,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
+#include "game/通用/存档不可写提示.h"
 #include "game/通用/浮动提示.h"
 #include "platform/CloudSaveService.h"
 #include "platform/LeaderboardManager.h"
@@ -260,6 +261,8 @@ void 主场景::_完成启动() {
     }
     切换标签(主城标签);
     if (LoadingScreen* ls = LoadingScreen::instance()) ls->隐藏();
+    // Saves that cannot land are told before the player invests anything.
+    存档不可写提示::尝试显示(this);
     if (LeaderboardManager* board = LeaderboardManager::查找(*this)) board->提交一次();
     if (_是首次启动 && gd != nullptr && !gd->新手引导已完成) {
         _待开引导 = true;
@@ -281,6 +284,8 @@ void 主场景::_尝试打开新手引导() {
     // The guide waits out the loading screen (its shortest display included), so the
     // player first sees it on its first page, not under the overlay.
     if (LoadingScreen* ls = LoadingScreen::instance(); ls != nullptr && ls->是否显示中()) return;
+    // Nor does it cover the message that progress cannot be saved.
+    if (Node* told = get_node(存档不可写提示::节点名); told != nullptr && !told->is_queued_for_deletion()) return;
     _待开引导 = false;
     GlobalData* gd = GlobalData::instance();
     if (gd != nullptr && gd->新手引导已完成) return;

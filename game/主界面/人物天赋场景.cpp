@@ -1,5 +1,8 @@
 #include "game/主界面/人物天赋场景.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Callable.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -92,9 +95,37 @@ void 人物天赋场景::_ready() {
 
 // ---- Loading and building ----
 
+bool 人物天赋场景::树在范围内(const Dictionary& 树) {
+    auto number = [](const Dictionary& d, std::string_view key, double def, double& out) {
+        const Variant* v = d.find(key);
+        if (v == nullptr) return out = def, true;
+        if (!v->is_number()) return false;
+        out = v->as_float();
+        return std::isfinite(out);
+    };
+    double w = 0, h = 0, node = 0;
+    if (!number(树, "画布宽度", 1600, w) || !number(树, "画布高度", 1200, h) || !number(树, "节点大小", 60, node))
+        return false;
+    if (w < 1 || h < 1 || w > 最大画布边 || h > 最大画布边 || node < 1 || node > 最大节点大小) return false;
+    for (const Variant& t : 树.get_array("技能树列表")) {
+        if (!t.is_dict()) continue;
+        for (const Variant& n : t.dict_ref().get_array("技能列表")) {
+            if (!n.is_dict()) continue;
+            double x = 0, y = 0;
+            if (!number(n.dict_ref(), "x", 0, x) || !number(n.dict_ref(), "y", 0, y)) return false;
+            if (x < 0 || y < 0 || x > w || y > h) return false;
+        }
+    }
+    return true;
+}
+
 void 人物天赋场景::_加载技能树() {
     const Dictionary t = _读取树(数据文件, "人物天赋树");
     if (t.empty()) return;
+    if (!树在范围内(t)) {
+        engine::Log::warning(engine::format("[%s] JSON 解析失败", _日志前缀()));
+        return;
+    }
     画布宽度 = t.get_int("画布宽度", 1600);
     画布高度 = t.get_int("画布高度", 1200);
     节点大小 = t.get_int("节点大小", 60);

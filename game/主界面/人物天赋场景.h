@@ -20,6 +20,13 @@ public:
     static constexpr std::string_view 节点名 = "人物天赋场景";
     static constexpr std::string_view 数据文件 = "数据/人物天赋树.json";
     static constexpr double 默认缩放 = 1.0;
+    // The largest canvas side and node a table may ask for: a few screens, a large button.
+    static constexpr double 最大画布边 = 6400;
+    static constexpr double 最大节点大小 = 400;
+
+    // Whether the trees ("人物天赋树" of the file) lie within the bounds above, every node on
+    // the canvas. A table outside them is refused as damaged.
+    static bool 树在范围内(const engine::Dictionary& 树);
 
     人物天赋场景();
     std::string_view class_name() const override { return "人物天赋场景"; }

@@ -11,6 +11,7 @@
 #include "engine/ui/ConfirmationDialog.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/HBoxContainer.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/MarginContainer.h"
 #include "engine/ui/Popups.h"
@@ -360,6 +361,17 @@ std::string 修炼面板::校验昵称(std::string_view 输入) {
     return name;
 }
 
+std::string 修炼面板::昵称拒绝原因(std::string_view 输入) {
+    if (!校验昵称(输入).empty()) return {};
+    const std::string name = engine::str::trim(输入);
+    if (!engine::str::utf8_valid(name)) return "昵称含有无法识别的字符，请重新输入";
+    for (char32_t c : engine::str::utf8_decode(name)) {
+        if (是控制字符(c)) return "昵称不能含有换行、制表符等控制字符";
+    }
+    const size_t n = engine::str::utf8_length(name);
+    return engine::format("昵称长度需要在2-7个字符之间！（当前%d个字符）", n);
+}
+
 void 修炼面板::_on_昵称按下() {
     using namespace engine;
     if (Popups::root_child("修改昵称弹框") != nullptr) return;
@@ -374,11 +386,39 @@ void 修炼面板::_on_昵称按下() {
     field->set_custom_minimum_size({0, 60});
     GlobalData* g = GlobalData::instance();
     field->set_text(g != nullptr ? g->玩家.玩家名称 : std::string());
+    // Where a refused name says why; the dialog and the typed text stay for the next try.
+    auto* reason = dialog->content()->add_child(new Label("昵称错误提示"));
+    reason->set_autowrap(true);
+    reason->set_horizontal_alignment(HAlign::CENTER);
+    reason->set_font_color(kLoss);
+    reason->set_font_size(20);
+    reason->hide();
     const Weak<LineEdit> weak_field(field);
     dialog->confirmed.connect(Callable(this, "_on_改名确认", [this, weak_field] {
         if (LineEdit* f = weak_field.get()) _确认改名(f->text());
     }));
-    field->text_submitted.connect(Callable(dialog, "_on_提交", [dialog] { dialog->confirm(); }));
+    const Weak<Label> weak_reason(reason);
+    auto submit = [dialog, weak_field, weak_reason] {
+        LineEdit* f = weak_field.get();
+        if (f == nullptr) return;
+        const std::string why = 昵称拒绝原因(f->text());
+        if (why.empty()) {
+            dialog->confirm();
+            return;
+        }
+        if (Label* r = weak_reason.get()) {
+            r->set_text(why);
+            r->show();
+        }
+        f->grab_focus();
+    };
+    // The OK button checks first instead of closing at once.
+    dialog->ok_button()->pressed.disconnect(Callable(dialog, "_on_ok", [] {}));
+    dialog->ok_button()->pressed.connect(Callable(dialog, "_on_改名提交", submit));
+    field->text_submitted.connect(Callable(dialog, "_on_提交", submit));
+    field->text_changed.connect(Callable(dialog, "_on_改名输入", [weak_reason] {
+        if (Label* r = weak_reason.get()) r->hide();
+    }));
     Popups::add_to_root(dialog);
     Popups::center_on_screen_deferred(dialog->panel());
     field->grab_focus();

@@ -60,6 +60,8 @@ public:
     // The nickname rules: trimmed, 2 to 7 characters, no control characters. Answers the
     // trimmed name, or "" when it is not valid.
     static std::string 校验昵称(std::string_view 输入);
+    // Why a nickname is refused, for the player; empty when 校验昵称 accepts it.
+    static std::string 昵称拒绝原因(std::string_view 输入);
     // Applies a new nickname (saved in the player shard); false opens the error dialog.
     bool _确认改名(std::string_view 输入);
     // The stat sheet the stats popup shows.

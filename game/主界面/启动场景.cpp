@@ -24,6 +24,7 @@
 #include "game/自动加载/全局数据.h"
 #include "platform/CloudSave.h"
 #include "platform/LocalCloudSave.h"
+#include "platform/LocalLeaderboard.h"
 #include "platform/LocalWorldBoss.h"
 
 void 启动场景::注册(engine::SceneRegistry& registry) {
@@ -46,6 +47,21 @@ void 启动场景::注册(engine::SceneRegistry& registry) {
     cloud::LocalCloudSave::register_scenes(registry);
 }
 
+engine::Dictionary 启动场景::排行成绩() {
+    GlobalData* gd = GlobalData::instance();
+    if (gd == nullptr) return {};
+    engine::Dictionary d{{"昵称", gd->玩家.玩家名称}, {"等级", gd->等级()}};
+    // Only a stage of a real map counts: the dummy ground and the world boss are no clears.
+    if (!gd->木桩测试模式 && !gd->世界Boss模式 && !gd->当前战斗关卡.empty()) {
+        d.set("难度", gd->难度档位);
+        d.set("难度名称", gd->获取难度名称());
+        d.set("地图", gd->当前地图索引);
+        d.set("地图名称", gd->当前战斗关卡.get_string("名称"));
+        d.set("关卡", gd->当前关卡序号);
+    }
+    return d;
+}
+
 bool 启动场景::准备运行模式(engine::SceneTree& tree) {
     GlobalData* gd = GlobalData::instance();
     if (const char* mode = std::getenv("ZELVORAN_RUN_MODE"); mode != nullptr && *mode != '\0' && gd != nullptr) {
@@ -63,6 +79,10 @@ bool 启动场景::准备运行模式(engine::SceneTree& tree) {
     tree.root()->add_child(new cloud::LocalCloudSave());
     // The world-boss service belongs to the same add-on: present exactly when it is.
     if (WorldBossManager::查找(*tree.root()) == nullptr) tree.root()->add_child(new cloud::LocalWorldBoss());
+    if (LeaderboardManager::查找(*tree.root()) == nullptr) {
+        auto* board = tree.root()->add_child(new cloud::LocalLeaderboard());
+        board->set_source(&排行成绩);
+    }
     engine::Log::print("[启动流程] 云存档插件（本地）已启用");
     return true;
 }

@@ -1,6 +1,7 @@
 #include "game/主界面/地图天赋场景.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Format.h"
@@ -79,9 +80,38 @@ void 地图天赋场景::_ready() {
 
 // ---- Loading and building ----
 
+bool 地图天赋场景::树在范围内(const Dictionary& 树) {
+    // In reals: a coordinate of any size must not wrap before it is compared.
+    auto number = [](const Dictionary& d, std::string_view key, double def, double& out) {
+        const Variant* v = d.find(key);
+        if (v == nullptr) return out = def, true;
+        if (!v->is_number()) return false;
+        out = v->as_float();
+        return std::isfinite(out);
+    };
+    double w = 0, h = 0;
+    if (!number(树, "格子宽度", 200, w) || !number(树, "格子高度", 200, h)) return false;
+    w = std::max(w, 2 * 格子边距 + 1);
+    h = std::max(h, 2 * 格子边距 + 1);
+    double far_x = 0, far_y = 0;
+    for (const Variant& v : 树.get_array("技能列表")) {
+        if (!v.is_dict()) continue;
+        double x = 0, y = 0;
+        if (!number(v.dict_ref(), "grid_x", 0, x) || !number(v.dict_ref(), "grid_y", 0, y)) return false;
+        if (x < 0 || y < 0) return false;
+        far_x = std::max(far_x, x);
+        far_y = std::max(far_y, y);
+    }
+    return (far_x + 2) * w <= 最大画布边 && (far_y + 2) * h <= 最大画布边;
+}
+
 void 地图天赋场景::_加载网格() {
     const Dictionary t = _读取树(数据文件, "地图天赋树");
     if (t.empty()) return;
+    if (!树在范围内(t)) {
+        engine::Log::warning(engine::format("[%s] JSON 解析失败", _日志前缀()));
+        return;
+    }
     // A cell narrower than its margins would leave no button.
     格子宽度 = std::max<int64_t>(t.get_int("格子宽度", 200), 2 * 格子边距 + 1);
     格子高度 = std::max<int64_t>(t.get_int("格子高度", 200), 2 * 格子边距 + 1);

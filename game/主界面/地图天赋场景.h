@@ -20,6 +20,13 @@ public:
     static constexpr engine::Vec2 初始位置{40, 40};
     // Room between a cell's edge and its talent's button.
     static constexpr double 格子边距 = 20;
+    // The largest canvas side a table may ask for: a few screens.
+    static constexpr double 最大画布边 = 6400;
+
+    // Whether the tree ("地图天赋树" of the file) lies within the bounds above: cell sizes and
+    // grid coordinates that are whole numbers, no coordinate below 0, and a grid that fits the
+    // largest canvas. A tree outside them is refused as damaged.
+    static bool 树在范围内(const engine::Dictionary& 树);
 
     地图天赋场景();
     std::string_view class_name() const override { return "地图天赋场景"; }

@@ -94,6 +94,8 @@ engine::Button* 按钮(Control* parent, std::string_view name, std::string_view 
     视口->set_clip_contents(true);
     视口->set_mouse_filter(MouseFilter::STOP);
     视口->set_default_cursor_shape(CursorShape::DRAG);
+    // The wheel zooms the tree, wherever the screen is shown.
+    视口->set_keeps_wheel(true);
     网格画布 = 视口->add_child(new 画布());
     网格画布->set_size({1600, 1200});
     连线图层 = 网格画布->add_child(new 连线层());

@@ -20,6 +20,7 @@
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/修炼面板.h"
 #include "game/主界面/物品合成规则.h"
+#include "game/自动加载/全局数据.h"
 #include "game/通用/弹框外观.h"
 #include "game/通用/替身图.h"
 
@@ -208,7 +209,8 @@ std::string 物品详情::描述文字(const Dictionary& d) {
         if (!desc.empty()) body += "\n" + desc;
     } else if (kind == "装备" || kind == "武器") {
         body = "装备";
-        const std::string slot = d.get_string("slot");
+        std::string slot = GlobalData::装备部位(d);
+        if (slot.empty()) slot = d.get_string("slot");
         if (slot == "武器") body += "（武器槽）\n装备后提升攻击力，获得以下属性加成：";
         else if (slot == "衣服") body += "（衣服槽）\n装备后提升防御和生命，获得以下属性加成：";
         else if (slot == "鞋子") body += "（鞋子槽）\n装备后提升速度和生命，获得以下属性加成：";

@@ -13,6 +13,7 @@
 #include "game/主界面/加载动画.h"
 #include "game/主界面/启动背景.h"
 #include "game/主界面/启动页面外观.h"
+#include "game/通用/存档不可写提示.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/CloudLoginPage.h"
@@ -80,6 +81,7 @@ bool 登录页面::存在记住的登录() {
 
 void 登录页面::_ready() {
     quit_->pressed.connect(Callable(this, "_on_退出按下", [this] { _on_退出按下(); }));
+    存档不可写提示::尝试显示(this);
     addon_present_ = cloud::find_node(*this) != nullptr;
 
     GlobalData* gd = GlobalData::instance();

@@ -396,7 +396,8 @@ void 装备背包弹框::_点击装备物品(const Dictionary& 条目) {
             return;
         }
         engine::Popups::add_to_root(popup);
-        const std::string slot = 条目.get_string("slot");
+        // The record's own slot: an old save may hold an entry that took a wrong one.
+        const std::string slot = GlobalData::背包条目部位(条目);
         if (auto* entry = dynamic_cast<弹框入口*>(popup)) entry->显示装备详情(slot, g->已装备栏.get_dict(slot), shown);
     }
     _当前详情弹窗 = engine::Weak<Node>(popup);

@@ -15,6 +15,7 @@
 #include "game/主界面/启动背景.h"
 #include "game/主界面/启动页面外观.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/启动流程.h"
 
 using namespace engine;
 
@@ -169,6 +170,8 @@ void 隐私政策::_on_同意按下() {
     if (leaving_) return;
     // A failed write only means the policy shows again next time.
     if (!保存同意状态()) Log::warning("[启动流程] 主场景-隐私政策：同意状态未能写入 settings.cfg");
+    // What start-up held back until now is written first, then the next page opens.
+    if (SceneTree* t = tree()) 启动流程::隐私已同意(*t);
     跳转登录页面();
 }
 

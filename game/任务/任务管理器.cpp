@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/io/Resources.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
@@ -242,7 +243,7 @@ bool QuestManager::_已开放(const 条目& e) const {
 
 void QuestManager::记录击杀() {
     _推进(事件::击杀怪物, 1);
-    if (GlobalData* g = gd()) g->设置累计击杀(g->累计击杀() + 1);
+    if (GlobalData* g = gd()) g->设置累计击杀(engine::num::add_sat(g->累计击杀(), 1));
 }
 
 void QuestManager::_推进任务(std::string_view 事件名, int64_t 增量) {
@@ -398,7 +399,7 @@ void QuestManager::_on_战斗结束(const Variant& 数据) {
     const Variant* r = 数据.dict_ref().find("结果");
     if (r == nullptr || !r->is_string() || r->as_string() != "胜利") return;
     _推进(事件::战斗通关, 1);
-    if (GlobalData* g = gd()) g->设置累计通关(g->累计通关() + 1);
+    if (GlobalData* g = gd()) g->设置累计通关(engine::num::add_sat(g->累计通关(), 1));
 }
 
 void QuestManager::_on_灵石获得(const Variant& 数据) { _推进(事件::获得灵石, amount_of(数据)); }
@@ -415,13 +416,13 @@ void QuestManager::_on_装备分解(const Variant& 数据) {
     const int64_t n = amount_of(数据);
     _推进(事件::分解装备, n);
     // A malformed negative amount must not lower the lifetime count.
-    if (GlobalData* g = gd(); g != nullptr && n > 0) g->设置累计分解装备(g->累计分解装备() + n);
+    if (GlobalData* g = gd(); g != nullptr && n > 0) g->设置累计分解装备(engine::num::add_sat(g->累计分解装备(), n));
 }
 
 void QuestManager::_on_药剂使用(const Variant& 数据) {
     const int64_t n = amount_of(数据);
     _推进(事件::使用药剂, n);
-    if (GlobalData* g = gd(); g != nullptr && n > 0) g->设置累计使用药剂(g->累计使用药剂() + n);
+    if (GlobalData* g = gd(); g != nullptr && n > 0) g->设置累计使用药剂(engine::num::add_sat(g->累计使用药剂(), n));
 }
 
 void QuestManager::_on_灵石消耗(const Variant& 数据) { _推进(事件::消耗灵石, amount_of(数据)); }

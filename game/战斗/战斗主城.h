@@ -29,6 +29,7 @@ class 指引箭头;
 class 单位核心;
 namespace engine {
 class Label;
+class SceneTree;
 class Timer;
 }  // namespace engine
 
@@ -62,7 +63,15 @@ public:
     // The four tips used when the file gives none.
     static std::vector<std::string> 内置小tips();
     // The keys held now, as a direction (W/S and the arrows on y, A/D on x; opposites cancel).
+    // A key tapped within the last frame counts as held for this one.
     static engine::Vec2 键盘方向();
+    // Whether a screen or popup stands over the hub: a shown control (or a layer holding one)
+    // directly under the root, other than the current scene. The hub then takes no movement
+    // and no NPC acts. Floating messages (2D nodes) do not count.
+    static bool 弹框遮挡中(const engine::SceneTree* 树);
+    // As of this frame's update: a popup under the root, or a screen of the scene that holds
+    // the hub (the main screen's guide and dialogs) standing over the middle of its view.
+    bool 被遮挡() const { return 遮挡中_; }
 
     战斗主城();
     ~战斗主城() override;
@@ -159,5 +168,8 @@ private:
     void _更新主角箭头();
     void _打开弹框(std::string_view 场景);
 
+    bool _视图被遮挡() const;
+
     bool bus_connected_ = false;
+    bool 遮挡中_ = false;
 };

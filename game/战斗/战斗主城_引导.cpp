@@ -6,16 +6,21 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRouter.h"
 #include "engine/input/InputEvent.h"
 #include "engine/io/Resources.h"
+#include "engine/render/CanvasLayer.h"
+#include "engine/render/SubView.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Timer.h"
+#include "engine/ui/Control.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/UI/指引箭头.h"
 #include "game/战斗/单位/NPC.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/战斗主城.h"
+#include "game/战斗/战斗相机.h"
 #include "game/自动加载/全局数据.h"
 
 using namespace engine;
@@ -28,22 +33,57 @@ constexpr double kFullStick = 80.0;  // px of drag for full deflection
 // ---- control ---------------------------------------------------------------------------------
 
 Vec2 战斗主城::键盘方向() {
+    const auto down = [](Key a, Key b) {
+        return Input::is_key_pressed(a) || Input::is_key_pressed(b) || Input::is_key_just_pressed(a) ||
+               Input::is_key_just_pressed(b);
+    };
     Vec2 d;
-    if (Input::is_key_pressed(Key::W) || Input::is_key_pressed(Key::UP)) d.y -= 1;
-    if (Input::is_key_pressed(Key::S) || Input::is_key_pressed(Key::DOWN)) d.y += 1;
-    if (Input::is_key_pressed(Key::A) || Input::is_key_pressed(Key::LEFT)) d.x -= 1;
-    if (Input::is_key_pressed(Key::D) || Input::is_key_pressed(Key::RIGHT)) d.x += 1;
+    if (down(Key::W, Key::UP)) d.y -= 1;
+    if (down(Key::S, Key::DOWN)) d.y += 1;
+    if (down(Key::A, Key::LEFT)) d.x -= 1;
+    if (down(Key::D, Key::RIGHT)) d.x += 1;
     return d;
 }
 
+bool 战斗主城::弹框遮挡中(const SceneTree* 树) {
+    if (树 == nullptr || 树->root() == nullptr) return false;
+    const Node* scene = 树->current_scene();
+    for (const Node* n : 树->root()->children()) {
+        if (n == scene || n->is_queued_for_deletion()) continue;
+        if (const auto* c = dynamic_cast<const Control*>(n)) {
+            if (c->is_visible_in_tree()) return true;
+            continue;
+        }
+        const auto* layer = dynamic_cast<const CanvasLayer*>(n);
+        if (layer == nullptr || !layer->is_visible()) continue;
+        for (const Node* k : layer->children())
+            if (const auto* c = dynamic_cast<const Control*>(k); c != nullptr && c->is_visible_in_tree()) return true;
+    }
+    return false;
+}
+
+bool 战斗主城::_视图被遮挡() const {
+    // The control that holds the hub's view in the screen around it; none when the hub is
+    // the screen itself.
+    const auto* view = dynamic_cast<const SubView*>(parent());
+    const auto* frame = view != nullptr ? dynamic_cast<const Control*>(view->parent_item()) : nullptr;
+    if (frame == nullptr) return false;
+    const CanvasItem* hit = InputRouter::shared().item_at(frame->screen_rect().center());
+    // The view itself, or the screens that hold it: nothing stands in between.
+    return hit != nullptr && hit != frame && !frame->is_ancestor_of(hit) && !hit->is_ancestor_of(frame);
+}
+
 void 战斗主城::_process(double) {
+    // Behind another tab of the main screen the hub is hidden, and behind a popup it is
+    // covered: keys held there walk nobody into an NPC's reach unseen, and the camera holds.
+    遮挡中_ = is_visible_in_tree() && (弹框遮挡中(tree()) || _视图被遮挡());
+    const bool still = !is_visible_in_tree() || 遮挡中_;
     if (主角单位* hero = 主角.get()) {
         Vec2 dir = _手势触摸索引 >= 0 ? _手势方向 : 键盘方向();
-        // Behind another tab of the main screen the hub is hidden: keys typed there do not walk
-        // the hero into an NPC's reach unseen.
-        if (!is_visible_in_tree()) dir = {};
+        if (still) dir = {};
         hero->设置移动方向(dir.length_squared() > 0.01 ? dir : Vec2{});
     }
+    if (auto* camera = dynamic_cast<战斗相机*>(get_node("中间区域/相机"))) camera->set_process(!still);
     _更新主角箭头();
 }
 

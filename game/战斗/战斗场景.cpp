@@ -122,6 +122,7 @@ std::string special_event_line(std::string_view name) {
     set_process(true);
     // Sees every event before the controls and takes none: a tap on a button may begin a drag.
     set_process_input(true);
+    set_process_unhandled_input(true);
 }
 
 战斗场景::~战斗场景() = default;

@@ -15,6 +15,7 @@
 #include "engine/core/Callable.h"
 #include "engine/core/Object.h"
 #include "engine/core/Variant.h"
+#include "engine/input/Key.h"
 #include "engine/render/Color.h"
 #include "engine/render/Node2D.h"
 #include "engine/scene/TweenRef.h"
@@ -130,6 +131,9 @@ public:
     engine::Node* _buff管理器 = nullptr;
     double 血球当前填充 = 1.0, 血球目标填充 = 1.0, 蓝球当前填充 = 1.0, 蓝球目标填充 = 1.0;
     std::array<bool, 4> _wasd_held{};  // W, S, A, D
+    // Pressed since the last frame's movement, held or not: a tap shorter than a frame still
+    // moves the hero for one frame.
+    std::array<bool, 4> _wasd_tapped{};
     int _手势触摸索引 = -1;
     engine::Vec2 _手势起点, _手势方向;
     bool _自动战斗开关 = false, _自动技能开关 = false, _自动复活开关 = false, _自动喝药开关 = false;
@@ -273,6 +277,14 @@ public:
     };
     std::vector<卡住候选> _卡住候选;  // kept between rescues: no allocation after the first
     void _input(const engine::InputEvent& 事件) override;
+    // The desktop's shortcuts, acting on the press itself (so a tap shorter than a frame acts
+    // once, and a repeat never): 1 to 4 the skill buttons, Q and E the two potions, Space the
+    // speed button. Only what the player could press on screen answers.
+    void _unhandled_input(const engine::InputEvent& 事件) override;
+    static constexpr engine::Key 技能键[4] = {engine::Key::NUM_1, engine::Key::NUM_2, engine::Key::NUM_3,
+                                              engine::Key::NUM_4};
+    static constexpr engine::Key 药剂键[2] = {engine::Key::Q, engine::Key::E};
+    static constexpr engine::Key 倍速键 = engine::Key::SPACE;
     // The first finger's drag; answers whether the event belonged to it.
     bool _处理手势输入(const engine::InputEvent& 事件);
     engine::Vec2 _计算移动方向() const;

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/InputEvent.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/战斗/UI/液体球.h"
 #include "game/战斗/单位/主角.h"
@@ -149,6 +150,7 @@ void 战斗场景::_更新手动移动(double delta) {
     主角* hero = hero_.get();
     if (hero == nullptr || !hero->存活()) return;
     _WASD方向 = _计算移动方向();
+    _wasd_tapped = {};
     // A finger on the screen steers alone, even before its drag passes the dead zone.
     const Vec2 dir = _手势触摸索引 >= 0 ? _手势方向 : _WASD方向;
     hero->手动控制中 = dir.length_squared() > 0.01;
@@ -158,11 +160,12 @@ void 战斗场景::_更新手动移动(double delta) {
 }
 
 Vec2 战斗场景::_计算移动方向() const {
+    const auto on = [this](size_t i) { return _wasd_held[i] || _wasd_tapped[i]; };
     Vec2 dir;
-    if (_wasd_held[0]) dir.y -= 1;  // W
-    if (_wasd_held[1]) dir.y += 1;  // S
-    if (_wasd_held[2]) dir.x -= 1;  // A
-    if (_wasd_held[3]) dir.x += 1;  // D
+    if (on(0)) dir.y -= 1;  // W
+    if (on(1)) dir.y += 1;  // S
+    if (on(2)) dir.x -= 1;  // A
+    if (on(3)) dir.x += 1;  // D
     return dir;
 }
 
@@ -178,10 +181,30 @@ void 战斗场景::_input(const engine::InputEvent& 事件) {
         case engine::Key::D: slot = 3; break;
         default: return;
     }
-    if (!事件.pressed)
+    if (!事件.pressed) {
         _wasd_held[slot] = false;
-    else if (!事件.echo)
+    } else if (!事件.echo) {
         _wasd_held[slot] = true;
+        _wasd_tapped[slot] = true;
+    }
+}
+
+void 战斗场景::_unhandled_input(const engine::InputEvent& 事件) {
+    if (!事件.is_key() || !事件.pressed || 事件.echo) return;
+    const auto shown = [](const engine::BaseButton* b) {
+        return b != nullptr && b->is_visible_in_tree() && !b->is_disabled();
+    };
+    for (int n = 0; n < 4; ++n) {
+        if (事件.key != 技能键[n]) continue;
+        if (shown(技能按钮[size_t(n)])) _on_技能释放(n + 1);
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (事件.key != 药剂键[i]) continue;
+        if (战斗消耗品 != nullptr) 战斗消耗品->_on_消耗品使用(i);
+        return;
+    }
+    if (事件.key == 倍速键 && shown(_倍速按钮) && 战斗辅助 != nullptr) 战斗辅助->_on_倍速按下();
 }
 
 // Touch events only: on desktop the mouse arrives as the emulated touch of index 0 as well,

@@ -7,6 +7,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Timer.h"
 #include "engine/ui/RichTextMarkup.h"
@@ -19,6 +20,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
+#include "platform/LeaderboardManager.h"
 
 using engine::Array;
 using engine::Color;
@@ -108,7 +110,8 @@ void 战斗场景::_on_战斗结束(const Variant& 数据) {
     std::string killer;
     if (victory) {
         写入战斗日志("[color=#5cb874]战斗胜利！[/color]");
-        // No run mode has a leaderboard service: its clear-score call is skipped.
+        if (LeaderboardManager* board = LeaderboardManager::查找(*this); board != nullptr && board->是否可用())
+            board->提交通关分数();
         _启动胜利切换倒计时();
     } else if (defeat) {
         killer = d.get_string("击杀者");
@@ -124,7 +127,7 @@ void 战斗场景::_死亡流程(const std::string& 击杀者) {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
     ++_本次复活次数;
-    gd->设置累计死亡(gd->累计死亡() + 1);
+    gd->设置累计死亡(engine::num::add_sat(gd->累计死亡(), 1));
 
     const Dictionary penalty = gd->获取死亡惩罚();
     const int64_t stones = std::max<int64_t>(0, penalty.get_int("复活石", 0));
@@ -180,7 +183,7 @@ void 战斗场景::_on_复活() {
     _通关计时暂停 = false;
     GlobalData* gd = GlobalData::instance();
     if (gd != nullptr) {
-        gd->设置累计复活次数(gd->累计复活次数() + 1);
+        gd->设置累计复活次数(engine::num::add_sat(gd->累计复活次数(), 1));
         gd->设置当前生命(gd->最大生命());
         gd->设置当前灵力(gd->最大灵力());
     }

@@ -59,6 +59,10 @@ public:
     bool 已启动() const { return _已启动; }
     // Grants the starter goods once per slot, guarded by the marker file in the slot folder.
     void _检测新手开局();
+    // The grant's shards and marker. Held back (and done later by 写入新手开局) while the user
+    // folder may not be written yet.
+    void 写入新手开局();
+    bool 新手开局待写入() const;
     // A prefix and a suffix of the nickname tables: four characters.
     static std::string _生成随机昵称();
     static constexpr std::string_view 新手标记文件名 = "新手奖励已发放.sav";
@@ -124,6 +128,11 @@ public:
     engine::Dictionary _查找宝石配置(std::string_view id);
     engine::Dictionary _查找特殊物品配置(std::string_view id) const;
     int64_t 获取物品堆叠上限(std::string_view id);
+    // True when the id's stack limit comes from built-in values because its table did not read
+    // (missing, damaged, or not a list): the load-time regrouping leaves such stacks as saved.
+    bool 堆叠上限为替补(std::string_view id) const;
+    bool _掉落物品表可用 = false;
+    bool _换界石表可用 = false;
     // A gem instance id cut back to its catalogue id (the part before "_inst_", or before a
     // last "_" followed by eight hexadecimal digits); any other id as it is.
     static std::string_view 宝石目录ID(std::string_view id);
@@ -270,6 +279,18 @@ public:
     // piece goes back to the bag; the equip is refused, and nothing changes, when the level
     // is too high, when a given bag entry is not found, or when the old piece would not fit.
     bool 装备物品(std::string_view 槽位, const engine::Dictionary& 装备数据, std::string_view 背包条目ID = "");
+
+    // The equipment slot a record belongs in: its "slot", else its "部位", else what its kind
+    // tells (a weapon type means the weapon; else the slot folder of its icon). Empty when
+    // nothing tells. The starter pieces carry "部位" only.
+    static std::string 装备部位(const engine::Dictionary& 记录);
+    // The slot a bag entry's piece belongs in: that of its record, else the entry's own "slot".
+    static std::string 背包条目部位(const engine::Dictionary& 条目);
+    // Mends a loaded save: a piece worn in a slot that is not its own goes to its own slot when
+    // that is empty, else back to the bag (it stays where it is when the bag is full, so
+    // nothing is lost), and bag entries take their record's slot. One log line when anything
+    // moved; answers the number of pieces and entries mended.
+    int64_t 修复错位装备();
 
     // Enhancement paid from the bag: "enhance_stone" and spirit stones. The record is the
     // caller's own (its "强化等级" changes in place). Results as 装备强化 gives them.
@@ -597,7 +618,10 @@ public:
     // Stamps the line now and hands it to the writer thread, which appends it to the file it
     // keeps open and cuts the file past 运行日志最大字节 (keeping its last 80 %). No frame
     // waits on the disk for it.
+    // Until the user folder may be written (the privacy agreement), the lines wait in memory
+    // and go to the file, in order, once it may.
     void 记录运行日志(std::string_view 内容);
+    void _写出暂存运行日志();
     // Waits until every line logged before is in the file.
     void 刷新运行日志() const;
     // The last 最大字符 characters of the run log ("" when there is none); sees every line
@@ -613,5 +637,9 @@ public:
 
 private:
     bool _已启动 = false;
+    std::string _暂存运行日志;
+    // The newbie grant ran in memory while the user folder might not be written yet: its
+    // shards and marker follow once it may.
+    bool _新手开局待写入 = false;
     static GlobalData* instance_;
 };

@@ -121,9 +121,25 @@ void GlobalData::_检测新手开局() {
     // skill up to the level reached by then.
     学习初始功法();
 
-    // The nickname lives in the player shard: without this save it is lost if the game ends
-    // before the first auto-save, while the marker keeps the grant from running again.
+    // Before the privacy agreement the grant stays in memory; its files follow the agreement.
+    // A start declined leaves the folder as it was, and the next start grants again.
+    if (SaveManager* save = SaveManager::instance(); save != nullptr && save->写入已暂缓()) {
+        _新手开局待写入 = true;
+        Log::print("[新手开局] 初始物资已发放，同意隐私政策后写入存档");
+        return;
+    }
+    写入新手开局();
+}
+
+void GlobalData::写入新手开局() {
+    const int64_t slot = SaveManager::当前槽位;
+    const std::string marker = 新手标记路径(slot);
+    _新手开局待写入 = false;
     if (SaveManager* save = SaveManager::instance()) {
+        // The bag is written here too, for a grant whose own saves were held back.
+        save->保存分片(slot, SaveManager::分片_背包);
+        // The nickname lives in the player shard: without this save it is lost if the game ends
+        // before the first auto-save, while the marker keeps the grant from running again.
         save->保存分片(slot, SaveManager::分片_角色);
         save->保存分片(slot, SaveManager::分片_功法);
     }
@@ -131,8 +147,11 @@ void GlobalData::_检测新手开局() {
     // Without the marker the grant would repeat at every start-up: say so loudly. Queued behind
     // the grant's shards and waited for, so it never lands before them.
     if (!UserDir::make_dir(SaveManager::槽位目录(slot)) ||
-        !engine::WriterThread::wait(UserDir::write_atomic_queued(marker, "1"))) {
+        !engine::WriterThread::wait(
+            UserDir::write_atomic_queued(marker, "1", {}, UserDir::FailureLog::QUIET))) {
         Log::error("[新手开局] 无法写入标记文件，下次启动将再次发放：" + UserDir::absolute_path(marker));
     }
     Log::print("[新手开局] 初始物资发放完毕");
 }
+
+bool GlobalData::新手开局待写入() const { return _新手开局待写入; }

@@ -1,14 +1,17 @@
 // Talents: the map and character trees, upgrades, resets, the bonus, the rebirth reward and the
 // correction of old talent data.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/io/Resources.h"
 #include "game/字典加成收集器.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/分片字段.h"
 #include "game/自动加载/成长外部操作.h"
 
 using engine::Array;
@@ -172,7 +175,7 @@ void GlobalData::_纠正天赋点历史数据() {
     bool changed = false;
     int64_t shown = n;
     auto correct = [&](std::string_view granted_key, std::string_view available_key, std::string_view kind) {
-        int64_t limit = rewards * reward_base(转生配置表, kind);
+        int64_t limit = engine::num::mul_sat(rewards, reward_base(转生配置表, kind));
         if (limit < n) limit = n;
         if (limit > shown) shown = limit;
         const int64_t granted = 玩家天赋数据.get_int(granted_key, 0);
@@ -223,7 +226,8 @@ bool GlobalData::升级天赋(std::string_view 天赋id) {
     const std::string name = node_name(t.node);
     const int64_t level = 获取天赋等级(天赋id);
     const int64_t cost = t.node.get_int("消耗", 1);
-    if (level >= t.node.get_int("max_level", 10)) {
+    // No level above what a save may hold, whatever the table allows.
+    if (level >= std::min(t.node.get_int("max_level", 10), 分片字段::等级上限)) {
         engine::Log::warning(engine::format("[天赋] %s 已达到最大等级", name));
         return false;
     }
@@ -233,7 +237,7 @@ bool GlobalData::升级天赋(std::string_view 天赋id) {
             engine::Log::warning("[天赋] 人物天赋点不足");
             return false;
         }
-        玩家天赋数据.set("人物天赋点", 获取人物天赋点() - cost);
+        玩家天赋数据.set("人物天赋点", engine::num::sub_sat(获取人物天赋点(), cost));
     } else {
         if (获取地图天赋点() < cost) {
             engine::Log::warning("[天赋] 地图天赋点不足");
@@ -251,7 +255,7 @@ bool GlobalData::升级天赋(std::string_view 天赋id) {
                 return false;
             }
         }
-        玩家天赋数据.set("地图天赋点", 获取地图天赋点() - cost);
+        玩家天赋数据.set("地图天赋点", engine::num::sub_sat(获取地图天赋点(), cost));
     }
 
     Variant* levels = 玩家天赋数据.find("天赋等级");
@@ -289,7 +293,7 @@ bool GlobalData::重置地图天赋() {
             const int64_t level = levels.get_int(id, 0);
             if (level <= 0) continue;
             reset.push_back(id);
-            points += level * node.dict_ref().get_int("消耗", 1);
+            points = engine::num::add_sat(points, engine::num::mul_sat(level, node.dict_ref().get_int("消耗", 1)));
             int64_t paid = 0;
             for (int64_t l = 1; l <= level && l <= 3; ++l) paid += 获取地图天赋灵石消耗(l);
             stones += paid / 2;
@@ -306,7 +310,7 @@ bool GlobalData::重置地图天赋() {
         return false;
     }
     for (const std::string& id : reset) lv->dict_ref().set(id, 0);
-    玩家天赋数据.set("地图天赋点", 获取地图天赋点() + points);
+    玩家天赋数据.set("地图天赋点", engine::num::add_sat(获取地图天赋点(), points));
     if (stones > 0) 增加灵石(stones);
     engine::Log::print(engine::format("[天赋重置] === 重置完成：返还%d点天赋，返还%d灵石（50%%），重置后灵石=%d ===",
                                       points, stones, 获取灵石()));
@@ -329,10 +333,10 @@ bool GlobalData::重置人物天赋() {
                 const std::string& id = text_ref(node.dict_ref(), "id");
                 const int64_t level = levels.get_int(id, 0);
                 if (level <= 0) continue;
-                const int64_t back = level * node.dict_ref().get_int("消耗", 1);
+                const int64_t back = engine::num::mul_sat(level, node.dict_ref().get_int("消耗", 1));
                 engine::Log::print(engine::format("[人物天赋重置] %s Lv.%d：返还%d天赋点", node_name(node.dict_ref()),
                                                   level, back));
-                points += back;
+                points = engine::num::add_sat(points, back);
                 any = true;
                 levels.set(id, 0);
             }
@@ -342,7 +346,7 @@ bool GlobalData::重置人物天赋() {
         engine::Log::print("[人物天赋重置] 没有任何人物天赋已升级，无需重置");
         return true;
     }
-    玩家天赋数据.set("人物天赋点", 获取人物天赋点() + points);
+    玩家天赋数据.set("人物天赋点", engine::num::add_sat(获取人物天赋点(), points));
     engine::Log::print(engine::format("[人物天赋重置] 重置完成：返还%d点人物天赋点", points));
     成长外部操作::保存分片("player");
     return true;
@@ -408,10 +412,11 @@ Dictionary GlobalData::检查天赋奖励() {
     Dictionary reward = 计算天赋奖励(n);
     const int64_t person = reward.get_int("人物天赋点", 0);
     const int64_t map = reward.get_int("地图天赋点", 0);
-    玩家天赋数据.set("人物天赋点", 获取人物天赋点() + person);
-    玩家天赋数据.set("地图天赋点", 获取地图天赋点() + map);
-    玩家天赋数据.set("已获取人物天赋点", 玩家天赋数据.get_int("已获取人物天赋点", 0) + person);
-    玩家天赋数据.set("已获取地图天赋点", 玩家天赋数据.get_int("已获取地图天赋点", 0) + map);
+    using engine::num::add_sat;  // points from a file and a reward from a table
+    玩家天赋数据.set("人物天赋点", add_sat(获取人物天赋点(), person));
+    玩家天赋数据.set("地图天赋点", add_sat(获取地图天赋点(), map));
+    玩家天赋数据.set("已获取人物天赋点", add_sat(玩家天赋数据.get_int("已获取人物天赋点", 0), person));
+    玩家天赋数据.set("已获取地图天赋点", add_sat(玩家天赋数据.get_int("已获取地图天赋点", 0), map));
     玩家天赋数据.set("上次天赋奖励转生", n);
     engine::Log::print(engine::format("[天赋] 触发天赋奖励！转生%d次 → 人物天赋点+%d，地图天赋点+%d", n, person, map));
     emit("天赋奖励", Dictionary{{"reborn", n}, {"person_points", person}, {"map_points", map}});
@@ -419,5 +424,5 @@ Dictionary GlobalData::检查天赋奖励() {
 }
 
 int64_t GlobalData::获取下一次天赋奖励转生次数() const {
-    return 玩家天赋数据.get_int("上次天赋奖励转生", 0) + reward_interval(转生配置表);
+    return engine::num::add_sat(玩家天赋数据.get_int("上次天赋奖励转生", 0), reward_interval(转生配置表));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Strings.h"
 #include "engine/io/UserDir.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/存档管理器.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -31,7 +32,25 @@ void GlobalData::记录运行日志(std::string_view 内容) {
     line += "] ";
     line += 内容;
     line += '\n';
+    if (SaveManager* save = SaveManager::instance(); save != nullptr && save->写入已暂缓()) {
+        // Held in memory, within the file's own limit (the oldest lines go first).
+        _暂存运行日志 += line;
+        if (static_cast<int64_t>(_暂存运行日志.size()) > 运行日志最大字节) {
+            const size_t cut = _暂存运行日志.find('\n', _暂存运行日志.size() - static_cast<size_t>(kKeepBytes));
+            _暂存运行日志.erase(0, cut == std::string::npos ? _暂存运行日志.size() : cut + 1);
+        }
+        return;
+    }
+    _写出暂存运行日志();
     engine::UserDir::append_queued(运行日志文件名, line, engine::WriterThread::Cut{运行日志最大字节, kKeepBytes});
+}
+
+void GlobalData::_写出暂存运行日志() {
+    if (_暂存运行日志.empty()) return;
+    if (SaveManager* save = SaveManager::instance(); save != nullptr && save->写入已暂缓()) return;
+    const std::string held = std::move(_暂存运行日志);
+    _暂存运行日志.clear();
+    engine::UserDir::append_queued(运行日志文件名, held, engine::WriterThread::Cut{运行日志最大字节, kKeepBytes});
 }
 
 void GlobalData::刷新运行日志() const { engine::UserDir::wait_writes(运行日志文件名); }

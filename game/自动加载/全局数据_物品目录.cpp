@@ -1,4 +1,8 @@
 // Item catalogue: the item tables read from the data files, and the stack limits.
+#include <algorithm>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Strings.h"
 #include "engine/io/Resources.h"
 #include "game/自动加载/全局数据.h"
@@ -17,6 +21,24 @@ constexpr std::string_view kGemFile = "数据/技能辅助宝石.json";
 
 constexpr int64_t kDefaultStackLimit = 99;
 constexpr int64_t kStoneStackLimit = 999;
+// A limit from a table is held to what a stack can count (the bag's count cap).
+constexpr int64_t kHighestStackLimit = 99999999;
+
+// The limits the package ships with, standing in while the item table does not read: a start
+// with a damaged table must not shrink the stacks the bag is played and saved with.
+struct ShippedLimit {
+    std::string_view id;
+    int64_t limit;
+};
+constexpr ShippedLimit kShippedLimits[] = {
+    {"stone_001", 99999999},     {"revive_stone", 999999},   {"gem_essence", 9999999},
+    {"enhance_stone", 999999},   {"refine_stone", 999999},   {"skill_001", 999999},
+    {"skill_002", 999999},       {"skill_003", 999999},      {"skill_004", 999999},
+    {"skill_shard_004", 999999}, {"mat_herb_01", 999999},    {"mat_herb_02", 999999},
+    {"mat_ore_01", 999999},      {"mat_core_01", 999999},    {"mat_essence_01", 999999},
+    {"mat_dragon_01", 999999},
+};
+constexpr int64_t kShippedStoneStackLimit = 99999;
 
 Variant read_remote(std::string_view path) {
     RemoteConfig* rc = RemoteConfig::instance();
@@ -39,10 +61,15 @@ void GlobalData::_加载物品名称表() {
     struct Source {
         std::string_view path;
         Dictionary* table;  // where whole definitions go, if anywhere
+        bool* readable;     // set when the file gives its definitions as a list
     };
-    const Source sources[] = {{kDropConfig, nullptr}, {kDropItems, &材料配置表}, {kStoneList, &换界石配置表}};
+    const Source sources[] = {{kDropConfig, nullptr, nullptr},
+                              {kDropItems, &材料配置表, &_掉落物品表可用},
+                              {kStoneList, &换界石配置表, &_换界石表可用}};
     for (const Source& src : sources) {
         const Variant data = read_remote(src.path);
+        if (src.readable != nullptr) *src.readable = data.is_array();
+        int64_t out_of_range = 0;
         if (data.is_dict()) {
             // The object form gives names only.
             const Variant* list = data.dict_ref().find("物品列表");
@@ -60,9 +87,16 @@ void GlobalData::_加载物品名称表() {
                 物品名称表.set(id, Variant(def.get_string("名称")));
                 if (src.table != nullptr && !id.empty()) src.table->set(id, v);
                 if (const Variant* limit = def.find("堆叠上限"); limit != nullptr && limit->is_number()) {
-                    物品堆叠上限表.set(id, Variant(limit->as_int()));
+                    const int64_t n = limit->as_int();
+                    const int64_t held = std::clamp<int64_t>(n, 1, kHighestStackLimit);
+                    if (held != n || (limit->is_float() && limit->as_float() != double(n))) ++out_of_range;
+                    物品堆叠上限表.set(id, Variant(held));
                 }
             }
+        }
+        if (out_of_range > 0) {
+            engine::Log::warning(engine::format("[GlobalData] %s 有 %d 个堆叠上限超出范围，已限制到 1~%d",
+                                                std::string(src.path), out_of_range, kHighestStackLimit));
         }
     }
 
@@ -117,15 +151,28 @@ std::string_view GlobalData::宝石目录ID(std::string_view id) {
 
 int64_t GlobalData::获取物品堆叠上限(std::string_view id) {
     if (engine::str::begins_with(id, "hjs_")) {
+        // No reload of the catalogue for every stone while its list does not read.
+        if (!_换界石表可用) return kShippedStoneStackLimit;
         const Dictionary def = _查找换界石配置(id);
         const Variant* limit = def.find("堆叠上限");
-        return limit != nullptr && limit->is_number() ? limit->as_int() : kStoneStackLimit;
+        if (limit == nullptr || !limit->is_number()) return kStoneStackLimit;
+        return std::clamp<int64_t>(limit->as_int(), 1, kHighestStackLimit);
     }
     if (const Variant* special = _特殊物品配置表.find(id); special != nullptr && special->is_dict()) {
         if (const Variant* limit = special->dict_ref().find("堆叠上限"); limit != nullptr && limit->is_number()) {
             return limit->as_int();
         }
     }
+    if (!_掉落物品表可用) {
+        for (const ShippedLimit& s : kShippedLimits)
+            if (s.id == id) return s.limit;
+    }
     const Variant* limit = 物品堆叠上限表.find(id);
     return limit != nullptr && limit->is_number() ? limit->as_int() : kDefaultStackLimit;
+}
+
+bool GlobalData::堆叠上限为替补(std::string_view id) const {
+    if (engine::str::begins_with(id, "hjs_")) return !_换界石表可用;
+    if (_特殊物品配置表.has(id)) return false;
+    return !_掉落物品表可用;
 }

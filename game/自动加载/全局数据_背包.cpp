@@ -14,8 +14,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Random.h"
 #include "game/主界面/分解规则.h"
+#include "game/词条数据.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
@@ -91,6 +93,14 @@ bool list_has(const Array& list, std::string_view word) {
 void emit(std::string_view event, const Variant& payload) {
     if (EventBus* bus = EventBus::instance()) bus->emit(event, payload);
 }
+
+// One of the six equipment slots, or empty.
+std::string_view equipment_slot(std::string_view s) {
+    return 词条数据::解析部位(s) == 词条数据::部位::无 ? std::string_view() : s;
+}
+
+// A piece coming back from the hero (taken off or swapped out), not new to the bag.
+bool is_return(std::string_view id) { return id == "equip_return" || id == "relic_return" || id == "pot_return"; }
 
 }  // namespace
 
@@ -241,6 +251,77 @@ void GlobalData::_保存背包分片() {
     if (SaveManager* save = SaveManager::instance()) save->保存分片(SaveManager::当前槽位, SaveManager::分片_背包);
 }
 
+// ---- equipment slots -------------------------------------------------------------------------
+
+std::string GlobalData::装备部位(const Dictionary& 记录) {
+    for (const char* key : {"slot", "部位"}) {
+        if (std::string_view s = equipment_slot(text_of(记录.find(key))); !s.empty()) return std::string(s);
+    }
+    if (!text_of(记录.find("weapon_type")).empty() || !text_of(记录.find("攻击类型")).empty()) return "武器";
+    // The icons lie in one folder per slot.
+    const std::string_view icon = text_of(记录.find("icon"));
+    constexpr std::string_view kFolder = "装备图标/";
+    if (const size_t at = icon.find(kFolder); at != std::string_view::npos) {
+        const std::string_view rest = icon.substr(at + kFolder.size());
+        if (std::string_view s = equipment_slot(rest.substr(0, rest.find('/'))); !s.empty()) return std::string(s);
+    }
+    return {};
+}
+
+std::string GlobalData::背包条目部位(const Dictionary& 条目) {
+    if (const Variant* record = 条目.find("equip_data"); record != nullptr && record->is_dict()) {
+        std::string own = 装备部位(record->dict_ref());
+        if (!own.empty()) return own;
+    }
+    return 条目.get_string("slot");
+}
+
+int64_t GlobalData::修复错位装备() {
+    int64_t mended = 0;
+    std::string moved;
+    auto note = [&moved](std::string_view what) {
+        if (!moved.empty()) moved += "；";
+        moved += what;
+    };
+    // Worn pieces first: a copy of the slot list, since a move changes it.
+    const Dictionary worn = 已装备栏.duplicate(false);
+    for (const auto& [slot, value] : worn) {
+        if (!value.is_dict() || value.dict_ref().empty() || equipment_slot(slot).empty()) continue;
+        const Dictionary piece = value.dict_ref();
+        const std::string own = 装备部位(piece);
+        if (own.empty() || own == slot) continue;
+        const std::string name = piece.get_string("name", "装备");
+        const Variant& there = 已装备栏.get(own);
+        if (!there.is_dict() || there.dict_ref().empty()) {
+            已装备栏.set(own, Variant(piece));
+            已装备栏.set(slot, Variant(Dictionary()));
+            note(engine::format("「%s」%s→%s", name, slot, own));
+        } else if (_放入物品("equip_return", name, 1, "装备", piece.duplicate(false), Array(), "", 0, "", "白色",
+                            "百分比", 0, "") == 1) {
+            已装备栏.set(slot, Variant(Dictionary()));
+            note(engine::format("「%s」%s→背包", name, slot));
+        } else {
+            engine::Log::warning(engine::format("[装备修复] 「%s」穿在%s，%s已有装备且背包已满，暂不移动", name, slot, own));
+            continue;
+        }
+        ++mended;
+    }
+    // Bag entries that took a wrong slot when they came back.
+    for (Variant& v : 背包物品.items()) {
+        if (!v.is_dict()) continue;
+        Dictionary& e = v.dict_ref();
+        const Variant* record = e.find("equip_data");
+        if (record == nullptr || !record->is_dict()) continue;
+        const std::string own = 装备部位(record->dict_ref());
+        if (own.empty() || e.get_string("slot") == own) continue;
+        note(engine::format("背包「%s」%s→%s", e.get_string("name"), e.get_string("slot"), own));
+        e.set("slot", Variant(own));
+        ++mended;
+    }
+    if (mended > 0) engine::Log::print(engine::format("[装备修复] 修正 %d 处错位装备：%s", mended, moved));
+    return mended;
+}
+
 // ---- categories ------------------------------------------------------------------------------
 
 std::string_view GlobalData::类型分类(std::string_view 类型) { return kCategoryNames[category_of(类型, "", false)]; }
@@ -344,7 +425,10 @@ int64_t GlobalData::_放入物品(std::string_view 物品ID, std::string_view �
             e.set("type", Variant(物品类型));
             e.set("category", Variant(物品类型));
             e.set("equip_data", Variant(装备数据.duplicate(true)));
-            e.set("slot", from_record("slot", Variant(relic ? "遗物" : potion ? "药剂" : "武器")));
+            // The record's own slot where it tells one; the default only where nothing does.
+            const std::string own = relic ? std::string() : 装备部位(装备数据);
+            e.set("slot", !own.empty() ? Variant(own)
+                                       : from_record("slot", Variant(relic ? "遗物" : potion ? "药剂" : "武器")));
             e.set("quality", from_record("quality", Variant(potion || relic ? 药剂品质 : std::string_view("白色"))));
             e.set("icon", from_record("icon", Variant(potion ? 药剂图标 : std::string_view())));
             e.set("color", from_record("color", Variant("#FFFFFF")));
@@ -388,6 +472,8 @@ int64_t GlobalData::_放入物品(std::string_view 物品ID, std::string_view �
                                                                : "#CCCCCC"));
             }
 
+            // The badge marks what is new to the bag, never what the hero just took off.
+            if (is_return(物品ID)) e.set("已查看", true);
             背包物品.push_back(Variant(e));
             ix.追加(背包物品.back());
             last_id = std::move(inst);
@@ -646,7 +732,7 @@ int64_t GlobalData::_增加灵石(int64_t 数量) {
 
 void GlobalData::记入获得灵石(int64_t 数量) {
     if (数量 <= 0) return;
-    设置累计获得灵石(累计获得灵石() + 数量);
+    设置累计获得灵石(engine::num::add_sat(累计获得灵石(), 数量));  // a lifetime total from a file
     emit("灵石获得", Dictionary{{"amount", 数量}, {"source", "increase"}});
 }
 
@@ -655,7 +741,7 @@ void GlobalData::增加灵石(int64_t 数量) { _增加灵石(数量); }
 bool GlobalData::消耗灵石(int64_t 数量) {
     if (数量 <= 0) return false;
     if (_从后消耗(kStoneId, "灵石", 数量) < 数量) return false;
-    设置累计消耗灵石(累计消耗灵石() + 数量);
+    设置累计消耗灵石(engine::num::add_sat(累计消耗灵石(), 数量));
     emit("灵石消耗", Dictionary{{"amount", 数量}});
     累计本局消耗("灵石", 数量);
     return true;

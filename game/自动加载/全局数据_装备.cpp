@@ -101,7 +101,14 @@ Dictionary GlobalData::获取遗物加成() {
     return c.结果;
 }
 
-bool GlobalData::装备物品(std::string_view 槽位, const Dictionary& 装备数据, std::string_view 背包条目ID) {
+bool GlobalData::装备物品(std::string_view 请求槽位, const Dictionary& 装备数据, std::string_view 背包条目ID) {
+    // A piece that tells its own slot goes there, whatever slot the caller had in mind.
+    const std::string own = 装备部位(装备数据);
+    if (!own.empty() && own != 请求槽位 && 请求槽位 != "遗物") {
+        engine::Log::print(engine::format("[GlobalData] 「%s」属于%s，不穿在%s", 装备数据.get_string("name", "装备"), own,
+                                          请求槽位));
+    }
+    const std::string_view 槽位 = own.empty() || 请求槽位 == "遗物" ? 请求槽位 : std::string_view(own);
     const int64_t level = piece_level(装备数据);
     const int64_t player = 玩家等级();
     if (player + 10 < level) {

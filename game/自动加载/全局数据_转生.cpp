@@ -176,7 +176,7 @@ engine::Dictionary GlobalData::获取转生属性加成() {
     return c.结果;
 }
 
-int64_t GlobalData::转生需求等级() const { return mul_sat(转生次数() + 1, 有效转生所需等级()); }
+int64_t GlobalData::转生需求等级() const { return mul_sat(engine::num::add_sat(转生次数(), 1), 有效转生所需等级()); }
 
 bool GlobalData::可以转生() const { return 玩家.等级() >= 转生需求等级(); }
 
@@ -192,7 +192,7 @@ void refill(PlayerData& p) {
 // The steps of one rebirth; the shard save is left to the caller, so that a repeated rebirth
 // writes the player shard once.
 int64_t GlobalData::_转生一次(bool& 天赋奖励) {
-    设置转生次数(转生次数() + 1);
+    设置转生次数(engine::num::add_sat(转生次数(), 1));
     const int64_t count = 转生次数();
     refill(玩家);
     天赋奖励 = !检查天赋奖励().empty();

@@ -35,7 +35,7 @@ bool 启动流程::替换(std::vector<步骤>& 步骤表, std::string_view 名�
     return false;
 }
 
-void 启动流程::运行(engine::SceneTree& tree, std::vector<步骤> 步骤表) {
+void 启动流程::运行(engine::SceneTree& tree, std::vector<步骤> 步骤表, bool 等待隐私同意) {
     if (tree.singleton(RemoteConfig::节点名) == nullptr) tree.add_singleton(new RemoteConfig(), RemoteConfig::节点名);
     if (tree.singleton(EventBus::节点名) == nullptr) tree.add_singleton(new EventBus(), EventBus::节点名);
 
@@ -50,10 +50,30 @@ void 启动流程::运行(engine::SceneTree& tree, std::vector<步骤> 步骤表
         }
         nodes.emplace_back(n);
     }
+    if (等待隐私同意) {
+        // Held before the first step runs: GlobalData's newbie start already saves.
+        auto* save = tree.singleton_as<SaveManager>(SaveManager::节点名);
+        for (const auto& n : nodes) {
+            if (save == nullptr) save = dynamic_cast<SaveManager*>(n.get());
+        }
+        if (save != nullptr) save->暂缓写入();
+        engine::Log::print("[启动流程] 隐私政策尚未同意：同意前不写入用户目录");
+    }
     for (size_t i = 0; i < 步骤表.size(); ++i) {
         engine::Node* n = nodes[i].release();
         if (n == nullptr) continue;
         tree.add_singleton(n, 步骤表[i].名称);
         if (auto* gd = dynamic_cast<GlobalData*>(n)) gd->启动();
     }
+}
+
+void 启动流程::隐私已同意(engine::SceneTree& tree) {
+    auto* save = tree.singleton_as<SaveManager>(SaveManager::节点名);
+    auto* gd = tree.singleton_as<GlobalData>(GlobalData::节点名);
+    if (save != nullptr) save->许可写入();
+    if (gd != nullptr) {
+        gd->_写出暂存运行日志();
+        if (gd->新手开局待写入()) gd->写入新手开局();
+    }
+    if (save != nullptr) save->完成启动写入();
 }

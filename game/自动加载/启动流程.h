@@ -35,6 +35,12 @@ public:
     static bool 替换(std::vector<步骤>& 步骤表, std::string_view 名称, 工厂 创建);
 
     // Runs the whole start-up on the tree. A name that is already a singleton of the tree is
-    // left as it stands and not started again.
-    static void 运行(engine::SceneTree& tree, std::vector<步骤> 步骤表 = 默认步骤());
+    // left as it stands and not started again. 等待隐私同意: the player has not agreed to the
+    // privacy policy yet, so nothing is written to the user folder until 隐私已同意; the
+    // newbie grant happens in memory and its files, the device id and the account wait.
+    static void 运行(engine::SceneTree& tree, std::vector<步骤> 步骤表 = 默认步骤(), bool 等待隐私同意 = false);
+    // The agreement: the held writes follow in their start-up order (the run log, the newbie
+    // grant's files, then the save system's own start: the writability check, device id and
+    // account). Harmless when nothing was held.
+    static void 隐私已同意(engine::SceneTree& tree);
 };

@@ -11,9 +11,11 @@
 #include "engine/core/Json.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/UserDir.h"
 #include "engine/scene/SceneTree.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/分片字段.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -108,6 +110,8 @@ SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径,
                                            const std::function<void(engine::JsonWriter&)>& 写出) {
     // The last guard of a wiped slot: the public operations have refused (and logged) already.
     if (instance_ != nullptr && instance_->_槽位写入关闭 && 是槽位路径(路径)) return 0;
+    // Nothing reaches the user folder before the privacy agreement.
+    if (instance_ != nullptr && instance_->_写入暂缓) return 0;
     // The text goes to the writer thread, so each save needs a buffer of its own: one the
     // thread has written already, sized from the file's last text (a megabyte bag shard grows
     // it no more).
@@ -120,9 +124,30 @@ SaveManager::写入票 SaveManager::_写入JSON(std::string_view 路径,
     }
     last = text.size();
     std::string abs = UserDir::absolute_path(路径);
-    return UserDir::write_atomic_queued(路径, std::move(text), [abs](const engine::WriterThread::Outcome& o) {
-        if (!o.ok) Log::error("[SaveManager] 无法写入文件: " + abs);
-    });
+    // The failure is ours to report (once per kind of file), not the folder layer's as well.
+    return UserDir::write_atomic_queued(
+        路径, std::move(text),
+        [abs](const engine::WriterThread::Outcome& o) {
+            if (instance_ != nullptr) instance_->_记录写入结果(abs, o);
+            else if (!o.ok) Log::error("[SaveManager] 无法写入文件: " + abs);
+        },
+        UserDir::FailureLog::QUIET);
+}
+
+void SaveManager::_记录写入结果(const std::string& 绝对路径, const engine::WriterThread::Outcome& 结果) {
+    const size_t slash = 绝对路径.find_last_of('/');
+    const std::string_view kind = std::string_view(绝对路径).substr(slash == std::string::npos ? 0 : slash + 1);
+    auto it = _写入失败文件.find(kind);
+    if (!结果.ok) {
+        if (it != _写入失败文件.end()) return;  // told already; it is tried again at every save
+        _写入失败文件.emplace(kind);
+        Log::error(format("[SaveManager] 无法写入文件: %s（%s）；此类文件恢复写入前不再重复提示", 绝对路径,
+                          结果.error.empty() ? std::string("未知原因") : 结果.error));
+        return;
+    }
+    if (it == _写入失败文件.end()) return;
+    _写入失败文件.erase(it);
+    Log::print("[SaveManager] 文件已恢复写入: " + 绝对路径);
 }
 
 bool SaveManager::_等待(std::initializer_list<写入票> 票) {
@@ -136,7 +161,7 @@ bool SaveManager::_等待(std::initializer_list<写入票> 票) {
 void SaveManager::等待写入() { engine::WriterThread::flush(); }
 
 bool SaveManager::_确保槽位目录(int64_t 槽位) {
-    if (_槽位写入关闭) return false;
+    if (_槽位写入关闭 || _写入暂缓) return false;
     return UserDir::make_dir(槽位目录(槽位));
 }
 
@@ -147,6 +172,13 @@ void SaveManager::关闭槽位写入() {
 }
 
 bool SaveManager::_拒绝槽位写入(int64_t 槽位, std::string_view 操作) const {
+    if (_写入暂缓) {
+        if (!_暂缓已记录) {
+            _暂缓已记录 = true;
+            Log::print(format("[SaveManager] 隐私政策同意前不写入用户目录（槽位 %d，%s）", 槽位, std::string(操作)));
+        }
+        return true;
+    }
     if (!_槽位写入关闭) return false;
     Log::warning(format("[SaveManager] 存档已清理，拒绝写入槽位 %d（%s）", 槽位, std::string(操作)));
     return true;
@@ -222,8 +254,11 @@ SaveManager::写入票 SaveManager::_保存_设置(int64_t 槽位) { return 写�
 
 #define ZELVORAN_分片读取(后缀, 常量)                                    \
     void SaveManager::_加载_##后缀(int64_t 槽位) {                         \
-        Dictionary d = _读取JSON(分片路径(槽位, 常量));                    \
-        if (!d.empty()) _应用_##后缀(d);                                   \
+        const std::string path = 分片路径(槽位, 常量);                     \
+        Dictionary d = _读取JSON(path);                                    \
+        if (d.empty()) return;                                             \
+        分片字段::越界记录 clamped(path); /* one line for the file */      \
+        _应用_##后缀(d);                                                   \
     }
 
 ZELVORAN_分片读取(角色, 分片_角色)
@@ -326,8 +361,12 @@ void SaveManager::_完成保存全部(int64_t 槽位, const std::string& 失败�
     const bool ok = 失败分片.empty();
     if (!ok) {
         if (gd) gd->记录运行日志(format("完整存档失败：槽位%d（%s）", 槽位, 失败分片));
-        Log::error(format("[SaveManager] 槽位 %d 保存失败，未写入的分片: %s", 槽位, 失败分片));
+        // The same failure at every auto-save is said once; each file's own line came before.
+        if (std::exchange(_上次保存失败, 失败分片) != 失败分片) {
+            Log::error(format("[SaveManager] 槽位 %d 保存失败，未写入的分片: %s", 槽位, 失败分片));
+        }
     } else {
+        _上次保存失败.clear();
         if (gd) gd->记录运行日志(format("完整存档：槽位%d", 槽位));
         Log::print(format("[SaveManager] 槽位 %d 全部保存完成", 槽位));
         if (自动) Log::print(format("[SaveManager] 自动保存完成（槽位%d）", 槽位));
@@ -344,6 +383,7 @@ void SaveManager::加载全部(int64_t 槽位) {
         if (p.当前灵力() > cap) p.设置当前灵力(cap);
     }
     执行加载后校验();
+    if (GlobalData* gd = GlobalData::instance()) gd->修复错位装备();
     Log::print(format("[SaveManager] 槽位 %d 全部加载完成", 槽位));
 }
 
@@ -439,17 +479,51 @@ void SaveManager::_清理残留临时文件() {
 
 void SaveManager::_ready() {
     Log::print("[启动流程] 6-SaveManager 开始：初始化存档系统");
+    if (engine::SceneTree* t = tree())
+        t->quitting.connect(engine::Callable(this, "_退出前保存", [this] { _退出前保存(); }));
+    if (_写入暂缓) {
+        Log::print("[启动流程] 6-SaveManager：等待隐私政策同意后再初始化设备与账号");
+        return;
+    }
+    完成启动写入();
+}
+
+void SaveManager::暂缓写入() { _写入暂缓 = true; }
+
+void SaveManager::许可写入() {
+    if (!_写入暂缓) return;
+    _写入暂缓 = false;
+    Log::print("[SaveManager] 隐私政策已同意，开始写入用户目录");
+}
+
+void SaveManager::完成启动写入() {
+    if (_写入暂缓 || _启动写入已完成) return;
+    _启动写入已完成 = true;
+    _检查用户目录可写();
     _清理残留临时文件();
     _初始化UUID();
     _初始化账号信息();
     Log::print(format("[启动流程] 6-SaveManager 初始化完成：设备UUID=%s", 设备UUID));
-    if (engine::SceneTree* t = tree())
-        t->quitting.connect(engine::Callable(this, "_退出前保存", [this] { _退出前保存(); }));
+}
+
+bool SaveManager::_检查用户目录可写() {
+    const std::string& root = UserDir::root();
+    std::string why;
+    // The same road as every save: a temp file beside the target, then the rename.
+    const std::string probe = engine::FileSystem::join(root, ".写入检查");
+    bool ok = engine::FileSystem::make_dirs(root);
+    if (!ok) why = "无法创建文件夹";
+    else ok = engine::FileSystem::write_atomic(probe, "ok", &why);
+    if (ok) engine::FileSystem::remove_file(probe);
+    _用户目录可写 = ok;
+    _用户目录错误 = ok ? std::string() : why;
+    if (!ok) Log::error(format("[SaveManager] 用户目录无法写入，本次进度将无法保存：%s（%s）", root, why));
+    return ok;
 }
 
 void SaveManager::_退出前保存() {
     GlobalData* gd = GlobalData::instance();
-    if (gd == nullptr || !gd->_已初始化 || _槽位写入关闭) return;
+    if (gd == nullptr || !gd->_已初始化 || _槽位写入关闭 || _写入暂缓) return;
     Log::print(format("[SaveManager] 退出游戏，保存槽位 %d", 当前槽位));
     保存全部(当前槽位, 写入::等待);
 }

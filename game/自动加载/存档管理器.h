@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include <map>
+#include <set>
 
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
@@ -132,6 +133,26 @@ public:
     // starts with it open.
     void 关闭槽位写入();
     bool 槽位写入已关闭() const { return _槽位写入关闭; }
+
+    // ---- Writes held until the privacy agreement. While held nothing is written to the
+    // per-user folder: every save answers false without a write (one line says why, once),
+    // and the start-up steps that write wait for 许可写入 and 完成启动写入.
+    void 暂缓写入();
+    bool 写入已暂缓() const { return _写入暂缓; }
+    // Ends the hold (the start-up steps held back are 完成启动写入's).
+    void 许可写入();
+    // The start-up steps that write, once per process and not while held: the check that the
+    // user folder can be written, the temp-file cleanup, the device id and the account data.
+    void 完成启动写入();
+
+    // ---- Whether saves can land: the start-up check writes a small temp file into the user
+    // folder, renames it and removes it. On failure: one error line naming the folder, and
+    // the first screen tells the player (用户目录不可写提示).
+    bool _检查用户目录可写();
+    bool 用户目录可写() const { return _用户目录可写; }
+    const std::string& 用户目录错误() const { return _用户目录错误; }
+    // The player has been told this process (the message shows once).
+    bool 不可写提示已显示 = false;
 
     // ---- Whole-save export (存档管理器_导出.cpp)
     // The seven shards as read from the slot folder, keyed by name ({} for a file that is
@@ -257,6 +278,18 @@ public:
 
 private:
     bool _槽位写入关闭 = false;
+    bool _写入暂缓 = false;
+    mutable bool _暂缓已记录 = false;
+    bool _启动写入已完成 = false;
+    bool _用户目录可写 = true;
+    std::string _用户目录错误;
+    // The files (by name: "player.json" of any slot is one kind) whose last write failed.
+    // Each failing kind is logged once, and once more when it lands again.
+    std::set<std::string, std::less<>> _写入失败文件;
+    // The failed-shard list last reported by a 保存全部, so an auto-save failing the same way
+    // every minute does not repeat it.
+    std::string _上次保存失败;
+    void _记录写入结果(const std::string& 绝对路径, const engine::WriterThread::Outcome& 结果);
     // True (after its one line) when the switch above refuses the operation.
     bool _拒绝槽位写入(int64_t 槽位, std::string_view 操作) const;
     // Whether the current slot's meta file exists, known without a file look-up every frame.

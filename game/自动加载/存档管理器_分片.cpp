@@ -30,6 +30,30 @@ constexpr std::string_view kSettings = "设置分片";
 // Experience settles into at most this many levels on one load.
 constexpr int64_t kMaxSettledLevels = 100000;
 
+// Points and levels of the talent record, held to what the game holds.
+void 限制天赋数据(Dictionary& t) {
+    for (std::string_view key : {"人物天赋点", "地图天赋点", "已获取人物天赋点", "已获取地图天赋点", "上次天赋奖励转生"})
+        字段::限制字段(t, key, 0, 字段::计数上限, key);
+    if (Variant* levels = t.find("天赋等级"); levels != nullptr && levels->is_dict()) {
+        Dictionary& d = levels->dict_ref();
+        for (const Variant& id : d.keys()) {
+            const std::string& key = id.as_string();
+            字段::限制字段(d, key, 0, 字段::等级上限, "天赋等级." + key);
+        }
+    }
+}
+
+// The effect values of the worn pet ("special_effects", or the older single "special_effect").
+void 限制灵宠效果(Dictionary& pet) {
+    auto hold = [](Variant& effect) {
+        if (effect.is_dict()) 字段::限制字段(effect.dict_ref(), "value", -字段::效果值上限, 字段::效果值上限, "current_pet.value");
+    };
+    if (Variant* list = pet.find("special_effects"); list != nullptr && list->is_array()) {
+        for (Variant& effect : list->array_ref()) hold(effect);
+    }
+    if (Variant* one = pet.find("special_effect")) hold(*one);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -63,13 +87,14 @@ void SaveManager::_应用_角色(const Dictionary& 分片) {
     p.设置等级(std::max<int64_t>(字段::整数(分片, "level", 1, kPlayer), 1));
     // A negative experience can only come from a damaged file; it would show as a negative bar.
     p.当前经验 = std::max<int64_t>(字段::整数(分片, "exp", 0, kPlayer), 0);
-    p.转生次数 = std::max<int64_t>(字段::整数(分片, "reborn_count", 0, kPlayer), 0);
+    p.转生次数 = 字段::范围整数(分片, "reborn_count", 0, 0, 字段::转生次数上限, kPlayer);
 
     // The talent correction reads the rebirth count, so it comes after it.
     if (const Variant* t = 分片.find("talent_data")) {
         if (t->is_dict()) {
             if (!t->dict_ref().empty()) {
                 gd->玩家天赋数据 = t->dict_ref().duplicate(true);
+                限制天赋数据(gd->玩家天赋数据);
                 gd->_初始化玩家天赋数据();
             }
         } else {
@@ -95,6 +120,7 @@ void SaveManager::_应用_角色(const Dictionary& 分片) {
     if (const Variant* pet = 分片.find("current_pet")) {
         if (pet->is_dict()) {
             gd->当前灵宠 = pet->dict_ref().duplicate(true);
+            限制灵宠效果(gd->当前灵宠);
         } else {
             Log::warning(format("[SaveManager] 角色分片 current_pet 类型异常：%s，已重置为空（值预览=%s）",
                                 pet->type_name(), 字段::预览(*pet)));
@@ -170,12 +196,12 @@ Dictionary SaveManager::_收集_进度() {
 void SaveManager::_应用_进度(const Dictionary& 分片) {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
-    gd->设置最高通关关卡(字段::整数(分片, "highest_cleared_level", 0, kProgress));
+    gd->设置最高通关关卡(字段::范围整数(分片, "highest_cleared_level", 0, 0, 字段::计数上限, kProgress));
     gd->设置关卡记录(字段::字典(分片, "level_records", kProgress));
 
     const Dictionary stats = 字段::字典(分片, "total_stats", kProgress);
     constexpr std::string_view where = "进度分片 total_stats";
-    for (const 累计计数& c : kCounters) (gd->*c.写)(字段::整数(stats, c.键, 0, where));
+    for (const 累计计数& c : kCounters) (gd->*c.写)(字段::范围整数(stats, c.键, 0, 0, 字段::计数上限, where));
     gd->设置累计游戏时间(字段::实数(stats, kPlayTime, 0.0, where));
 
     const Dictionary quest = 字段::字典(分片, "quest", kProgress);

@@ -137,7 +137,7 @@ void SaveManager::_应用_功法(const Dictionary& 分片) {
         } else if (e.is_dict()) {
             const Dictionary& d = e.dict_ref();
             learned.emplace(字段::文本(d, "id", "", "功法分片 unlocked"),
-                            已学{true, 字段::整数(d, "level", 1, "功法分片 unlocked")});
+                            已学{true, 字段::范围整数(d, "level", 1, 1, 字段::等级上限, "功法分片 unlocked")});
         }
     }
 
@@ -177,14 +177,16 @@ void SaveManager::_应用_功法(const Dictionary& 分片) {
         }
         const std::string where = format("功法分片 equipped[%d]", slot);
         const std::string id = 字段::文本(entry, "id", "", where);
-        const int64_t level = 字段::整数(entry, "level", 1, where);
+        const int64_t level = 字段::范围整数(entry, "level", 1, 1, 字段::等级上限, where);
 
         Array gems;
         if (const Variant* g = entry.find("gems")) {
             if (g->is_array()) {
                 for (const Variant& gem : g->array_ref()) {
                     if (gem.is_dict()) {
-                        gems.push_back(gem.duplicate(true));
+                        Dictionary held = gem.dict_ref().duplicate(true);
+                        for (std::string_view key : {"等级", "level"}) 字段::限制字段(held, key, 1, 字段::等级上限, "宝石等级");
+                        gems.push_back(held);
                     } else {
                         Log::warning(format("[SaveManager] 功法分片 equipped[%d].gems 含非 Dictionary 元素，已过滤（类型=%s 预览=%s）",
                                             slot, gem.type_name(), 字段::预览(gem)));
@@ -224,7 +226,9 @@ void SaveManager::_应用_功法(const Dictionary& 分片) {
                 Array kept;
                 for (const Variant& gem : gems.array_ref()) {
                     if (gem.is_dict()) {
-                        kept.push_back(gem.duplicate(true));
+                        Dictionary held = gem.dict_ref().duplicate(true);
+                        for (std::string_view key : {"等级", "level"}) 字段::限制字段(held, key, 1, 字段::等级上限, "宝石等级");
+                        kept.push_back(held);
                     } else {
                         Log::warning(format("[SaveManager] 功法分片 gem_memory[%s] 内元素非 Dictionary，跳过（类型=%s 预览=%s）",
                                             key, gem.type_name(), 字段::预览(gem, kMemoryPreview)));

@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
+#include "game/装备强化.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/分片字段.h"
 #include "game/自动加载/存档管理器.h"
@@ -175,6 +176,13 @@ void 写入条目(输出& out, const Dictionary& e, const 背包分类& list) {
     }
 }
 
+// A piece's level and enhancement level, held to what the game gives a piece.
+void 限制装备等级(Dictionary& 装备) {
+    字段::限制字段(装备, "强化等级", 0, 装备强化::强化上限, "强化等级");
+    字段::限制字段(装备, "等级", 0, PlayerData::安全等级上限, "装备等级");
+    字段::限制字段(装备, "level", 0, PlayerData::安全等级上限, "装备等级");
+}
+
 // The Item record that a shard entry puts into the bag.
 Dictionary 读取条目(const Dictionary& e, const 背包分类& list, GlobalData& gd) {
     const std::string id = 字段::文本(e, "id", "", "背包物品");
@@ -183,7 +191,8 @@ Dictionary 读取条目(const Dictionary& e, const 背包分类& list, GlobalDat
     Dictionary out{
         {"id", id},
         {"name", 字段::文本(e, "name", "", where)},
-        {"count", 字段::整数(e, "count", 1, where)},
+        // A negative count is the clean-up's to drop; a huge one is held to what a bag can keep.
+        {"count", 字段::范围整数(e, "count", 1, INT64_MIN, 字段::物品数量上限, where)},
         {"icon", 字段::文本(e, "icon", "", where)},
         {"quality", quality},
         {"color", 字段::文本(e, "color", "#FFFFFF", where)},
@@ -205,7 +214,7 @@ Dictionary 读取条目(const Dictionary& e, const 背包分类& list, GlobalDat
         out.set("基础效果值", 字段::数值(e, "基础效果值", 0, where));
     } else if (type == "宝石") {
         Variant level = 宝石等级(e);
-        level = level.is_number() ? Variant(level.as_int()) : Variant(1);
+        level = level.is_number() ? Variant(字段::限制(level, 1, 字段::等级上限, "宝石等级")) : Variant(1);
         out.set("等级", level);
         out.set("level", level);
         for (std::string_view key : kGemFields) {
@@ -226,6 +235,7 @@ Dictionary 读取条目(const Dictionary& e, const 背包分类& list, GlobalDat
     if (type == "装备") {
         Variant* data = out.find("equip_data");
         if (data->dict_ref().has("词条")) SaveManager::_清洗词条字段(data->dict_ref());
+        限制装备等级(data->dict_ref());
     } else if ((type == "遗物" || type == "药剂") && out.has("词条")) {
         SaveManager::_清洗词条字段(out);
     }
@@ -353,6 +363,7 @@ void SaveManager::_应用_背包(const Dictionary& 分片) {
                 if (r->dict_ref().empty()) continue;
                 Dictionary record = r->dict_ref().duplicate(true);
                 _清洗词条字段(record);
+                限制装备等级(record);
                 gd->已装备栏.set(slot, record);
             }
         } else {

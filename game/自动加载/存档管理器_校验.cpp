@@ -29,9 +29,12 @@ constexpr int64_t 复活石警告数量 = 9999;
 constexpr int64_t 残卷灵石单价 = 10;
 constexpr int64_t 分解石灵石单价 = 20;
 constexpr int64_t 光环旧上限等级 = 10;
-// A group that would need more stacks than this keeps the rest in its last stack: a tiny
-// stack limit must not blow the bag up into millions of entries.
+// A group that would need more stacks than this is spread over this many fuller stacks: a tiny
+// stack limit must not blow the bag up into millions of entries, nor cut what it holds.
 constexpr int64_t 单组最多堆叠 = 1000;
+// The most of one id the bag keeps: that many full stacks. A count beyond it can only come from
+// a damaged file.
+constexpr int64_t 单组最多数量 = 单组最多堆叠 * 数量上限;
 
 constexpr std::string_view kStoneId = "stone_001";
 
@@ -116,8 +119,10 @@ void SaveManager::_执行数据合理性校验() {
 }
 
 void SaveManager::执行加载后校验() {
-    _执行数据合理性校验();
+    // The stacks first: a stack above the count cap in a file is split there, where the
+    // sanity check would cut it.
     _兼容合并整理材料堆叠();
+    _执行数据合理性校验();
     _兼容移除已删除物品();
     _兼容转化已禁用残卷();
 }
@@ -139,6 +144,7 @@ void SaveManager::_兼容合并整理材料堆叠() {
     };
     std::vector<组> groups;
     std::unordered_map<std::string, size_t> by_id;
+    bool split_any = false;  // an ungrouped stack above the count cap
 
     const std::vector<Variant>& items = gd->背包物品.items();
     for (const Variant& v : items) {
@@ -148,13 +154,23 @@ void SaveManager::_兼容合并整理材料堆叠() {
         const std::string_view id = text(e, "id");
         const int64_t count = non_negative(e.get_int("count", 0));
         if (id.empty() || count <= 0) continue;
+        // A limit that stands in for a table that did not read is no ground to regroup on:
+        // those stacks stay as saved until a start that reads the table.
+        if (gd->堆叠上限为替补(id)) {
+            split_any = split_any || count > 数量上限;
+            continue;
+        }
         auto [it, fresh] = by_id.try_emplace(std::string(id), groups.size());
         if (fresh) groups.push_back({e, 0, false});
-        // Each count was capped by the sanity check; the sum still must not wrap.
         组& g = groups[it->second];
-        g.总数 = g.总数 > INT64_MAX - count ? INT64_MAX : g.总数 + count;
+        g.总数 += std::min(count, 单组最多数量);
+        if (g.总数 > 单组最多数量) {
+            Log::warning(format("[SaveManager] %s 的数量 %d 超出背包可存放的 %d，已限制", std::string(id), g.总数,
+                                单组最多数量));
+            g.总数 = 单组最多数量;
+        }
     }
-    if (groups.empty()) return;
+    if (groups.empty() && !split_any) return;
 
     Array rebuilt;
     rebuilt.reserve(items.size());
@@ -167,22 +183,35 @@ void SaveManager::_兼容合并整理材料堆叠() {
         const std::string_view id = text(e, "id");
         auto it = (is_unique(e) || id.empty()) ? by_id.end() : by_id.find(std::string(id));
         if (it == by_id.end()) {
-            rebuilt.push_back(v);
+            if (is_unique(e) || id.empty() || e.get_int("count", 0) <= 数量上限) {
+                rebuilt.push_back(v);
+                continue;
+            }
+            // Kept as saved, but no stack above the count cap.
+            for (int64_t left = std::min(e.get_int("count", 0), 单组最多数量); left > 0; left -= 数量上限) {
+                Dictionary stack = e.duplicate(true);
+                stack.set("count", std::min(left, 数量上限));
+                rebuilt.push_back(Variant(std::move(stack)));
+            }
             continue;
         }
         组& g = groups[it->second];
         if (g.已放) continue;  // later entries of the id are in the group already
         g.已放 = true;
 
-        // No stack above the count cap, which the sanity check before a save would cut.
+        // No stack above the count cap, which the sanity check before a save would cut, and no
+        // more than a thousand stacks: fuller ones take what a tiny limit would spread.
         const int64_t limit = std::clamp<int64_t>(gd->获取物品堆叠上限(id), 1, 数量上限);
+        int64_t per = limit;
+        if (g.总数 > 单组最多堆叠 * limit) {
+            per = std::min(数量上限, g.总数 / 单组最多堆叠 + (g.总数 % 单组最多堆叠 != 0 ? 1 : 0));
+            per = std::max(per, limit);
+            Log::warning(format("[SaveManager] %s 需要的堆叠超过 %d 组，每组放 %d 个（共 %d 个）", std::string(id),
+                                单组最多堆叠, per, g.总数));
+        }
         int64_t left = g.总数;
-        for (int64_t n = 1; left > 0; ++n) {
-            const int64_t take = n == 单组最多堆叠 ? left : std::min(limit, left);
-            if (take > limit) {
-                Log::warning(format("[SaveManager] %s 需要的堆叠超过 %d 组，其余 %d 个留在最后一组", std::string(id),
-                                    单组最多堆叠, take));
-            }
+        while (left > 0) {
+            const int64_t take = std::min(per, left);
             Dictionary stack = g.模板.duplicate(true);
             stack.set("count", take);
             rebuilt.push_back(Variant(std::move(stack)));
@@ -317,7 +346,8 @@ void SaveManager::_清理异常背包数据() {
     for (const Variant& v : kept) {
         const Dictionary& e = v.dict_ref();
         const std::string_view id = text(e, "id");
-        if (!is_material(e) || id.empty()) {
+        // Stacks the merge will not regroup (their limit stands in for a table) stay as saved.
+        if (!is_material(e) || id.empty() || gd->堆叠上限为替补(id)) {
             merged.push_back(v);
             continue;
         }

@@ -13,6 +13,7 @@
 #include "engine/core/Strings.h"
 #include "engine/io/UserDir.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/分片字段.h"
 #include "game/自动加载/存档管理器.h"
 
 using engine::Dictionary;
@@ -62,8 +63,9 @@ void SaveManager::_初始化UUID() {
     设备UUID = engine::str::trim(text);
     if (!设备UUID.empty()) return;
     设备UUID = _生成设备UUID();
-    // A failed write still leaves the id for this process.
-    UserDir::write_atomic(设备UUID文件, 设备UUID);
+    // A failed write still leaves the id for this process; a folder known to refuse writes
+    // has been reported already.
+    if (_用户目录可写) UserDir::write_atomic(设备UUID文件, 设备UUID);
 }
 
 Dictionary SaveManager::_新建账号数据() const {
@@ -92,7 +94,20 @@ void SaveManager::_加载_账号() {
     GlobalData* gd = GlobalData::instance();
     if (gd == nullptr) return;
     Dictionary d = _读取JSON(账号文件路径);
-    if (!d.empty()) gd->账号数据 = d;
+    if (d.empty()) return;
+    // The lifetime counters, held to what sums over them can take.
+    static constexpr std::string_view kCounters[] = {
+        "login_days",         "consecutive_login_days", "highest_level",     "total_kills",
+        "total_deaths",       "total_clears",           "total_normal_kills", "total_elite_kills",
+        "total_rare_kills",   "total_boss_kills",       "total_chest_kills",  "total_gem_monster_kills",
+        "total_gem_spent",    "total_gem_gained",       "total_revives",      "total_decomposes",
+        "total_potions_used",
+    };
+    {
+        分片字段::越界记录 clamped(账号文件路径);
+        for (std::string_view key : kCounters) 分片字段::限制字段(d, key, 0, 分片字段::计数上限, key);
+    }
+    gd->账号数据 = d;
 }
 
 SaveManager::写入票 SaveManager::_提交_账号() {

@@ -9,11 +9,14 @@
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/云功能.h"
 #include "game/通用/兑换码弹框.h"
+#include "game/通用/邮件面板.h"
 #include "game/通用/每日签到.h"
 #include "game/通用/浮动提示.h"
 #include "game/通用/确认弹框.h"
 #include "game/通用/签到网格布局.h"
+#include "platform/LeaderboardPage.h"
 #include "platform/RemoteConfig.h"
 
 using engine::Array;
@@ -51,6 +54,51 @@ void 注册通用场景() {
     签到网格布局::注册场景();
 
     engine::SceneRegistry& scenes = engine::SceneRegistry::global();
+    邮件面板::注册场景(scenes);
+    云功能::注册场景(scenes);
+    // The add-on's screens with sample contents, for looking at them without an account.
+    scenes.add("mail-panel", [] {
+        Control* screen = 预览背景("邮件预览");
+        auto* mail = screen->add_child(new 邮件面板());
+        screen->call_deferred([mail] {
+            const int64_t now = 1735718400;
+            auto stones = [](int64_t n) { return Dictionary{{"type", "灵石"}, {"count", n}}; };
+            auto item = [](std::string_view id, std::string_view name, int64_t n) {
+                return Dictionary{{"type", "物品"}, {"item_id", id}, {"name", name}, {"count", n}, {"item_type", "材料"}};
+            };
+            mail->_on_邮件列表(
+                true, "",
+                Array{Dictionary{{"id", "m3"}, {"title", "七日签到达成"}, {"from", "云端系统"}, {"sent_at", now},
+                                 {"body", "恭喜道友完成本轮七日签到！额外奖励已随本邮件附上，请查收。"},
+                                 {"rewards", Array{stones(10000), item("enhance_stone", "强化石", 5)}},
+                                 {"claimed", false}},
+                      Dictionary{{"id", "m2"}, {"title", "礼包兑换：云端新手礼包"}, {"from", "云端系统"},
+                                 {"sent_at", now - 3600}, {"body", "兑换码 ZELVORAN 已兑换成功，礼包奖励已直接发放到背包。"},
+                                 {"rewards", Array{stones(20000), item("revive_stone", "复活石", 3)}}, {"claimed", true}},
+                      Dictionary{{"id", "m1"}, {"title", "欢迎来到云端"}, {"from", "云端系统"}, {"sent_at", now - 86400},
+                                 {"body", "道友你好！云存档账号已开通，存档可在各大区间同步。随信附上一份见面礼，祝仙途顺遂。"},
+                                 {"rewards", Array{stones(5000), item("revive_stone", "复活石", 2)}}, {"claimed", false}}});
+        });
+        return screen;
+    });
+    scenes.add("leaderboard", [] {
+        Control* screen = 预览背景("排行榜预览");
+        auto entry = [](int64_t rank, std::string_view name, int64_t level, int64_t tier, std::string_view tier_name,
+                        std::string_view map, int64_t stage, bool me) {
+            Dictionary clear;
+            if (stage > 0)
+                clear = Dictionary{{"难度", tier}, {"难度名称", tier_name}, {"地图", 0}, {"地图名称", map}, {"关卡", stage}};
+            return Dictionary{{"名次", rank}, {"昵称", name}, {"等级", level}, {"最佳通关", clear}, {"是我", me}};
+        };
+        screen->add_child(new cloud::LeaderboardPage(
+            Array{entry(1, "凌霄剑尊", 1280, 5, "折磨", "九幽魔渊", 5, false),
+                  entry(2, "青莲居士", 960, 4, "噩梦", "九幽魔渊", 3, false),
+                  entry(3, "玄冥道人", 720, 3, "困难", "熔岩炼狱", 5, true),
+                  entry(4, "白鹿仙子", 650, 3, "困难", "熔岩炼狱", 2, false),
+                  entry(5, "无名修士", 512, 1, "", "", 0, false)},
+            "青云一区", true));
+        return screen;
+    });
     scenes.add("redeem-dialog", [] {
         Control* screen = 预览背景("兑换码预览");
         screen->add_child(new 兑换码弹框());

@@ -33,6 +33,16 @@ public:
     // second load and save of those files writes the same text.
     void check_save_round_trip();
 
+    // The loaded slot played: map 1's fight with auto battle for some frames, then the map
+    // and the character talent trees opened and closed. Checks that each tree's canvas stays
+    // within a few screens.
+    void play_fight_and_trees(int frames);
+    // A resource root of its own (the packaged tables copied, the art linked), made on first
+    // use, where a target may replace tables; restore_table puts a packaged one back.
+    const std::string& data_root();
+    void write_table(std::string_view rel, std::string_view text);
+    void restore_table(std::string_view rel);
+
 private:
     FuzzGame();
     void write_files(const std::map<std::string, std::string>& files);
@@ -42,6 +52,7 @@ private:
     GlobalData* gd_ = nullptr;
     SaveManager* save_ = nullptr;
     std::string user_dir_;
+    std::string data_root_;
     std::map<std::string, std::string> start_files_;
 };
 

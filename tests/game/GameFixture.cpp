@@ -57,7 +57,7 @@ void GameFixture::build_tree() {
         启动流程::替换(steps, SaveManager::节点名, [this] { return make_save_manager(); });
         启动流程::替换(steps, QuestManager::节点名, [this] { return make_quest_manager(); });
         启动流程::替换(steps, CloudSaveManager::节点名, [this] { return make_cloud_save_manager(); });
-        启动流程::运行(*tree_, std::move(steps));
+        启动流程::运行(*tree_, std::move(steps), !privacy_agreed());
         gd_ = tree_->singleton_as<GlobalData>(GlobalData::节点名);
         audio_ = tree_->singleton_as<AudioManager>(AudioManager::节点名);
         loading_ = tree_->singleton_as<LoadingScreen>(LoadingScreen::节点名);

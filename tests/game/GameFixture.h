@@ -57,6 +57,9 @@ protected:
     // GlobalData's tables and newbie start) through the factories above, instead of only
     // adding the bare singletons.
     virtual bool full_start_up() const { return false; }
+    // With full_start_up: false starts as a first launch before the privacy agreement, with
+    // every write to the user folder held until 启动流程::隐私已同意.
+    virtual bool privacy_agreed() const { return true; }
     // A second launch on the same user folder: the pending writes land (a clean quit), the tree
     // and its singletons go, new ones are built as SetUp builds them. Recorded events start
     // afresh. TearDown, too, waits for every pending write.

@@ -9,6 +9,7 @@
 
 #include "engine/core/Callable.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/io/ConfigFile.h"
@@ -38,7 +39,9 @@ protected:
         tree_->root()->add_child(cs_);
         for (engine::Signal* s : {&cs_->login_completed, &cs_->region_list_completed, &cs_->download_completed,
                                   &cs_->upload_completed, &cs_->account_refresh_completed, &cs_->redeem_completed,
-                                  &cs_->signin_config_completed, &cs_->signin_claim_completed}) {
+                                  &cs_->signin_config_completed, &cs_->signin_claim_completed,
+                                  &cs_->mail_list_completed, &cs_->mail_claim_completed, &cs_->mail_delete_completed,
+                                  &cs_->save_info_completed}) {
             const std::string name = s->name();
             s->connect(engine::Callable(&holder_, "rec_" + name, [this, name](CallArgs args) {
                 answers_[name].emplace_back(args.begin(), args.end());
@@ -337,6 +340,151 @@ TEST_F(LocalCloudSaveTest, AccountFieldsComeBackWithTheRefresh) {
     cs_->logout();
     cs_->refresh_account();
     EXPECT_FALSE(last("account_refresh_completed")[0].as_bool());
+}
+
+// ---- Mail
+
+namespace mail {
+
+Array list(const Answer& a) { return a.size() > 2 && a[2].is_array() ? a[2].as_array() : Array(); }
+
+}  // namespace mail
+
+TEST_F(LocalCloudSaveTest, TheMailboxOpensWithAWelcomeGiftThatPaysOnceEvenAfterARestart) {
+    cs_->get_mail_list();
+    Answer none = last("mail_list_completed");
+    EXPECT_FALSE(none[0].as_bool());
+    EXPECT_EQ(none[1].as_string(), "尚未登录云存档账号");
+    register_user();
+    cs_->get_mail_list();
+    Array box = mail::list(last("mail_list_completed"));
+    ASSERT_EQ(box.size(), 1u);
+    const Dictionary welcome = box[0].as_dict();
+    EXPECT_EQ(welcome.get_string("title"), "欢迎来到云端");
+    EXPECT_FALSE(welcome.get_bool("claimed"));
+    EXPECT_EQ(welcome.get_int("sent_at"), 1735689600);
+    const std::string id = welcome.get_string("id");
+
+    cs_->claim_mail(id);
+    Answer got = last("mail_claim_completed");
+    ASSERT_TRUE(got[0].as_bool()) << got[1].as_string();
+    EXPECT_EQ(got[2].as_string(), id);
+    EXPECT_EQ(got[3].as_array(), LocalCloudSave::welcome_mail().get_array("rewards"));
+    cs_->claim_mail(id);
+    Answer again = last("mail_claim_completed");
+    EXPECT_FALSE(again[0].as_bool());
+    EXPECT_EQ(again[1].as_string(), "该邮件附件已领取");
+    EXPECT_TRUE(again[3].as_array().empty());
+
+    // A new process on the same folder: the claim was on disk before it was answered.
+    answers_.clear();
+    cs_->queue_free();
+    tree_->advance_frame(1.0 / 60.0);
+    cs_ = new LocalCloudSave();
+    cs_->set_latency(0);
+    tree_->root()->add_child(cs_);
+    for (engine::Signal* s : {&cs_->login_completed, &cs_->mail_list_completed, &cs_->mail_claim_completed}) {
+        const std::string name = s->name();
+        s->connect(engine::Callable(&holder_, "rec_" + name, [this, name](CallArgs args) {
+            answers_[name].emplace_back(args.begin(), args.end());
+        }));
+    }
+    cs_->login("Daoist_1", "secret88", false);
+    ASSERT_TRUE(last("login_completed")[0].as_bool());
+    cs_->get_mail_list();
+    box = mail::list(last("mail_list_completed"));
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_TRUE(box[0].as_dict().get_bool("claimed"));
+    cs_->claim_mail(id);
+    EXPECT_FALSE(last("mail_claim_completed")[0].as_bool());
+    cs_->claim_mail("m999");
+    EXPECT_EQ(last("mail_claim_completed")[1].as_string(), "邮件不存在或已删除");
+}
+
+TEST_F(LocalCloudSaveTest, AMailGoesOnlyWhenNothingIsLeftToClaim) {
+    register_user();
+    cs_->get_mail_list();
+    const std::string id = mail::list(last("mail_list_completed"))[0].as_dict().get_string("id");
+    cs_->delete_mail(id);
+    Answer refused = last("mail_delete_completed");
+    EXPECT_FALSE(refused[0].as_bool());
+    EXPECT_EQ(refused[1].as_string(), "请先领取附件再删除");
+    cs_->claim_mail(id);
+    ASSERT_TRUE(last("mail_claim_completed")[0].as_bool());
+    cs_->delete_mail(id);
+    EXPECT_TRUE(last("mail_delete_completed")[0].as_bool());
+    cs_->get_mail_list();
+    EXPECT_TRUE(mail::list(last("mail_list_completed")).empty());
+    // An emptied mailbox is not greeted again.
+    cs_->get_mail_list();
+    EXPECT_TRUE(mail::list(last("mail_list_completed")).empty());
+}
+
+TEST_F(LocalCloudSaveTest, GiftCodesLeaveANoticeAndTheSeventhSignInSendsABonusToClaim) {
+    register_user();
+    cs_->redeem_code("ZELVORAN");
+    ASSERT_TRUE(last("redeem_completed")[0].as_bool());
+    cs_->get_mail_list();
+    Array box = mail::list(last("mail_list_completed"));
+    ASSERT_EQ(box.size(), 2u);
+    const Dictionary notice = box[0].as_dict();  // newest first
+    EXPECT_EQ(notice.get_string("title"), "礼包兑换：云端新手礼包");
+    EXPECT_TRUE(notice.get_bool("claimed"));  // the redeem dialog has granted them already
+    EXPECT_FALSE(notice.get_array("rewards").empty());
+    cs_->claim_mail(notice.get_string("id"));
+    EXPECT_FALSE(last("mail_claim_completed")[0].as_bool());
+
+    for (int d = 1; d <= 7; ++d) {
+        cs_->claim_signin();
+        ASSERT_TRUE(last("signin_claim_completed")[0].as_bool());
+        cs_->get_mail_list();
+        box = mail::list(last("mail_list_completed"));
+        EXPECT_EQ(box.size(), d < 7 ? 2u : 3u) << "day " << d;
+        engine::Clock::advance(86400);
+    }
+    const Dictionary bonus = box[0].as_dict();
+    EXPECT_EQ(bonus.get_string("title"), "七日签到达成");
+    EXPECT_FALSE(bonus.get_bool("claimed"));
+    cs_->claim_mail(bonus.get_string("id"));
+    Answer paid = last("mail_claim_completed");
+    ASSERT_TRUE(paid[0].as_bool());
+    EXPECT_EQ(paid[3].as_array(), LocalCloudSave::signin_cycle_bonus());
+}
+
+TEST_F(LocalCloudSaveTest, AFullMailboxDropsTheOldestSettledMailsAndKeepsUnclaimedOnes) {
+    register_user();
+    for (int i = 0; i < LocalCloudSave::邮箱上限 + 10; ++i)
+        ASSERT_TRUE(cs_->send_mail(engine::format("通知%d", i), "", Array()));
+    cs_->get_mail_list();
+    Array box = mail::list(last("mail_list_completed"));
+    ASSERT_EQ(box.size(), size_t(LocalCloudSave::邮箱上限));
+    EXPECT_EQ(box[0].as_dict().get_string("title"), engine::format("通知%d", LocalCloudSave::邮箱上限 + 9));
+    // The welcome gift, the oldest of all, still waits to be claimed.
+    EXPECT_EQ(box.back().as_dict().get_string("title"), "欢迎来到云端");
+    EXPECT_EQ(box[box.size() - 2].as_dict().get_string("title"), "通知11");
+}
+
+TEST_F(LocalCloudSaveTest, SaveInfoTellsWhetherTheRegionHoldsTheSlotAndWhenItWasSent) {
+    cs_->get_save_info(0);
+    EXPECT_FALSE(last("save_info_completed")[0].as_bool());
+    register_user();
+    cs_->select_region("qingyun");
+    cs_->get_save_info(0);
+    Answer before = last("save_info_completed");
+    ASSERT_TRUE(before[0].as_bool());
+    EXPECT_FALSE(before[2].as_dict().get_bool("exists"));
+    EXPECT_EQ(before[2].as_dict().get_int("uploaded_at"), 0);
+    engine::Clock::advance(120);
+    cs_->upload_save(0, Dictionary{{"player", Dictionary{{"level", 3}}}});
+    ASSERT_TRUE(last("upload_completed")[0].as_bool());
+    cs_->get_save_info(0);
+    Answer after = last("save_info_completed");
+    EXPECT_TRUE(after[2].as_dict().get_bool("exists"));
+    EXPECT_EQ(after[2].as_dict().get_int("uploaded_at"), 1735689600 + 120);
+    // Another region of the same account has its own.
+    cs_->select_region("zixiao");
+    cs_->get_save_info(0);
+    EXPECT_FALSE(last("save_info_completed")[2].as_dict().get_bool("exists"));
 }
 
 }  // namespace

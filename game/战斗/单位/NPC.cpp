@@ -14,6 +14,7 @@
 #include "engine/ui/Popups.h"
 #include "game/主界面/NPC交互弹框接口.h"
 #include "game/战斗/地图/网格数据.h"
+#include "game/战斗/战斗主城.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/通用/替身图.h"
@@ -190,9 +191,16 @@ void NPC::_呼吸(double delta) {
 }
 
 void NPC::_检测触碰() {
-    // The main screen hides the whole hub behind its other tabs: nothing is touched then.
+    // The main screen hides the whole hub behind its other tabs: nothing is touched then. Nor
+    // while a screen stands over the hub: one NPC's screen at a time.
     if (!is_visible_in_tree()) return;
     SceneTree* t = tree();
+    if (战斗主城::弹框遮挡中(t)) return;
+    for (const Node* n = parent(); n != nullptr; n = n->parent())
+        if (const auto* hub = dynamic_cast<const 战斗主城*>(n)) {
+            if (hub->被遮挡()) return;
+            break;
+        }
     auto* hero = t != nullptr ? dynamic_cast<Node2D*>(t->first_node_in_group("player")) : nullptr;
     if (hero == nullptr) return;
     const double d = (hero->global_position() - global_position()).length();

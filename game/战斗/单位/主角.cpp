@@ -5,6 +5,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Area.h"
 #include "engine/scene/SceneTree.h"
@@ -180,20 +181,23 @@ void 主角::regen_tick() {
     const Dictionary equip = gd->获取装备属性加成();
     const Dictionary relic = gd->获取遗物加成();
     const Dictionary talent = gd->获取天赋属性加成();
-    auto whole = [](double v) { return int64_t(v); };
-    const int64_t life = int64_t(生命回复速度) + whole(equip.get_float("生命恢复_固定", 0)) +
-                         whole(relic.get_float("生命恢复_固定", 0)) +
-                         whole(double(最大生命) *
-                               (equip.get_float("生命恢复_百分比", 0) + relic.get_float("生命恢复_百分比", 0)) / 100.0);
+    // Bonuses come from files and tables: every cast and sum saturates instead of wrapping.
+    using engine::num::add_sat;
+    auto whole = [](double v) { return engine::num::trunc_to_int(v); };
+    const int64_t life =
+        add_sat(add_sat(add_sat(whole(生命回复速度), whole(equip.get_float("生命恢复_固定", 0))),
+                        whole(relic.get_float("生命恢复_固定", 0))),
+                whole(double(最大生命) * (equip.get_float("生命恢复_百分比", 0) + relic.get_float("生命恢复_百分比", 0)) /
+                      100.0));
     if (当前生命 > 0 && 当前生命 < 最大生命) {
-        当前生命 = std::min(最大生命, 当前生命 + life);
+        当前生命 = std::min(最大生命, add_sat(当前生命, life));
         gd->设置当前生命(当前生命);
     }
     const int64_t cap = gd->玩家.获取灵力上限();
-    const int64_t mana = int64_t(灵力回复速度) + whole(equip.get_float("灵力恢复_固定", 0)) +
-                         whole(talent.get_float("灵力恢复_固定", 0)) +
-                         whole(double(cap) * equip.get_float("灵力恢复_百分比", 0) / 100.0);
-    if (gd->玩家.当前灵力() < cap) gd->玩家.设置当前灵力(std::min(cap, gd->玩家.当前灵力() + mana));
+    const int64_t mana = add_sat(add_sat(add_sat(whole(灵力回复速度), whole(equip.get_float("灵力恢复_固定", 0))),
+                                         whole(talent.get_float("灵力恢复_固定", 0))),
+                                 whole(double(cap) * equip.get_float("灵力恢复_百分比", 0) / 100.0));
+    if (gd->玩家.当前灵力() < cap) gd->玩家.设置当前灵力(std::min(cap, add_sat(gd->玩家.当前灵力(), mana)));
 }
 
 void 主角::功法恢复更新(double delta) {
@@ -206,7 +210,7 @@ void 主角::功法恢复更新(double delta) {
         if (hp_timer_ >= tech_.hp_regen_interval) {
             hp_timer_ -= tech_.hp_regen_interval;
             if (当前生命 > 0) {
-                当前生命 = std::min(最大生命, 当前生命 + int64_t(tech_.hp_regen));
+                当前生命 = std::min(最大生命, engine::num::add_sat(当前生命, engine::num::trunc_to_int(tech_.hp_regen)));
                 if (gd) gd->设置当前生命(当前生命);
             }
         }
@@ -218,9 +222,10 @@ void 主角::功法恢复更新(double delta) {
             if (gd) {
                 const int64_t cap = gd->玩家.获取灵力上限();
                 if (gd->玩家.当前灵力() < cap) {
-                    int64_t add = int64_t(tech_.mp_regen);
-                    if (tech_.mp_regen_per_second > 0) add += int64_t(double(cap) * tech_.mp_regen_per_second / 100.0);
-                    gd->玩家.设置当前灵力(std::min(cap, gd->玩家.当前灵力() + add));
+                    int64_t add = engine::num::trunc_to_int(tech_.mp_regen);
+                    if (tech_.mp_regen_per_second > 0)
+                        add = engine::num::add_sat(add, engine::num::trunc_to_int(double(cap) * tech_.mp_regen_per_second / 100.0));
+                    gd->玩家.设置当前灵力(std::min(cap, engine::num::add_sat(gd->玩家.当前灵力(), add)));
                 }
             }
         }

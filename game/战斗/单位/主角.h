@@ -132,6 +132,9 @@ public:
     void _停止移动();
     bool _可通行位置(engine::Vec2 p) const;
     bool _检测单位碰撞(engine::Vec2 p) const;
+    // The unit that stops a step from `从` to `到`: one the hero would overlap there and come
+    // closer to. A step out of an overlap, or along it, is never stopped. nullptr when free.
+    const 单位核心* _挡路单位(engine::Vec2 从, engine::Vec2 到) const;
     // Units in the 7 x 7 cells round p: not the hero, visible, NPCs or alive; each once.
     int _获取附近单位(engine::Vec2 p, 单位核心* out[]) const;
     void _解决单位碰撞();
@@ -166,6 +169,7 @@ private:
     void regen_tick();
     void die();
     void mark_cell(engine::Vec2i c);
+    void clear_cell(engine::Vec2i c);
 
     void step_timers(double delta);
     void look_ready();

@@ -9,8 +9,21 @@
 using engine::Vec2;
 using engine::Vec2i;
 
+namespace {
+// An NPC's cell stays its own: a hero pressed deep into one would otherwise take the cell over,
+// and on leaving it clear the NPC out of the index, so that it blocked nobody any more.
+bool 是NPC格(const GridData& g, Vec2i c) {
+    const 单位核心* u = g.获取单位(c);
+    return u != nullptr && u->阵营 == 2;
+}
+}  // namespace
+
 void 主角::mark_cell(Vec2i c) {
-    if (网格数据) 网格数据->设置占用(c, this);
+    if (网格数据 && !是NPC格(*网格数据, c)) 网格数据->设置占用(c, this);
+}
+
+void 主角::clear_cell(Vec2i c) {
+    if (网格数据 && c != Vec2i(-1, -1) && !是NPC格(*网格数据, c)) 网格数据->清除占用(c);
 }
 
 void 主角::设置到格子(Vec2i 坐标) {
@@ -58,6 +71,19 @@ bool 主角::_检测单位碰撞(Vec2 p) const {
     return false;
 }
 
+const 单位核心* 主角::_挡路单位(Vec2 从, Vec2 到) const {
+    单位核心* near[附近上限];
+    const int n = _获取附近单位(到, near);
+    for (int i = 0; i < n; ++i) {
+        const 单位核心* u = near[i];
+        if (u->是(灵宠)) continue;
+        const double need = 获取碰撞半径() + u->获取碰撞半径();
+        const double after = 到.distance_squared_to(u->position());
+        if (after < need * need && after < 从.distance_squared_to(u->position())) return u;
+    }
+    return nullptr;
+}
+
 void 主角::自由移动(Vec2 方向, double delta) {
     if (方向.length_squared() < 0.01) return;
     移动倒计时 = 0.15;
@@ -71,15 +97,28 @@ void 主角::自由移动(Vec2 方向, double delta) {
     const Vec2 s = move / double(steps);
     _上次子步数 = steps;
     for (int i = 0; i < steps; ++i) {
+        const Vec2 start = p;
         const Vec2 x_try{p.x + s.x, p.y};
-        if (_可通行位置(x_try) && !_检测单位碰撞(x_try)) p.x = x_try.x;
+        if (_可通行位置(x_try) && !_挡路单位(p, x_try)) p.x = x_try.x;
         const Vec2 y_try{p.x, p.y + s.y};
-        if (_可通行位置(y_try) && !_检测单位碰撞(y_try)) p.y = y_try.y;
+        if (_可通行位置(y_try) && !_挡路单位(p, y_try)) p.y = y_try.y;
+        if (p != start) continue;
+        // Straight at a figure that never moves (an NPC): glide round its edge, as far as the
+        // step runs along it, instead of standing pressed against it.
+        const 单位核心* u = _挡路单位(start, start + s);
+        if (u == nullptr || u->阵营 != 2) continue;
+        const Vec2 away = start - u->position();
+        const double d = away.length();
+        if (d <= 0.001) continue;
+        const Vec2 normal = away / d;
+        const Vec2 glide = s - normal * s.dot(normal);
+        const Vec2 g = start + glide;
+        if (glide.length_squared() > 1e-6 && _可通行位置(g) && !_挡路单位(start, g)) p = g;
     }
     set_position(_可通行位置(p) ? p : _上次可通行位置);
     const Vec2i c = GridData::世界转格子(position());
     if (c != _上一个占用格) {
-        if (网格数据 && _上一个占用格 != Vec2i(-1, -1)) 网格数据->清除占用(_上一个占用格);
+        clear_cell(_上一个占用格);
         mark_cell(c);
         _上一个占用格 = c;
     }
@@ -125,7 +164,7 @@ void 主角::_解决单位碰撞() {
 void 主角::_脱困() {
     if (_可通行位置(position())) return;
     set_position(_上次可通行位置);
-    if (网格数据 && _上一个占用格 != Vec2i(-1, -1)) 网格数据->清除占用(_上一个占用格);
+    clear_cell(_上一个占用格);
     const Vec2i c = GridData::世界转格子(position());
     mark_cell(c);
     _上一个占用格 = c;

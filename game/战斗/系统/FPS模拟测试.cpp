@@ -19,7 +19,8 @@ FPS模拟测试::FPS模拟测试() : Node("FPS模拟测试") { set_process(true)
 void FPS模拟测试::_ready() { engine::Log::print("[FPS模拟] 已加载 | T=10FPS  Y=35FPS  U=5FPS"); }
 
 bool FPS模拟测试::_按键按下(engine::Key 键) {
-    if (!engine::Input::is_key_pressed(键)) return false;
+    // A tap let go within the frame counts as held for it.
+    if (!engine::Input::is_key_pressed(键) && !engine::Input::is_key_just_pressed(键)) return false;
     const int64_t now = engine::Clock::ticks_msec();
     auto it = _按键冷却.find(static_cast<int32_t>(键));
     if (it != _按键冷却.end() && now - it->second <= 按键冷却毫秒) return false;

@@ -2,6 +2,7 @@
 // four talent ids per level.
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
 
@@ -51,7 +52,7 @@ void 战斗管理器::_计算地图天赋加成() {
             if (level <= 0) continue;
             const double l = static_cast<double>(level);
             if (id == "map_refine") {
-                _地图天赋_怪物数量加成 -= 5 * level;
+                _地图天赋_怪物数量加成 = engine::num::sub_sat(_地图天赋_怪物数量加成, engine::num::mul_sat(5, level));
                 _地图天赋_经验加成 += 0.1 * l;
             } else if (id == "map_stone_plus_exp_minus") {
                 _地图天赋_经验加成 -= 0.05 * l;

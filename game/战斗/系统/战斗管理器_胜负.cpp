@@ -3,6 +3,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/系统/战斗管理器.h"
@@ -63,15 +64,15 @@ void 战斗管理器::_按品质统计击杀(const 单位核心* 单位) {
     if (单位 == nullptr || gd == nullptr) return;
     const 单位核心::标记& tags = 单位->标记值();
     if (tags.is_boss) {
-        gd->设置累计boss击杀(gd->累计boss击杀() + 1);
+        gd->设置累计boss击杀(engine::num::add_sat(gd->累计boss击杀(), 1));
     } else if (tags.is_chest_monster) {
-        gd->设置累计宝箱怪击杀(gd->累计宝箱怪击杀() + 1);
+        gd->设置累计宝箱怪击杀(engine::num::add_sat(gd->累计宝箱怪击杀(), 1));
     } else if (tags.is_gem_monster) {
-        gd->设置累计宝石怪击杀(gd->累计宝石怪击杀() + 1);
+        gd->设置累计宝石怪击杀(engine::num::add_sat(gd->累计宝石怪击杀(), 1));
     } else {
         const std::string quality = 单位->获取标记("quality", "白色").as_string("白色");
-        if (quality == "蓝色") gd->设置累计魔法怪击杀(gd->累计魔法怪击杀() + 1);
-        else if (quality == "黄色") gd->设置累计稀有怪击杀(gd->累计稀有怪击杀() + 1);
-        else gd->设置累计普通怪击杀(gd->累计普通怪击杀() + 1);
+        if (quality == "蓝色") gd->设置累计魔法怪击杀(engine::num::add_sat(gd->累计魔法怪击杀(), 1));
+        else if (quality == "黄色") gd->设置累计稀有怪击杀(engine::num::add_sat(gd->累计稀有怪击杀(), 1));
+        else gd->设置累计普通怪击杀(engine::num::add_sat(gd->累计普通怪击杀(), 1));
     }
 }

@@ -4,15 +4,22 @@
 
 namespace {
 
-// The test build is built without NDEBUG; the override shows both sides and goes back.
-TEST(BuildInfoTest, TheTestBuildIsADebugBuildUnlessTheAnswerIsSet) {
-    EXPECT_TRUE(engine::build::is_debug());
+#ifdef NDEBUG
+constexpr bool kBuiltAsDebug = false;
+#else
+constexpr bool kBuiltAsDebug = true;
+#endif
+
+// The answer follows NDEBUG (the sanitizer build is a debug build, the optimised one is not);
+// the override shows both sides and goes back.
+TEST(BuildInfoTest, TheAnswerFollowsTheBuildUnlessItIsSet) {
+    EXPECT_EQ(engine::build::is_debug(), kBuiltAsDebug);
     engine::build::set_debug_override(false);
     EXPECT_FALSE(engine::build::is_debug());
     engine::build::set_debug_override(true);
     EXPECT_TRUE(engine::build::is_debug());
     engine::build::reset_debug_override();
-    EXPECT_TRUE(engine::build::is_debug());
+    EXPECT_EQ(engine::build::is_debug(), kBuiltAsDebug);
 }
 
 }  // namespace

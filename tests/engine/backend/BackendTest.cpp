@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include <SDL.h>
 
 #include "engine/backend/SdlRasterizer.h"
+#include "engine/backend/SoftRaster.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Node2D.h"
 #include "engine/render/SubView.h"
@@ -123,9 +129,132 @@ TEST_F(BackendTest, TextIsDrawnAndCachedPerLabel) {
     for (int y = 50; y < 110; ++y)
         for (int x = 20; x < 200; ++x) lit += px(f, x, y).r > 0.5f;
     EXPECT_GT(lit, 200);
+    // Drawn again in full (no reuse of the last picture), the label comes from the cache.
+    backend.rasterizer()->set_frame_reuse(false);
     uint64_t copies = backend.rasterizer()->stats().copy_calls;
+    const uint64_t renders = TextCache::renders();
     backend.render(tree.root());
     EXPECT_EQ(backend.rasterizer()->stats().copy_calls, copies + 1);
+    EXPECT_EQ(TextCache::renders(), renders);
+}
+
+namespace {
+bool same_pixels(const Image& a, const Image& b) {
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.data(), a.data() + a.byte_size(), b.data());
+}
+}  // namespace
+
+// A frame that did not change is not drawn again; one that changed from some item on is drawn
+// from the kept picture, and either way the pixels are those of a full redraw.
+TEST_F(BackendTest, KeptPicturesMatchAFullRedraw) {
+    Color back(0.2, 0.3, 0.5);
+    auto* a = new Drawer([&back](CanvasItem& ci) {
+        ci.draw_rect(Rect2(0, 0, 720, 1280), back);
+        ci.draw_circle({300, 400}, 120, Color(1, 0.5, 0.2, 0.4));
+    });
+    auto* b = new Drawer([](CanvasItem& ci) { ci.draw_circle({0, 0}, 60, Color(0.1, 1, 0.3, 0.6)); });
+    auto* c = new Drawer([](CanvasItem& ci) {
+        const float r[4] = {20, 20, 20, 20};
+        ci.draw_rounded_rect(Rect2(100, 300, 500, 400), r, Color(0, 0, 0, 0.5), 2, Color(1, 1, 1));
+        ci.draw_string({150, 500}, "保留的画面", 32, Color(1, 1, 1));
+    });
+    tree.root()->add_child(a);
+    tree.root()->add_child(b);
+    tree.root()->add_child(c);
+    b->set_position({200, 350});
+    SdlRasterizer& raster = *backend.rasterizer();
+    auto full = [&] {
+        raster.set_frame_reuse(false);
+        backend.render(tree.root());
+        Image img = backend.read_frame();
+        raster.set_frame_reuse(true);
+        return img;
+    };
+    backend.render(tree.root());
+    const Image first = backend.read_frame();
+    const uint64_t calls = raster.stats().geometry_calls + raster.stats().copy_calls;
+    backend.render(tree.root());
+    EXPECT_EQ(raster.stats().geometry_calls + raster.stats().copy_calls, calls) << "an unchanged frame drew again";
+    EXPECT_TRUE(same_pixels(backend.read_frame(), first));
+
+    const Vec2 moves[] = {{260, 380}, {10, 1250}, {-80, 200}, {400, 600}};
+    for (Vec2 at : moves) {
+        b->set_position(at);  // the middle item moves: drawn from the picture kept before it
+        backend.render(tree.root());
+        const Image kept = backend.read_frame();
+        EXPECT_TRUE(same_pixels(kept, full())) << "at " << at.x << "," << at.y;
+        backend.render(tree.root());
+        EXPECT_TRUE(same_pixels(backend.read_frame(), kept));
+    }
+    back = Color(0.6, 0.1, 0.1);  // the first item changes: everything is drawn anew
+    a->queue_redraw();
+    backend.render(tree.root());
+    const Image redrawn = backend.read_frame();
+    EXPECT_FALSE(same_pixels(redrawn, first));
+    EXPECT_TRUE(same_pixels(redrawn, full()));
+}
+
+// Filling a convex outline row by row covers exactly the pixels a fan of triangles over it
+// covers, translucent or additive, clipped or not.
+TEST(SoftRaster, ConvexFillMatchesTheTriangleFan) {
+    auto surface = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
+        return s;
+    };
+    std::vector<float> lo, hi;
+    int shapes = 0;
+    for (int k = 0; k < 24; ++k) {
+        // Discs and rounded boxes at fractional places and sizes.
+        std::vector<Vec2> pts;
+        const Vec2 center{150.3 + k * 1.37, 140.7 - k * 0.91};
+        const int n = 8 + k * 3;
+        for (int i = 0; i < n; ++i) {
+            const double ang = 2 * M_PI * i / n + k * 0.1;
+            Vec2 d = Vec2::from_angle(ang);
+            if (k % 2) d = Vec2(std::clamp(d.x * 1.6, -1.0, 1.0), std::clamp(d.y * 1.6, -1.0, 1.0));
+            pts.push_back(center + Vec2(d.x * (40 + k * 3.3), d.y * (25 + k * 2.1)));
+        }
+        if (k % 3 == 2) std::reverse(pts.begin(), pts.end());
+        const SDL_Color col{uint8_t(200 - k * 5), uint8_t(40 + k * 7), 180, uint8_t(k % 4 == 0 ? 255 : 60 + k * 6)};
+        const BlendMode blend = k % 5 == 4 ? BlendMode::ADD : BlendMode::MIX;
+        const SDL_Rect clip = k % 4 == 1 ? SDL_Rect{120, 90, 70, 120} : SDL_Rect{0, 0, 300, 300};
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        verts.push_back(SDL_Vertex{SDL_FPoint{float(center.x), float(center.y)}, col, {}});
+        std::vector<SDL_FPoint> outline;
+        for (const Vec2& p : pts) {
+            verts.push_back(SDL_Vertex{SDL_FPoint{float(p.x), float(p.y)}, col, {}});
+            outline.push_back(SDL_FPoint{float(p.x), float(p.y)});
+        }
+        for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+        SDL_Surface* fan = surface();
+        SDL_Surface* rows = surface();
+        soft_fill_triangles(fan, clip, verts.data(), idx.data(), int(idx.size()), nullptr, blend);
+        ASSERT_TRUE(soft_fill_convex(rows, clip, outline.data(), n, col, blend, lo, hi));
+        const auto* pf = static_cast<const uint32_t*>(fan->pixels);
+        const auto* pr = static_cast<const uint32_t*>(rows->pixels);
+        int differ = 0, touched = 0;
+        for (int i = 0; i < 300 * 300; ++i) {
+            differ += pf[i] != pr[i];
+            touched += pf[i] != SDL_MapRGBA(fan->format, 30, 60, 90, 255);
+        }
+        EXPECT_EQ(differ, 0) << "shape " << k;
+        shapes += touched > 100;
+        SDL_FreeSurface(fan);
+        SDL_FreeSurface(rows);
+    }
+    EXPECT_EQ(shapes, 24);
+    // A bent outline is refused: the caller fills it as triangles.
+    const SDL_FPoint bent[] = {{10, 10}, {100, 10}, {50, 40}, {100, 90}, {10, 90}};
+    SDL_Surface* s = surface();
+    EXPECT_FALSE(soft_fill_convex(s, SDL_Rect{0, 0, 300, 300}, bent, 5, SDL_Color{255, 0, 0, 255},
+                                  BlendMode::MIX, lo, hi));
+    const SDL_FPoint spike[] = {{10, 10}, {100, 10}, {100, 90}, {100, 50}, {10, 90}};
+    EXPECT_FALSE(soft_fill_convex(s, SDL_Rect{0, 0, 300, 300}, spike, 5, SDL_Color{255, 0, 0, 255},
+                                  BlendMode::MIX, lo, hi));
+    SDL_FreeSurface(s);
 }
 
 TEST_F(BackendTest, FilledShapesHaveNoHolesOrSeams) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
@@ -67,4 +68,49 @@ TEST(TextCache, UnchangedLabelsRenderOnce) {
     TextCache::get("灵石 12345", 20, Color::white(), 2);
     EXPECT_EQ(TextCache::renders(), before + 4);
     EXPECT_EQ(TextCache::get("", 20, Color::white()).texture, nullptr);
+}
+
+// Texts that change every frame (a timer) must not grow the cache past its byte cap, and the
+// labels drawn every frame stay cached while the timer's old texts go.
+TEST(TextCache, ChangingTextsStayWithinTheByteCapAndKeepTheLabelsInUse) {
+    if (!Font::shared().has_primary()) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    TextCache::clear();
+    const size_t old_cap = TextCache::byte_capacity();
+    TextCache::set_byte_capacity(256 * 1024);
+    for (int frame = 0; frame < 400; ++frame) {
+        TextCache::get("战力", 24, Color::white());
+        TextCache::get(std::to_string(100000 + frame * 7) + " 秒", 24, Color::white());
+        TextCache::end_frame();
+        ASSERT_LE(TextCache::bytes(), 256u * 1024u) << "frame " << frame;
+    }
+    EXPECT_LT(TextCache::size(), 200u);
+    const uint64_t renders = TextCache::renders();
+    const uint64_t hits = TextCache::hits();
+    TextCache::get("战力", 24, Color::white());
+    EXPECT_EQ(TextCache::renders(), renders);
+    EXPECT_EQ(TextCache::hits(), hits + 1);
+    // The oldest timer text went first: drawing it again renders it again.
+    TextCache::get(std::to_string(100000) + " 秒", 24, Color::white());
+    EXPECT_EQ(TextCache::renders(), renders + 1);
+    TextCache::set_byte_capacity(old_cap);
+    TextCache::clear();
+    EXPECT_EQ(TextCache::bytes(), 0u);
+}
+
+// A screen with more labels than the cap holds still renders each label once: what the last
+// frame drew is never dropped.
+TEST(TextCache, AScreenfulOfLabelsRendersOnce) {
+    if (!Font::shared().has_primary()) GTEST_SKIP() << "fonts-wqy-microhei is not installed";
+    TextCache::clear();
+    const size_t old_cap = TextCache::byte_capacity();
+    TextCache::set_byte_capacity(16 * 1024);
+    const uint64_t before = TextCache::renders();
+    for (int frame = 0; frame < 5; ++frame) {
+        for (int i = 0; i < 30; ++i) TextCache::get("标签 " + std::to_string(i), 12, Color::white());
+        TextCache::end_frame();
+    }
+    EXPECT_EQ(TextCache::renders(), before + 30);
+    EXPECT_GT(TextCache::bytes(), TextCache::byte_capacity());
+    TextCache::set_byte_capacity(old_cap);
+    TextCache::clear();
 }

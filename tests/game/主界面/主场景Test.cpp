@@ -116,6 +116,8 @@ public:
 class 替身排行榜 : public LeaderboardManager {
 public:
     void 打开排行榜() override {}
+    bool 是否可用() const override { return true; }
+    void 提交通关分数() override {}
     void 提交一次() override { ++submits; }
     int submits = 0;
 };

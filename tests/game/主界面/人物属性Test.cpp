@@ -203,11 +203,13 @@ TEST_F(人物属性弹框Test, TheStatsButtonShowsTheSheetAndOpensANewPopupAfter
     EXPECT_TRUE(shown->is_visible());
     EXPECT_EQ(shown->数值标签("生命")->text(), 人物属性表::_计算属性值(gd()).get_string("生命"));
     EXPECT_EQ(shown->加成明细网格->child_count(), 2u);
+    // Ids are never handed out twice; an address may be, once the first popup is freed.
+    const engine::ObjectId first = shown->id();
     tap(shown->关闭按钮);
     EXPECT_EQ(panel->打开的属性弹框(), nullptr) << "forgotten on 关闭弹框";
     tap(panel->属性按钮);
-    EXPECT_NE(panel->打开的属性弹框(), nullptr);
-    EXPECT_NE(panel->打开的属性弹框(), static_cast<engine::Node*>(shown));
+    ASSERT_NE(panel->打开的属性弹框(), nullptr);
+    EXPECT_NE(panel->打开的属性弹框()->id().value, first.value);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Strings.h"
 #include "engine/ui/AcceptDialog.h"
 #include "engine/ui/ConfirmationDialog.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "game/主界面/修炼面板.h"
 #include "game/主界面/弹框入口.h"
@@ -225,11 +226,13 @@ TEST_F(修炼面板Test, ARelicPressKeepsOneRelicDetail) {
 TEST_F(修炼面板Test, TheBagButtonClosesAStillOpenBagFirst) {
     open();
     tap(panel->打开背包按钮);
-    Node* first = panel->打开的装备背包();
-    ASSERT_NE(first, nullptr);
+    ASSERT_NE(panel->打开的装备背包(), nullptr);
+    // Compared by id: the freed bag's address may come back for the new one.
+    const engine::ObjectId first = panel->打开的装备背包()->id();
     tap(panel->打开背包按钮);
     EXPECT_EQ(popups("装备背包弹框"), 1);
-    EXPECT_NE(panel->打开的装备背包(), first);
+    ASSERT_NE(panel->打开的装备背包(), nullptr);
+    EXPECT_NE(panel->打开的装备背包()->id().value, first.value);
 }
 
 TEST_F(修炼面板Test, TheStatsButtonRefillsTheOpenPopupAndANewOneFollowsAClose) {
@@ -365,33 +368,72 @@ TEST_F(修炼面板Test, ARenameIsSavedInThePlayerShard) {
     EXPECT_EQ(root()->find_child("昵称错误弹框"), nullptr);
 }
 
-TEST_F(修炼面板Test, ABadNicknameOpensTheErrorAndCancelChangesNothing) {
+TEST_F(修炼面板Test, ARefusedNicknameKeepsTheDialogWithTheReasonAndTheTypedText) {
+    open();
+    const std::string name = gd().玩家.玩家名称;
+    tap(panel->昵称);
+    auto* dialog = dynamic_cast<engine::ConfirmationDialog*>(root()->find_child("修改昵称弹框"));
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dynamic_cast<engine::LineEdit*>(dialog->find_child("昵称输入"));
+    auto* reason = dynamic_cast<engine::Label*>(dialog->find_child("昵称错误提示"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(reason, nullptr);
+    EXPECT_FALSE(reason->is_visible());
+    const struct {
+        const char* typed;
+        bool by_enter;
+        const char* reason;
+    } cases[] = {
+        {"甲", false, "昵称长度需要在2-7个字符之间！（当前1个字符）"},
+        {"一二三四五六七八", true, "昵称长度需要在2-7个字符之间！（当前8个字符）"},
+        {"   ", false, "昵称长度需要在2-7个字符之间！（当前0个字符）"},
+    };
+    for (const auto& c : cases) {
+        field->set_text(c.typed);
+        if (c.by_enter) field->text_submitted.emit(std::string(c.typed));
+        else tap(dialog->ok_button());
+        frame();
+        EXPECT_EQ(root()->find_child("修改昵称弹框"), dialog) << c.typed << ": the dialog stays";
+        EXPECT_FALSE(dialog->is_closed()) << c.typed;
+        EXPECT_EQ(field->text(), c.typed) << "the typed text stays";
+        EXPECT_TRUE(reason->is_visible()) << c.typed;
+        EXPECT_EQ(reason->text(), c.reason);
+        EXPECT_EQ(root()->find_child("昵称错误弹框"), nullptr);
+        EXPECT_EQ(gd().玩家.玩家名称, name);
+    }
+    // Typing again clears the reason; a good name then goes through.
+    type("乙");
+    EXPECT_FALSE(reason->is_visible());
+    field->set_text("新名字");
+    tap(dialog->ok_button());
+    frame();
+    EXPECT_EQ(gd().玩家.玩家名称, "新名字");
+    EXPECT_EQ(root()->find_child("修改昵称弹框"), nullptr);
+}
+
+TEST_F(修炼面板Test, ABadNicknameGivenDirectlyOpensTheErrorAndCancelChangesNothing) {
     open();
     const std::string name = gd().玩家.玩家名称;
     // The field drops a typed line break; the check holds on every road all the same.
-    for (std::string_view bad : {"甲", "一二三四五六七八", "甲\n乙"}) {
-        tap(panel->昵称);
-        auto* dialog = dynamic_cast<engine::ConfirmationDialog*>(root()->find_child("修改昵称弹框"));
-        ASSERT_NE(dialog, nullptr);
-        if (engine::str::contains(bad, "\n")) {
-            EXPECT_FALSE(panel->_确认改名(bad));
-            dialog->cancel();
-        } else {
-            dynamic_cast<engine::LineEdit*>(dialog->find_child("昵称输入"))->set_text(bad);
-            dialog->confirm();
-        }
-        frame();
-        auto* error = dynamic_cast<engine::AcceptDialog*>(root()->find_child("昵称错误弹框"));
-        ASSERT_NE(error, nullptr) << bad;
-        EXPECT_EQ(error->title_label()->text(), "昵称格式错误");
-        EXPECT_EQ(error->text_label()->text(), "昵称长度需要在2-7个字符之间！");
-        EXPECT_EQ(root()->find_child("修改昵称弹框"), nullptr) << "the rename dialog closes";
-        error->confirm();
-        frame();
-        EXPECT_EQ(gd().玩家.玩家名称, name);
-    }
     tap(panel->昵称);
     auto* dialog = dynamic_cast<engine::ConfirmationDialog*>(root()->find_child("修改昵称弹框"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(panel->_确认改名("甲\n乙"));
+    dialog->cancel();
+    frame();
+    auto* error = dynamic_cast<engine::AcceptDialog*>(root()->find_child("昵称错误弹框"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->title_label()->text(), "昵称格式错误");
+    EXPECT_EQ(error->text_label()->text(), "昵称长度需要在2-7个字符之间！");
+    error->confirm();
+    frame();
+    EXPECT_EQ(gd().玩家.玩家名称, name);
+    EXPECT_EQ(修炼面板::昵称拒绝原因("甲\t乙"), "昵称不能含有换行、制表符等控制字符");
+    EXPECT_EQ(修炼面板::昵称拒绝原因("修\xff士"), "昵称含有无法识别的字符，请重新输入");
+    EXPECT_EQ(修炼面板::昵称拒绝原因("剑仙"), "");
+
+    tap(panel->昵称);
+    dialog = dynamic_cast<engine::ConfirmationDialog*>(root()->find_child("修改昵称弹框"));
     dynamic_cast<engine::LineEdit*>(dialog->find_child("昵称输入"))->set_text("新名字");
     dialog->cancel();
     frame();

@@ -418,13 +418,14 @@ TEST_F(集市奖励卡片Test, ASecondMainScreenShowsTheCardsAsLeftAndANewProces
     };
     集市面板* p = market();
     ASSERT_NE(p, nullptr);
+    const uint64_t first = p->id().value;  // its address may come back for the second panel
     tap(button(p, 0));
     tap(button(p, 1));
     EXPECT_EQ(gd().获取灵石(), 100000);
 
     集市面板* q = market();
     ASSERT_NE(q, nullptr);
-    ASSERT_NE(q, p);
+    ASSERT_NE(q->id().value, first);
     EXPECT_TRUE(looks_claimed(button(q, 0)));
     EXPECT_EQ(button(q, 1)->text(), "看广告双倍");
     EXPECT_FALSE(button(q, 1)->is_disabled());

@@ -282,6 +282,7 @@ TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStag
     gd().本局掉落统计 = Dictionary{{"灵石", 99}};
     gd().通关计时器 = 42.0;
     战斗场景* s = open_fight();
+    const uint64_t first = s->id().value;  // its address may be handed to the next stage
     EXPECT_EQ(gd().当前生命(), gd().最大生命());
     EXPECT_EQ(gd().当前灵力(), gd().最大灵力());
     EXPECT_LT(s->_通关计时器, 1.0);
@@ -298,7 +299,8 @@ TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStag
     打开(战斗场景::场景路径);
     frame();
     auto* next = 场景<战斗场景>();
-    ASSERT_NE(next, s);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->id().value, first);
     EXPECT_EQ(gd().当前生命(), 30);
     EXPECT_EQ(gd().当前灵力(), 3) << "MP below the sealed cap is kept";
     EXPECT_GE(next->_通关计时器, run);

@@ -282,6 +282,7 @@ TEST_F(WhirlwindToggleTest, AtSpeedThreePaymentsComeThreeTimesAsOftenInRealTime)
 
 TEST_F(WhirlwindToggleTest, ARunningWhirlwindStartsAgainInTheNextFightUnlessUnequipped) {
     战斗场景* s = open_fight();
+    const uint64_t first = s->id().value;  // its address may be handed to the next fight
     equip(1, whirlwind(2));
     gd().设置当前灵力(30);
     skills->_开启旋风斩(gd().已装备功法[1].dict_ref(), 1, s->当前主角());
@@ -289,7 +290,8 @@ TEST_F(WhirlwindToggleTest, ARunningWhirlwindStartsAgainInTheNextFightUnlessUneq
 
     gd().当前关卡序号 = 2;
     战斗场景* next = open_fight();
-    ASSERT_NE(next, s);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->id().value, first);
     EXPECT_TRUE(next->_旋风斩激活);
     EXPECT_EQ(next->_旋风斩功法槽位, 1);
     ASSERT_NE(whirl(next), nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/BuildInfo.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/BaseButton.h"
 #include "game/主界面/主场景.h"
@@ -225,6 +226,9 @@ TEST_F(整局巡游Test, EveryTabAndHubButtonOpensAFinishedScreenThatClosesClean
          {"确认弹框/**/取消按钮"}},
     };
     for (const 屏& s : screens) {
+        // The developer panel's button is in debug builds alone (the minimap's own test reads
+        // that a release build hides it).
+        if (s.名称 == "系统测试" && !engine::build::is_debug()) continue;
         巡视(g, s);
         if (HasFatalFailure()) return;
     }

@@ -1,5 +1,5 @@
 // Leg 3, growth of the hero, by taps alone: the level a rebirth needs from the developer panel
-// of this debug build, a skill of that level unlocked with the starting skill books and
+// opened over the hub, a skill of that level unlocked with the starting skill books and
 // equipped from its detail, a support gem of the loot socketed into it, the skill on the fight's
 // bar, and a character talent point, earned by the rebirth, spent at the hub.
 #include <map>
@@ -81,8 +81,7 @@ void 整局试玩Test::成长_功法宝石天赋(试玩驱动& g, bool 截图) {
 
     // The level a rebirth asks, from the developer panel.
     ASSERT_TRUE(g.点击("底部导航/标签容器_2/按钮_2"));
-    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_折叠"));
-    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_系统测试"));
+    ASSERT_TRUE(g.打开开发者面板());
     ASSERT_TRUE(g.点击列表项("系统测试/面板/功能列表", "⬆⬆ 升100级"));
     ASSERT_TRUE(g.点击("系统测试/面板/关闭按钮"));
     ASSERT_TRUE(g.等待消失("系统测试"));

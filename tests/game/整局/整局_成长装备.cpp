@@ -154,11 +154,10 @@ void 整局试玩Test::成长_装备(试玩驱动& g, bool 截图) {
     EXPECT_EQ(战力后, 数(toast_text)) << toast_text;
 
     // 2. A piece enhanced at its detail. Only red pieces take enhancement, and red ones come
-    // from bosses alone (about one boss kill in seventy), so this debug build's developer panel
+    // from bosses alone (about one boss kill in seventy), so the developer panel
     // hands the hero a red piece as a lucky boss would.
     ASSERT_TRUE(g.点击(主城标签));
-    ASSERT_TRUE(g.点击(路径(主城, "UI层/按钮容器/按钮_折叠")));
-    ASSERT_TRUE(g.点击(路径(主城, "UI层/按钮容器/按钮_系统测试")));
+    ASSERT_TRUE(g.打开开发者面板());
     ASSERT_TRUE(g.点击列表项("系统测试/面板/功能列表", "🟠🔴 生成橙/红装备各1件"));
     ASSERT_TRUE(g.点击("系统测试/面板/关闭按钮"));
     ASSERT_TRUE(g.等待消失("系统测试"));

@@ -1,5 +1,5 @@
 // Leg 4, a death: the hero raised far past what his starter gear can hold (the developer panel
-// of this debug build), the world's hardest open tier chosen at the torch, the one map of it his
+// opened over the hub), the world's hardest open tier chosen at the torch, the one map of it his
 // level opens, and the fall there. Both answers of the failure popup are played: the revive
 // first, then, at the second fall, the way home.
 #include <gtest/gtest.h>
@@ -73,10 +73,7 @@ void 整局试玩Test::死亡一战(试玩驱动& g, bool 截图) {
     ASSERT_NE(g.等待节点(tag), nullptr);
     const int64_t level = 显示的等级(唯一文本(g, tag));
     ASSERT_GT(level, 0) << 唯一文本(g, tag);
-    if (!显示中的(g, std::string(主城) + "/UI层/按钮容器/按钮_系统测试")) {
-        ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_折叠"));
-    }
-    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_系统测试"));
+    ASSERT_TRUE(g.打开开发者面板());
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(g.点击列表项("系统测试/面板/功能列表", "⬆⬆ 升100级"));
     ASSERT_TRUE(g.点击("系统测试/面板/关闭按钮"));
     ASSERT_TRUE(g.等待消失("系统测试"));

@@ -1,5 +1,5 @@
 // Leg 6, rebirth, from wherever the legs before left the hero: his level read off his tag in
-// the hub, a hundred more from the developer panel of this debug build, the rebirth master.
+// the hub, a hundred more from the developer panel, the rebirth master.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,10 +32,7 @@ void 整局试玩Test::转生(试玩驱动& g, bool 截图) {
     ASSERT_EQ(shown.size(), 1u);
     const int64_t level = 显示的等级(shown.front()) + 100;
     ASSERT_GT(level, 100) << shown.front();
-    if (!显示中的(g, std::string(主城) + "/UI层/按钮容器/按钮_系统测试")) {
-        ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_折叠"));
-    }
-    ASSERT_TRUE(g.点击(std::string(主城) + "/UI层/按钮容器/按钮_系统测试"));
+    ASSERT_TRUE(g.打开开发者面板());
     ASSERT_TRUE(g.点击列表项("系统测试/面板/功能列表", "⬆⬆ 升100级"));
     ASSERT_TRUE(g.点击("系统测试/面板/关闭按钮"));
     ASSERT_TRUE(g.等待消失("系统测试"));

@@ -14,6 +14,7 @@
 #include "engine/ui/BaseButton.h"
 #include "engine/render/Node2D.h"
 #include "engine/ui/Label.h"
+#include "game/战斗/战斗主城.h"
 #include "game/主界面/主场景.h"
 #include "game/主界面/修炼面板.h"
 #include "game/战斗/战斗场景.h"
@@ -148,7 +149,7 @@ engine::Node2D* 找NPC(const 试玩驱动& g, std::string_view 名称) {
 // Walks the hub's hero to an NPC by a way that brushes past no other: across to the hub's
 // middle (the portal master's column), along it to the NPC's row, then straight at him.
 bool 走近(试玩驱动& g, std::string_view 名称) {
-    constexpr double 到达 = 90.0, 对齐 = 16.0;
+    constexpr double 到达 = 90.0, 对齐 = 16.0, 伸手 = 102.5;
     engine::Node* layer = g.等待节点(角色层);
     auto* hero = layer != nullptr ? dynamic_cast<engine::Node2D*>(layer->get_node("主角")) : nullptr;
     engine::Node2D* npc = 找NPC(g, 名称);
@@ -165,7 +166,8 @@ bool 走近(试玩驱动& g, std::string_view 名称) {
         // An NPC that leads into a fight takes the hub (and the hero) away.
         if (g.场景路径() != scene) return true;
         const engine::Vec2 h = hero->global_position(), n = npc->global_position();
-        if ((n - h).length() <= 到达) return true;
+        // Within reach the NPC's screen opens, and the hub holds the hero where he stands.
+        if ((n - h).length() <= 到达 || ((n - h).length() <= 伸手 && 战斗主城::弹框遮挡中(&g.tree()))) return true;
         const bool in_row = std::abs(n.y - h.y) <= 对齐;
         const double to_middle = middle->global_position().x - h.x;
         if (!in_row && std::abs(to_middle) > 对齐) step(to_middle, engine::Key::A, engine::Key::D);

@@ -92,7 +92,7 @@ TEST_F(整局试玩Test, AWaitThatNeverEndsNamesWhatItWaitedFor) {
 }
 
 
-// Leg 6, rebirth: the level raised through the developer panel of this debug build, the rebirth
+// Leg 6, rebirth: the level raised through the developer panel, the rebirth
 // master reached on foot in the hub, the rebirth confirmed; the hero's tag reads "1转01级" and
 // the stat sheet carries the first rebirth's bonus.
 TEST_F(整局试玩Test, RebirthFromTheDeveloperPanelRaisesTheSheet) {

@@ -23,9 +23,11 @@
 #include "engine/ui/RichTextLabel.h"
 #include "engine/ui/UiLayout.h"
 #include "game/主界面/启动场景.h"
+#include "game/主界面/系统测试.h"
 #include "game/全部场景注册.h"
 #include "game/战斗/特效/技能特效系统.h"
 #include "game/战斗/战斗场景.h"
+#include "game/战斗/战斗主城.h"
 #include "engine/render/Node2D.h"
 #include "engine/ui/ItemList.h"
 #include "game/演示/命令行场景.h"
@@ -103,6 +105,9 @@ void 试玩驱动::退出() {
     tree_.reset();
     engine::WriterThread::flush();
     engine::WriterThread::stop();
+    // The seeded command line made the writes' outcomes keep frame time; a test after this one
+    // in the same process expects them as soon as they land.
+    engine::WriterThread::set_lockstep(false);
     技能特效系统::释放进程状态();
     engine::InputRouter::shared().reset();
 }
@@ -254,6 +259,12 @@ bool 试玩驱动::点击(std::string_view 路径, int 最多帧) {
     return true;
 }
 
+bool 试玩驱动::打开开发者面板() {
+    if (tree_ == nullptr) return false;
+    tree_->root()->add_child(new 系统测试());
+    return 等待节点("系统测试/面板/功能列表") != nullptr;
+}
+
 void 试玩驱动::点击位置(engine::Vec2 p) {
     engine::Input::push_event(engine::InputEvent::mouse_motion(p, {0, 0}, 0));
     engine::Input::push_event(engine::InputEvent::mouse_button(p, engine::MouseButton::LEFT, true));
@@ -278,6 +289,7 @@ void 试玩驱动::按住(std::initializer_list<engine::Key> keys, int 帧数) {
 bool 试玩驱动::走到(std::string_view NPC名称, int 最多帧) {
     constexpr std::string_view 角色层 = "内容容器/世界容器/世界视口/战斗主城/中间区域/角色层";
     constexpr double 到达 = 90.0;  // inside the NPC's reach of one and a half cells (102 px)
+    constexpr double 伸手 = 102.5;  // the reach itself, where the screen opens
     constexpr int 每步帧数 = 4;
     constexpr double 旁道 = 136.0;  // two cells, beyond every NPC's reach
     constexpr double 半格 = 34.0;
@@ -312,7 +324,8 @@ bool 试玩驱动::走到(std::string_view NPC名称, int 最多帧) {
         if (!find()) break;
         const engine::Vec2 at = hero->global_position();
         const engine::Vec2 d = npc->global_position() - at;
-        if (d.length() <= 到达) return true;
+        // Within reach the NPC's screen opens, and the hub holds the hero where he stands.
+        if (d.length() <= 到达 || (d.length() <= 伸手 && 战斗主城::弹框遮挡中(tree_.get()))) return true;
         std::vector<engine::Key> keys;
         int frames = 每步帧数;
         if ((at - last).length() < 1.0) {
@@ -405,6 +418,7 @@ bool 试玩驱动::拖到(std::string_view NPC名称, int 最多帧) {
     constexpr std::string_view 世界容器 = "内容容器/世界容器";
     constexpr std::string_view 角色层 = "内容容器/世界容器/世界视口/战斗主城/中间区域/角色层";
     constexpr double 到达 = 90.0;  // as 走到: inside the NPC's reach
+    constexpr double 伸手 = 102.5;
     constexpr double 偏移 = 60.0;  // past the stick's dead zone, short of its full 80 px
     auto* view = dynamic_cast<engine::Control*>(等待节点(世界容器, 最多帧));
     engine::Node* layer = 等待节点(角色层, 最多帧);
@@ -427,7 +441,7 @@ bool 试玩驱动::拖到(std::string_view NPC名称, int 最多帧) {
     手指按下(start);
     for (int used = 0; used < 最多帧; used += 2) {
         const engine::Vec2 d = npc->global_position() - hero->global_position();
-        if (d.length() <= 到达) {
+        if (d.length() <= 到达 || (d.length() <= 伸手 && 战斗主城::弹框遮挡中(tree_.get()))) {
             手指抬起();
             return true;
         }

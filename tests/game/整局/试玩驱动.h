@@ -84,6 +84,11 @@ public:
     // A press and release at the middle of the control at the path, once it is shown (waits
     // like 等待节点), then a frame. False (with a failure) when it never shows.
     bool 点击(std::string_view 路径, int 最多帧 = 默认等待帧数);
+    // Opens the developer test panel over the current scene, as the hub's test button does in a
+    // debug build, but in any build: the button and its scene exist only in debug builds, and a
+    // leg that needs the panel's shortcuts must hold in a release build too. The one place the
+    // driver builds a node itself; everything inside the panel is then tapped as usual.
+    bool 打开开发者面板();
     void 点击位置(engine::Vec2 p);
     // Holds a key down for some frames, then lets it go.
     void 按住(engine::Key k, int 帧数);

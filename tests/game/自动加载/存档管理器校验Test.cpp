@@ -171,9 +171,10 @@ TEST_F(SaveRepairTest, AHugeTotalUnderATinyLimitEndsInABoundedNumberOfStacks) {
     gd().物品堆叠上限表.set("mat_zero", 0);
     bag().push_back(stack("mat_zero", 99999999));
     sm()._兼容合并整理材料堆叠();
+    // Spread evenly over the thousand: no stack holds more than a thousandth (rounded up).
     ASSERT_EQ(bag().size(), 1000u);
-    EXPECT_EQ(bag()[0].dict_ref().get_int("count"), 1);
-    EXPECT_EQ(bag()[999].dict_ref().get_int("count"), 99999999 - 999);
+    EXPECT_EQ(bag()[0].dict_ref().get_int("count"), 100000);
+    EXPECT_EQ(bag()[999].dict_ref().get_int("count"), 99999999 - 999 * 100000);
     EXPECT_EQ(gd().获取物品数量("mat_zero"), 99999999);
     EXPECT_TRUE(logs().contains(LogChannel::WARNING, "mat_zero"));
 }
@@ -500,8 +501,8 @@ TEST_F(SaveRepairTest, TheSaveAfterALoadIsWhatTheNextLoadKeeps) {
          3 * cap},
         {"fragments worth more stones than one entry may hold", "gongfa",
          Array{m("scroll_001", cap, "功法"), m("scroll_002", cap, "功法")}, "stone_001", 2 * cap * 10},
-        {"two stone counts at the int64 end, each cut to the cap", "material",
-         Array{m("stone_001", INT64_MAX, "灵石"), m("stone_001", INT64_MAX, "灵石")}, "stone_001", 2 * cap},
+        {"two stone counts at the int64 end, each held to a hundred full stacks", "material",
+         Array{m("stone_001", INT64_MAX, "灵石"), m("stone_001", INT64_MAX, "灵石")}, "stone_001", 2 * 100 * cap},
         {"decompose stones worth more than int64 holds", "material", Array{m("decompose_stone", INT64_MAX, "材料", "分解石")},
          "decompose_stone", 0},
     };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/app/BuildInfo.h"
@@ -15,7 +16,13 @@
 #include "game/战斗/地图/网格数据.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/事件总线.h"
+#include "game/主界面/启动场景.h"
+#include "game/通用/云功能.h"
+#include "game/通用/邮件面板.h"
 #include "platform/LeaderboardManager.h"
+#include "platform/LeaderboardPage.h"
+#include "platform/LocalCloudSave.h"
+#include "platform/LocalLeaderboard.h"
 
 using engine::Vec2;
 using engine::Vec2i;
@@ -49,6 +56,8 @@ public:
 class 假排行榜 : public LeaderboardManager {
 public:
     void 打开排行榜() override { ++opened; }
+    bool 是否可用() const override { return true; }
+    void 提交通关分数() override {}
     void 提交一次() override {}
     int opened = 0;
 };
@@ -145,6 +154,92 @@ TEST_F(主城小地图Test, EveryPressOpensAnotherScreenAndMissingServicesOnlyWa
     auto* board = root()->add_child(new 假排行榜());
     hub->panel->_on_排行榜按下();
     EXPECT_EQ(board->opened, 1);
+}
+
+// The run mode decides: a stand-in run mode brings the add-on with its three services, and the
+// menu's buttons open the add-on's screens; "单机" keeps every missing-add-on road.
+class 主城小地图运行模式Test : public 主城小地图Test {
+protected:
+    void SetUp() override {
+        主城小地图Test::SetUp();
+        if (const char* m = std::getenv("ZELVORAN_RUN_MODE")) saved_mode_ = m;
+        unsetenv("ZELVORAN_RUN_MODE");
+        邮件面板::注册场景(registry_);
+        云功能::注册场景(registry_);
+    }
+    void TearDown() override {
+        if (!saved_mode_.empty()) setenv("ZELVORAN_RUN_MODE", saved_mode_.c_str(), 1);
+        主城小地图Test::TearDown();
+    }
+    size_t at_root(std::string_view name) {
+        size_t n = 0;
+        for (engine::Node* c : root()->children()) n += c->name().starts_with(name);
+        return n;
+    }
+    std::string saved_mode_;
+};
+
+TEST_F(主城小地图运行模式Test, InAStandInRunModeMailAccountAndLeaderboardOpenTheirScreens) {
+    gd().运行模式 = "联网";
+    ASSERT_TRUE(启动场景::准备运行模式(tree()));
+    auto* cs = node_as<cloud::LocalCloudSave>("CloudSave");
+    ASSERT_NE(cs, nullptr);
+    ASSERT_NE(node_as<cloud::LocalLeaderboard>("LeaderboardManager"), nullptr);
+    cs->set_latency(0);
+    注册账号(cs, "Daoist_1", "secret88", false);
+    cs->select_region("qingyun");
+    gd().玩家.设置等级(500);
+    make_hub();
+    tap(b("按钮_折叠"));
+    ASSERT_EQ(shown(), (std::vector<std::string>{"按钮_每日任务", "按钮_辅助功能", "按钮_邮件", "按钮_排行榜", "按钮_设置"}));
+    tap(b("按钮_邮件"));
+    frame();
+    auto* mail = node_as<邮件面板>("邮件面板");
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->邮件().size(), 1u);  // the welcome gift
+    tap(mail->关闭按钮);
+    frame();
+    tap(b("按钮_设置"));
+    frame();
+    auto* account = node_as<云功能>("云功能");
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->账号标签->text(), "Daoist_1（ID：" + cs->account_id() + "）");
+    tap(account->关闭按钮);
+    frame();
+    tap(b("按钮_排行榜"));
+    auto* board = node_as<cloud::LeaderboardPage>("排行榜");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->我的排名->text(), "我的排名：未上榜");
+    EXPECT_FALSE(logs().contains("[主城小地图] 排行榜管理器未加载"));
+}
+
+TEST_F(主城小地图运行模式Test, OfflineEveryButtonKeepsItsMissingAddOnRoad) {
+    gd().运行模式 = "单机";
+    EXPECT_FALSE(启动场景::准备运行模式(tree()));
+    EXPECT_EQ(node("CloudSave"), nullptr);
+    EXPECT_EQ(node("LeaderboardManager"), nullptr);
+    EXPECT_EQ(node("WorldBossManager"), nullptr);
+    gd().玩家.设置等级(800);
+    make_hub();
+    logs().clear();
+    tap(b("按钮_折叠"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"按钮_每日任务", "按钮_辅助功能"}));
+    hub->panel->_on_邮件按下();
+    hub->panel->_on_设置按下();
+    hub->panel->_on_排行榜按下();
+    frame();
+    for (const char* line : {"[主城小地图] 云存档插件未启用，邮件功能不可用", "[主城小地图] 云存档插件未启用，请在项目设置中开启后重试",
+                             "[主城小地图] 排行榜管理器未加载"})
+        EXPECT_TRUE(logs().contains(line)) << line;
+    EXPECT_EQ(at_root("邮件面板"), 0u);
+    EXPECT_EQ(at_root("云功能"), 0u);
+    EXPECT_EQ(at_root("排行榜"), 0u);
+    // The add-on switched off in another mode: the same.
+    gd().运行模式 = "联网";
+    setenv("ZELVORAN_CLOUD", "off", 1);
+    EXPECT_FALSE(启动场景::准备运行模式(tree()));
+    unsetenv("ZELVORAN_CLOUD");
+    EXPECT_EQ(node("LeaderboardManager"), nullptr);
 }
 
 TEST_F(主城小地图Test, TheGuideButtonAsksTheHubOrWarns) {

@@ -212,6 +212,9 @@ Result play(const Profile& p, uint64_t seed) {
 
 std::vector<Result> run_many(const std::vector<Job>& jobs, int parallel) {
     std::vector<Result> out(jobs.size());
+    // A fork copies only the calling thread: the writer thread must not be running, or a child
+    // inherits its locks and queue half-way (it starts again with the next write).
+    engine::WriterThread::stop();
     struct Child {
         pid_t pid;
         int fd;

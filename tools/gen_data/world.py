@@ -40,7 +40,7 @@ TEMPLATE_NAMES = ["山野妖兽", "林间射手", "遗迹剑灵", "沙漠毒蝎"
                   "裂隙魔兵", "战场箭魂", "炎魔力士", "冰渊术士", "归墟巨妖", "混沌魔眼", "鸿蒙守卫"]
 
 ANCHORS_KILLS = [(1, 8), (10, 60), (100, 280), (1000, 880), (5000, 1800)]  # kills per level at a map's level
-ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.007), (5000, 0.008)]  # monster hit / hero life
+ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.006), (5000, 0.006)]  # monster hit / hero life
 ANCHORS_HITS_TO_KILL = [(1, 1.5), (100, 2.0), (1000, 3.0), (5000, 4.0)]   # hero hits per white monster
 
 
@@ -137,7 +137,7 @@ BOSS_TEMPLATES = [
 
 # A boss strikes with the boss attack curve, which is steeper than a monster's: the listed bases
 # above are scaled so that a boss's hit takes about a tenth of a typical hero's life.
-BOSS_ATTACK_SCALE = 0.35
+BOSS_ATTACK_SCALE = 0.25
 for _b in BOSS_TEMPLATES:
     _b["基础攻击最小值"] = round(_b["基础攻击最小值"] * BOSS_ATTACK_SCALE, 2)
     _b["基础攻击最大值"] = round(_b["基础攻击最大值"] * BOSS_ATTACK_SCALE, 2)
@@ -213,7 +213,7 @@ def stage_counts(scale):
     enough monsters to last a quarter of a minute; later monsters take longer to fell, so
     the count falls again past map 4 to keep a stage near two minutes at most."""
     if scale <= 4:
-        return 14 + scale, 16 + 2 * scale
+        return 17 + scale, 20 + 2 * scale
     if scale <= 6:
         return 12, 16
     if scale <= 8:

@@ -95,7 +95,12 @@ Result play(const Profile& p, uint64_t seed) {
     Result r;
     const char* base = std::getenv("TMPDIR");
     std::string dir = std::string(base && *base ? base : "/tmp") + "/zelvoran-balance-XXXXXX";
-    if (mkdtemp(dir.data()) == nullptr) return r;
+    // BALANCE_KEEP_DIR=folder plays in that folder and leaves it, to open the dressed hero in
+    // the game afterwards.
+    const char* keep_dir = std::getenv("BALANCE_KEEP_DIR");
+    const bool keep = keep_dir != nullptr && *keep_dir != '\0';
+    if (keep) dir = keep_dir;
+    else if (mkdtemp(dir.data()) == nullptr) return r;
     engine::LogCapture quiet(false);
     {
         const std::string seed_text = engine::format("%u", seed);
@@ -200,13 +205,16 @@ Result play(const Profile& p, uint64_t seed) {
         engine::WriterThread::stop();
         技能特效系统::释放进程状态();
     }
-    engine::FileSystem::remove_all(dir);
+    if (!keep) engine::FileSystem::remove_all(dir);
     r.ok = true;
     return r;
 }
 
 std::vector<Result> run_many(const std::vector<Job>& jobs, int parallel) {
     std::vector<Result> out(jobs.size());
+    // A fork copies only the calling thread: the writer thread must not be running, or a child
+    // inherits its locks and queue half-way (it starts again with the next write).
+    engine::WriterThread::stop();
     struct Child {
         pid_t pid;
         int fd;

@@ -40,7 +40,7 @@ TEMPLATE_NAMES = ["山野妖兽", "林间射手", "遗迹剑灵", "沙漠毒蝎"
                   "裂隙魔兵", "战场箭魂", "炎魔力士", "冰渊术士", "归墟巨妖", "混沌魔眼", "鸿蒙守卫"]
 
 ANCHORS_KILLS = [(1, 8), (10, 60), (100, 280), (1000, 880), (5000, 1800)]  # kills per level at a map's level
-ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.009), (5000, 0.012)]  # monster hit / hero life
+ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.006), (5000, 0.006)]  # monster hit / hero life
 ANCHORS_HITS_TO_KILL = [(1, 1.5), (100, 2.0), (1000, 3.0), (5000, 4.0)]   # hero hits per white monster
 
 
@@ -99,8 +99,19 @@ def make_template(tid, level, ranged, rebirth_cfg, tier_atk=1.0):
 
 def templates(rebirth_cfg):
     out = []
+    users = {}
     for k, (num, name, lo, hi, terr, desc) in enumerate(MAPS, start=1):
-        out.append(make_template(k, ref_level(lo, hi), ranged=(k % 2 == 0), rebirth_cfg=rebirth_cfg))
+        for t in map_enemies(k):
+            users.setdefault(t, []).append(ref_level(lo, hi))
+    for k, (num, name, lo, hi, terr, desc) in enumerate(MAPS, start=1):
+        t = make_template(k, ref_level(lo, hi), ranged=(k % 2 == 0), rebirth_cfg=rebirth_cfg)
+        # A template also fights on the maps that borrow it, at their lower levels: its strike
+        # is the fairest of those maps', or a borrowed pack outhits the map's own.
+        for level in users.get(k, []):
+            other = make_template(k, level, ranged=(k % 2 == 0), rebirth_cfg=rebirth_cfg)
+            if other["基础攻击最大值"] < t["基础攻击最大值"]:
+                t["基础攻击最小值"], t["基础攻击最大值"] = other["基础攻击最小值"], other["基础攻击最大值"]
+        out.append(t)
     # Template 1 is also the fallback of every fight without an enemy list (the other-world at level
     # 1000 and above), so its attack stays low enough for any level.
     out[0]["基础攻击最小值"], out[0]["基础攻击最大值"] = 1.6, 2.4
@@ -126,7 +137,7 @@ BOSS_TEMPLATES = [
 
 # A boss strikes with the boss attack curve, which is steeper than a monster's: the listed bases
 # above are scaled so that a boss's hit takes about a tenth of a typical hero's life.
-BOSS_ATTACK_SCALE = 0.35
+BOSS_ATTACK_SCALE = 0.25
 for _b in BOSS_TEMPLATES:
     _b["基础攻击最小值"] = round(_b["基础攻击最小值"] * BOSS_ATTACK_SCALE, 2)
     _b["基础攻击最大值"] = round(_b["基础攻击最大值"] * BOSS_ATTACK_SCALE, 2)
@@ -187,20 +198,35 @@ def stages(k, count_lo, count_hi, w_lo, w_hi, boss_entry=None):
     return out
 
 
+def map_enemies(k):
+    """Template ids of map k: its own, the next map's and, from map 3, a stray."""
+    enemies = [k, k + 1] if k < 14 else [14, 13]
+    if k >= 3:
+        # A stray of a later map keeps packs mixed. It never wraps round to an early
+        # template: their bases are sized for low levels and hit far too hard up here.
+        enemies.append(min(k + 4, 14))
+    return list(dict.fromkeys(enemies))
+
+
+def stage_counts(scale):
+    """A stage's monster count range before the fight adds its own ten. Early stages get
+    enough monsters to last a quarter of a minute; later monsters take longer to fell, so
+    the count falls again past map 4 to keep a stage near two minutes at most."""
+    if scale <= 4:
+        return 17 + scale, 20 + 2 * scale
+    if scale <= 6:
+        return 12, 16
+    if scale <= 8:
+        return 9, 13
+    return 6, 10
+
+
 def maps():
     out = []
     for k, (num, name, lo, hi, terr, desc) in enumerate(MAPS, start=1):
-        enemies = [k, k + 1] if k < 14 else [14, 13]
-        if k >= 3:
-            # A stray of a later map keeps packs mixed. It never wraps round to an early
-            # template: their bases are sized for low levels and hit far too hard up here.
-            enemies.append(min(k + 4, 14))
-        enemies = list(dict.fromkeys(enemies))
+        enemies = map_enemies(k)
         scale = min(k, 14)
-        # The fight adds ten monsters to every stage's count; later monsters take longer to
-        # fell, so the count stops growing after map 4 to keep a stage under two minutes.
-        grow = min(scale, 4) if scale <= 8 else 2
-        c_lo, c_hi = 10 + grow, 14 + 2 * grow
+        c_lo, c_hi = stage_counts(scale)
         w_lo, w_hi = 24 + scale // 2, 28 + scale // 2
         boss_entry = {"攻击类型": "远程"} if num in (6, 12) else {"攻击类型": "近战"} if num in (3, 10) else None
         fallback = [{"template_id": 1 + (k % 5), "quality": "黄色", "name_override": "", "攻击类型": "近战"}]

@@ -115,14 +115,16 @@ TEST_F(整局试玩Test, RebirthFromTheDeveloperPanelRaisesTheSheet) {
     EXPECT_EQ(g.运行日志().find("ERROR"), std::string::npos);
 }
 
-// Leg 2, a first fight: map 1 on auto battle and auto skill, all five stages won, the loot
-// picked up on the way, and the main screen again at the end.
+// Leg 2, a first fight: map 1 on auto battle and auto skill, all five stages won without a
+// fall, the loot picked up on the way, and the main screen again at the end.
 TEST_F(整局试玩Test, AFirstFightWinsTheFiveStagesOfMapOne) {
     试玩驱动 g(dir_.path(), 种子);
     首次启动(g, false);
     if (HasFatalFailure()) return;
     const int won = 第一战(g, true);
     EXPECT_EQ(won, 5) << 复活次数 << " revives";
+    // A fresh hero on auto battle clears map 1 without falling once: no failure popup.
+    EXPECT_EQ(复活次数, 0);
     EXPECT_EQ(g.场景路径(), 主场景::场景路径);
     g.帧(120);  // the loading screen fades
     g.截图("2_回到主城");

@@ -3,6 +3,9 @@
 // by drags; then the desktop's mouse wheel and escape key. Each check reads what the player sees.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -184,19 +187,25 @@ TEST_F(整局试玩Test, ListsScrollAndTheTalentTreePansUnderAFinger) {
     ASSERT_NE(zoom, nullptr);
     auto* canvas = dynamic_cast<engine::Control*>(view->child_count() > 0 ? view->child(0) : nullptr);
     ASSERT_NE(canvas, nullptr);
+    // The tree opens at the zoom that shows it whole; the canvas moves by the drag divided by it.
+    const auto percent = [&] { return std::atoi(zoom->text().c_str()); };
+    const int 开场 = percent();
+    ASSERT_GT(开场, 0) << zoom->text();
+    ASSERT_LE(开场, 100);
     const engine::Vec2 画布前 = canvas->screen_rect().position;
     const engine::Rect2 vr = view->screen_rect();
     g.拖动(vr.center(), vr.center() + engine::Vec2{-120, -150}, 10);
     const engine::Vec2 moved = canvas->screen_rect().position - 画布前;
-    EXPECT_NEAR(moved.x, -120, 2);
-    EXPECT_NEAR(moved.y, -150, 2);
+    EXPECT_NEAR(moved.x, -120 * 100.0 / 开场, 2);
+    EXPECT_NEAR(moved.y, -150 * 100.0 / 开场, 2);
     g.截图("touch_5_天赋拖动");
-    EXPECT_EQ(zoom->text(), "100%");
+    // Wheel steps of a tenth, rounded to tenths.
+    const int 放大后 = static_cast<int>(std::round((开场 + 10) / 10.0)) * 10;
     g.滚轮(vr.center(), true);
-    EXPECT_EQ(zoom->text(), "110%");
+    EXPECT_EQ(percent(), 放大后) << zoom->text();
     g.滚轮(vr.center(), false);
     g.滚轮(vr.center(), false);
-    EXPECT_EQ(zoom->text(), "90%");
+    EXPECT_EQ(percent(), 放大后 - 20) << zoom->text();
     ASSERT_TRUE(g.点击(路径(天赋, "底栏/关闭按钮2")));
     ASSERT_TRUE(g.等待消失("人物天赋场景"));
 

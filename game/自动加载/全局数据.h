@@ -129,10 +129,11 @@ public:
     engine::Dictionary _查找特殊物品配置(std::string_view id) const;
     int64_t 获取物品堆叠上限(std::string_view id);
     // True when the id's stack limit comes from built-in values because its table did not read
-    // (missing, damaged, or not a list): the load-time regrouping leaves such stacks as saved.
+    // at the last reading of the catalogue (missing, damaged, or not a list): the load-time
+    // regrouping leaves such stacks as saved.
     bool 堆叠上限为替补(std::string_view id) const;
-    bool _掉落物品表可用 = false;
-    bool _换界石表可用 = false;
+    bool _掉落物品表损坏 = false;
+    bool _换界石表损坏 = false;
     // A gem instance id cut back to its catalogue id (the part before "_inst_", or before a
     // last "_" followed by eight hexadecimal digits); any other id as it is.
     static std::string_view 宝石目录ID(std::string_view id);

@@ -61,14 +61,14 @@ void GlobalData::_加载物品名称表() {
     struct Source {
         std::string_view path;
         Dictionary* table;  // where whole definitions go, if anywhere
-        bool* readable;     // set when the file gives its definitions as a list
+        bool* damaged;      // set when the file does not give its definitions as a list
     };
     const Source sources[] = {{kDropConfig, nullptr, nullptr},
-                              {kDropItems, &材料配置表, &_掉落物品表可用},
-                              {kStoneList, &换界石配置表, &_换界石表可用}};
+                              {kDropItems, &材料配置表, &_掉落物品表损坏},
+                              {kStoneList, &换界石配置表, &_换界石表损坏}};
     for (const Source& src : sources) {
         const Variant data = read_remote(src.path);
-        if (src.readable != nullptr) *src.readable = data.is_array();
+        if (src.damaged != nullptr) *src.damaged = !data.is_array();
         int64_t out_of_range = 0;
         if (data.is_dict()) {
             // The object form gives names only.
@@ -152,7 +152,7 @@ std::string_view GlobalData::宝石目录ID(std::string_view id) {
 int64_t GlobalData::获取物品堆叠上限(std::string_view id) {
     if (engine::str::begins_with(id, "hjs_")) {
         // No reload of the catalogue for every stone while its list does not read.
-        if (!_换界石表可用) return kShippedStoneStackLimit;
+        if (_换界石表损坏) return kShippedStoneStackLimit;
         const Dictionary def = _查找换界石配置(id);
         const Variant* limit = def.find("堆叠上限");
         if (limit == nullptr || !limit->is_number()) return kStoneStackLimit;
@@ -163,7 +163,7 @@ int64_t GlobalData::获取物品堆叠上限(std::string_view id) {
             return limit->as_int();
         }
     }
-    if (!_掉落物品表可用) {
+    if (_掉落物品表损坏) {
         for (const ShippedLimit& s : kShippedLimits)
             if (s.id == id) return s.limit;
     }
@@ -172,7 +172,7 @@ int64_t GlobalData::获取物品堆叠上限(std::string_view id) {
 }
 
 bool GlobalData::堆叠上限为替补(std::string_view id) const {
-    if (engine::str::begins_with(id, "hjs_")) return !_换界石表可用;
+    if (engine::str::begins_with(id, "hjs_")) return _换界石表损坏;
     if (_特殊物品配置表.has(id)) return false;
-    return !_掉落物品表可用;
+    return _掉落物品表损坏;
 }

@@ -17,12 +17,13 @@ public:
 
     // The ranges the game holds, for values read from a file. Each is far above what play
     // reaches, so a real save keeps its values, and every sum over them stays in range.
+    //
     // Lifetime counters and talent points: any non-negative integer, as every sum over them saturates
     // (a cap below the int64 end would not survive the game's own counting past it).
     static constexpr int64_t 计数上限 = INT64_MAX;
     static constexpr int64_t 转生次数上限 = 1000000;
     static constexpr int64_t 等级上限 = 100000;        // talent, skill and gem levels
-    static constexpr int64_t 效果值上限 = 1000000;     // a pet's or a relic's effect value, either sign
+    static constexpr int64_t 效果值上限 = 1000;        // a pet's effect value in percent, either sign (shipped: up to 40)
     // One bag entry: a hundred full stacks, above any real bag (its categories hold 40 to 100
     // entries), so a stack an earlier version wrote past the count cap is split, not cut, and a
     // damaged count costs at most a hundred entries.

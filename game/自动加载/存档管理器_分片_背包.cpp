@@ -8,7 +8,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/JsonWriter.h"
 #include "engine/core/Log.h"
-#include "game/装备强化.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/分片字段.h"
 #include "game/自动加载/存档管理器.h"
@@ -176,9 +175,10 @@ void 写入条目(输出& out, const Dictionary& e, const 背包分类& list) {
     }
 }
 
-// A piece's level and enhancement level, held to what the game gives a piece.
+// A piece's level and enhancement level, held to what the game holds (an enhancement above the
+// smith's own cap, as older saves may hold, stays).
 void 限制装备等级(Dictionary& 装备) {
-    字段::限制字段(装备, "强化等级", 0, 装备强化::强化上限, "强化等级");
+    字段::限制字段(装备, "强化等级", 0, 字段::等级上限, "强化等级");
     字段::限制字段(装备, "等级", 0, PlayerData::安全等级上限, "装备等级");
     字段::限制字段(装备, "level", 0, PlayerData::安全等级上限, "装备等级");
 }

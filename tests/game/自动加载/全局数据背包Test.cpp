@@ -32,8 +32,11 @@ protected:
 // ---- stacks ----------------------------------------------------------------------------------
 
 TEST_F(BagTest, AnAmountAboveTheLimitMakesSeveralStacks) {
+    // A table of its own: without one, the packaged limits stand in (999999 for revive stones).
+    write_resource("数据/掉落物品.json", R"([{"编号": "revive_stone", "名称": "复活石", "堆叠上限": 99}])");
+    gd()._加载物品名称表();
     record_events("物品更新");
-    EXPECT_TRUE(gd().添加物品("revive_stone", "复活石", 500));  // no data: limit 99
+    EXPECT_TRUE(gd().添加物品("revive_stone", "复活石", 500));  // limit 99
     EXPECT_EQ(stack_counts("revive_stone"), (std::vector<int64_t>{99, 99, 99, 99, 99, 5}));
     EXPECT_EQ(gd().获取复活石数量(), 500);
     ASSERT_EQ(event_count("物品更新"), 1u);

@@ -122,13 +122,6 @@ int64_t 分片字段::限制(const Variant& 值, int64_t 最小, int64_t 最大,
     return held;
 }
 
-double 分片字段::限制实数(const Variant& 值, double 最小, double 最大, std::string_view 名) {
-    const double x = 值.as_float(最小);
-    const double held = std::isnan(x) ? 最小 : engine::num::clampf(x, 最小, 最大);
-    if (held != x) 报告(名, 值, Variant(held));
-    return held;
-}
-
 int64_t 分片字段::范围整数(const Dictionary& d, std::string_view 键, int64_t 默认, int64_t 最小, int64_t 最大,
                            std::string_view 位置) {
     const Variant* v = d.find(键);

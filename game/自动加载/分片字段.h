@@ -50,7 +50,6 @@ public:
     static int64_t 范围整数(const engine::Dictionary& d, std::string_view 键, int64_t 默认, int64_t 最小,
                             int64_t 最大, std::string_view 位置);
     static int64_t 限制(const engine::Variant& 值, int64_t 最小, int64_t 最大, std::string_view 名);
-    static double 限制实数(const engine::Variant& 值, double 最小, double 最大, std::string_view 名);
     // d[键] held in place when it is a number out of range (a value in range is left as it is).
     static void 限制字段(engine::Dictionary& d, std::string_view 键, int64_t 最小, int64_t 最大,
                          std::string_view 名);

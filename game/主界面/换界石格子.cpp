@@ -62,6 +62,8 @@ void 换界石格子::设置数据(std::string_view 名称, int64_t 数量, std:
     数量标签->set_visible(数量 > 0);
     // The packaged picture when there is one, else the bag's stand-in for the same stone.
     const bool packaged = !图片路径.empty() && engine::Resources::exists(图片路径);
+    if (!图片路径.empty() && !packaged)
+        engine::Log::warning(engine::format("[换界石格子] 图标资源不存在: %s", 图片路径));
     图标->设置(packaged ? 图片路径 : std::string_view{}, Color(颜色.r, 颜色.g, 颜色.b, 1.0), 替身图::缩写(名称));
     if (packaged && !图标->有图片()) engine::Log::warning(engine::format("[换界石格子] 图标加载失败: %s", 图片路径));
     _套用样式();

@@ -14,7 +14,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/LineEdit.h"
 #include "engine/ui/SpinBox.h"
+#include "engine/ui/DimOverlay.h"
 #include "game/主界面/换界石列表.h"
+#include "game/通用/替身图.h"
 #include "game/主界面/换界石格子.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
@@ -377,6 +379,12 @@ TEST_F(战斗面板石头Test, ThePickerListsHeldStonesAndItsChoiceFillsTheSlot)
     ASSERT_EQ(cells.size(), 1u) << "金币石 is not held";
     EXPECT_EQ(cells[0]->名称标签->text(), "普通怪物石");
     EXPECT_EQ(cells[0]->数量标签->text(), "x3");
+    // No picture behind "x.png": the bag's stand-in for the stone, and the warning.
+    EXPECT_FALSE(cells[0]->图标->有图片());
+    EXPECT_EQ(cells[0]->图标->标签(), "普");
+    EXPECT_TRUE(logs().contains(engine::LogChannel::WARNING, "[换界石格子] 图标资源不存在: x.png"));
+    // The picker dims the panel beneath it.
+    EXPECT_NE(dynamic_cast<engine::DimOverlay*>(picker->get_node("遮罩")), nullptr);
     EXPECT_EQ(picker->get_node("内容容器/滚动区域/石头列表容器"), picker->石头列表容器);
     tap(cells[0]->按钮);
     EXPECT_EQ(slot_id(p, 0), "hjs_00001");

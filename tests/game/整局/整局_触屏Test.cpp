@@ -3,10 +3,8 @@
 // by drags; then the desktop's mouse wheel and escape key. Each check reads what the player sees.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
-
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
 #include "game/主界面/主场景.h"
+#include "game/主界面/天赋树界面.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗主城.h"
 #include "game/整局/整局试玩.h"
@@ -187,25 +186,25 @@ TEST_F(整局试玩Test, ListsScrollAndTheTalentTreePansUnderAFinger) {
     ASSERT_NE(zoom, nullptr);
     auto* canvas = dynamic_cast<engine::Control*>(view->child_count() > 0 ? view->child(0) : nullptr);
     ASSERT_NE(canvas, nullptr);
-    // The tree opens at the zoom that shows it whole; the canvas moves by the drag divided by it.
-    const auto percent = [&] { return std::atoi(zoom->text().c_str()); };
-    const int 开场 = percent();
-    ASSERT_GT(开场, 0) << zoom->text();
-    ASSERT_LE(开场, 100);
+    // It opens at the zoom that shows the whole tree; the canvas moves by the pointer over it.
+    auto* trees = dynamic_cast<const 天赋树界面*>(g.节点("人物天赋场景"));
+    ASSERT_NE(trees, nullptr);
+    const double z0 = trees->当前缩放;
+    EXPECT_EQ(zoom->text(), 天赋树界面::缩放文本(z0));
     const engine::Vec2 画布前 = canvas->screen_rect().position;
     const engine::Rect2 vr = view->screen_rect();
     g.拖动(vr.center(), vr.center() + engine::Vec2{-120, -150}, 10);
     const engine::Vec2 moved = canvas->screen_rect().position - 画布前;
-    EXPECT_NEAR(moved.x, -120 * 100.0 / 开场, 2);
-    EXPECT_NEAR(moved.y, -150 * 100.0 / 开场, 2);
+    EXPECT_NEAR(moved.x, -120 / z0, 2);
+    EXPECT_NEAR(moved.y, -150 / z0, 2);
     g.截图("touch_5_天赋拖动");
     // Wheel steps of a tenth, rounded to tenths.
-    const int 放大后 = static_cast<int>(std::round((开场 + 10) / 10.0)) * 10;
+    const double up = std::round((z0 + 0.1) * 10) / 10;
     g.滚轮(vr.center(), true);
-    EXPECT_EQ(percent(), 放大后) << zoom->text();
+    EXPECT_EQ(zoom->text(), 天赋树界面::缩放文本(up));
     g.滚轮(vr.center(), false);
     g.滚轮(vr.center(), false);
-    EXPECT_EQ(percent(), 放大后 - 20) << zoom->text();
+    EXPECT_EQ(zoom->text(), 天赋树界面::缩放文本(std::round((up - 0.2) * 10) / 10));
     ASSERT_TRUE(g.点击(路径(天赋, "底栏/关闭按钮2")));
     ASSERT_TRUE(g.等待消失("人物天赋场景"));
 

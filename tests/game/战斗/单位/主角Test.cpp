@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/Area.h"
+#include "engine/render/Font.h"
 #include "engine/scene/SceneRegistry.h"
+#include "engine/ui/Label.h"
 #include "game/战斗/单位/单位测试夹具.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/战斗场景接口.h"
@@ -50,6 +54,25 @@ TEST(HeroDamage, FinalDamageAgainstDefenceAndArmourBreak) {
         EXPECT_EQ(主角::计算最终伤害(c.a, c.d, c.b), c.expected) << c.a << " " << c.d << " " << c.b;
     EXPECT_DOUBLE_EQ(主角::计算减伤率(88000), 0.5);
     EXPECT_DOUBLE_EQ(主角::计算减伤率(498667), 0.85);
+}
+
+TEST_F(HeroTest, TheSpeechBubbleGrowsWithItsWords) {
+    auto* h = place(new 主角(), {5, 5});
+    auto* bubble = h->get_node_as<engine::Control>("气泡");
+    auto* words = h->get_node_as<engine::Label>("气泡/文字");
+    ASSERT_NE(bubble, nullptr);
+    ASSERT_NE(words, nullptr);
+    for (const char* line : {"好！", "打完这波就去突破！", "这一身装备也该换换了，等我刷到那把太古重剑再说吧！"}) {
+        SCOPED_TRACE(line);
+        h->说话(line, 2.0);
+        step(2);
+        const double needed = engine::Font::shared().measure(line, words->font_size()).x;
+        // The words fit inside the bubble on one line, or it wraps them and grows in height.
+        EXPECT_LE(std::min(needed, words->size().x), words->size().x + 0.5);
+        EXPECT_GE(bubble->size().x, std::min(needed, 300.0 - 28) + 28 - 0.5);
+        EXPECT_GE(words->size().y + 0.5, words->minimum_size().y) << "every line has room";
+        EXPECT_NEAR(bubble->position().x + bubble->size().x / 2, 0.0, 0.5) << "centred over his head";
+    }
 }
 
 TEST_F(HeroTest, EntersWithThePlayersStatsGroupsAndScene) {

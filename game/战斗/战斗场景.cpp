@@ -308,6 +308,13 @@ void 战斗场景::_ready() {
     } else if (gd != nullptr) {
         _通关计时器 = gd->通关计时器;
     }
+    // The fight waits under the loading overlay and starts on the first frame it is seen.
+    if (LoadingScreen* loading = LoadingScreen::instance(); loading != nullptr && loading->是否显示中()) {
+        _等待加载界面 = true;
+        _冻结战斗(true);
+        loading->已隐藏.connect(
+            engine::Callable(this, "_on_加载界面已隐藏", [this] { _on_加载界面已隐藏(); }), engine::CONNECT_ONE_SHOT);
+    }
     // 9.
     call_deferred([this] { _启动战斗延时(); });
     // 10-14. Buttons and switches.

@@ -259,6 +259,16 @@ public:
     // The end-of-entry-frame calls in the order they ran (each fight start runs them once).
     std::vector<std::string_view> _入场调用顺序;
 
+    // --- the fight held still (战斗场景_帧.cpp) ---
+    // While the loading overlay covers the fight, and from the world-boss result on, nothing
+    // in the world steps: no spawning, AI, attacks, projectiles, timers of the root. The HUD
+    // layer keeps running for its dialogs.
+    void _冻结战斗(bool 冻结);
+    bool 战斗已冻结() const { return _战斗冻结; }
+    // Held back until the overlay has gone, when it is up at entry.
+    bool 等待加载界面() const { return _等待加载界面; }
+    void _on_加载界面已隐藏();
+
     // --- frame loop, movement input and stuck rescue ---
     static constexpr double 手势死区 = 10.0;      // px of drag that do not move the hero
     static constexpr double 手势满速距离 = 80.0;  // px of drag per unit of direction
@@ -444,6 +454,8 @@ private:
     std::vector<engine::Node*> _磁吸扫描;  // reused by the magnet step
     engine::Callable 监听回调(size_t 序号);
 
+    bool _战斗冻结 = false;
+    bool _等待加载界面 = false;
     engine::Weak<战斗管理器> manager_;
     engine::Weak<主角> hero_;
     engine::Weak<engine::Button> back_;

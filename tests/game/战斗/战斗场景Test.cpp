@@ -13,6 +13,7 @@
 #include "game/战斗/UI/战斗失败弹框.h"
 #include "game/战斗/UI/液体球.h"
 #include "game/战斗/单位/主角.h"
+#include "game/战斗/单位/单位核心.h"
 #include "game/战斗/系统/FPS模拟测试.h"
 #include "game/战斗/系统/buff管理器.h"
 #include "game/战斗/战斗场景.h"
@@ -372,6 +373,61 @@ TEST_F(FightSceneTest, TheEntryFrameEndsInOrderAndTheLoadingScreenHidesTwoFrames
     advance(1.0);
     EXPECT_FALSE(loading().是否显示中());
     EXPECT_NE(日志(s).find("第1关"), std::string::npos);
+}
+
+// What the player would see move: every unit's place and life, the monster count, the clock.
+struct 战况 {
+    std::vector<Vec2> 位置;
+    std::vector<int64_t> 生命;
+    size_t 怪物 = 0;
+    double 计时 = 0;
+    int64_t 经验 = 0;
+    bool operator==(const 战况&) const = default;
+};
+
+战况 记下战况(战斗场景* s) {
+    战况 k;
+    if (主角* hero = s->当前主角()) {
+        k.位置.push_back(hero->position());
+        k.生命.push_back(hero->当前生命);
+    }
+    for (const 单位核心* u : *s->管理器()->怪物列表) {
+        if (u == nullptr) continue;
+        k.位置.push_back(u->position());
+        k.生命.push_back(u->当前生命);
+    }
+    k.怪物 = s->管理器()->怪物列表->size();
+    k.计时 = s->_通关计时器;
+    k.经验 = GlobalData::instance()->当前经验();
+    return k;
+}
+
+TEST_F(FightSceneTest, NothingInTheFightStepsWhileTheLoadingOverlayCoversIt) {
+    gd().自动普攻开关 = true;
+    loading().显示();
+    打开(战斗场景::场景路径);
+    frame();
+    auto* s = 场景<战斗场景>();
+    ASSERT_NE(s->当前主角(), nullptr);
+    ASSERT_TRUE(loading().是否显示中());
+    EXPECT_TRUE(s->等待加载界面());
+    const 战况 start = 记下战况(s);
+    int covered = 0;
+    while (loading().是否显示中() && covered < 600) {
+        ASSERT_EQ(记下战况(s), start) << "frame " << covered << " under the overlay";
+        frame();
+        ++covered;
+    }
+    EXPECT_GE(covered, 40) << "the overlay's shortest display";
+    EXPECT_FALSE(loading().是否显示中());
+    EXPECT_FALSE(s->等待加载界面());
+    EXPECT_FALSE(s->战斗已冻结());
+    // The frame the overlay went is the fight's first.
+    advance(2.0);
+    const 战况 later = 记下战况(s);
+    EXPECT_NE(later.位置, start.位置) << "the fight runs once it is seen";
+    EXPECT_GT(later.怪物, start.怪物) << "the first wave comes only now";
+    EXPECT_GT(later.计时, 1.5);
 }
 
 TEST_F(FightSceneTest, LevelUpsWriteTheirLineAndSaveThePlayerOnce) {

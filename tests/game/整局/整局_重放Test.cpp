@@ -56,6 +56,9 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
     for (const std::string* dir : {&dir_.path(), &other.path()}) {
         // The second run an hour, a minute and a second later: only its time stamps may differ.
         if (!runs.empty()) engine::Clock::set_fake(试玩驱动::开始时间 + 3661, 0, 0);
+        // Each run as a process of its own, whatever ran before it in this one: the images
+        // are read (and missed) afresh.
+        engine::TextureCache::clear();
         一局 run;
         {
             试玩驱动 g(*dir, 种子);

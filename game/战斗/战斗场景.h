@@ -376,6 +376,13 @@ public:
     void _显示伤害飘字(单位核心* 角色, int64_t 伤害值, bool 是否暴击 = false, std::string_view 伤害类型 = "普通");
     void _显示吸血飘字(int64_t 回复量, engine::Vec2 位置) override;
     void _初始化飘字池();
+    // Damage numbers: where the hero's own start (beside his figure, clear of his name tag), and
+    // how a number is moved up out of a young one's text box, with a small gap between them.
+    static constexpr double 主角飘字偏移x = 58.0, 主角飘字偏移y = -6.0;
+    static constexpr double 飘字间隙 = 3.0;
+    static constexpr double 飘字错开时长 = 0.6;  // share of its second a number counts as young
+    static constexpr int 飘字错开上限 = 8;
+    engine::Vec2 _错开飘字位置(engine::Vec2 起点, const 伤害飘字* 自身) const;
     伤害飘字* _获取可用飘字();
     void _回收飘字(伤害飘字* 飘字);
     // --- end of HUD behaviour ---

@@ -186,6 +186,8 @@ void 战斗场景::_上报世界Boss伤害(int64_t 伤害值) {
 
 void 战斗场景::_计入世界Boss伤害(const 单位核心* 单位, int64_t 伤害) {
     if (单位 == nullptr || !单位->标记值().is_world_boss || !world_boss_mode()) return;
+    // A hit landing after the result (a blast on its own timer) counts no more.
+    if (_世界Boss结束已开始) return;
     _世界Boss总伤害 += 伤害;
     _世界Boss待上报伤害 += 伤害;
 }
@@ -237,6 +239,9 @@ void 战斗场景::_发送并等待世界Boss上报(WorldBossManager& 服务, st
 void 战斗场景::_on_世界Boss返回主城() {
     if (_世界Boss结束已开始 || _世界Boss返回已开始) return;
     _世界Boss结束已开始 = true;
+    // The fight stops where the result is taken: the bar shows the total the dialog will show.
+    _刷新世界Boss血条();
+    _冻结战斗(true);
     engine::Log::print(engine::format("[世界Boss] 战斗结束，总伤害：%d", _世界Boss总伤害));
     WorldBossManager* service = WorldBossManager::查找(*this);
     // The last report goes out even when the service says it is unavailable.
@@ -301,6 +306,7 @@ bool 战斗场景::_世界Boss上报后返回() {
     // for its report's answer shows nothing.
     _世界Boss结束已开始 = true;
     _世界Boss按钮返回 = true;
+    _冻结战斗(true);
     WorldBossManager* service = WorldBossManager::查找(*this);
     if (_世界Boss待上报伤害 <= 0 || service == nullptr) return false;
     _发送并等待世界Boss上报(*service, [this] { _do_return_home(); });

@@ -4,6 +4,7 @@
 
 #include "engine/input/InputRouter.h"
 #include "engine/io/WriterThread.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Line.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -428,6 +429,46 @@ TEST_F(FightSceneTest, NothingInTheFightStepsWhileTheLoadingOverlayCoversIt) {
     EXPECT_NE(later.位置, start.位置) << "the fight runs once it is seen";
     EXPECT_GT(later.怪物, start.怪物) << "the first wave comes only now";
     EXPECT_GT(later.计时, 1.5);
+}
+
+TEST_F(FightSceneTest, TheHudIsDrawnAfterTheWorldAndTheHeroAfterCommonMonsters) {
+    gd().自动普攻开关 = true;
+    auto* s = open_fight();
+    advance(3.0);  // monsters about, hits landing, numbers rising
+    // Swarm him: every monster on his own spot, so any one drawn later would cover him.
+    主角* hero = s->当前主角();
+    ASSERT_NE(hero, nullptr);
+    size_t common = 0;
+    for (单位核心* u : *s->管理器()->怪物列表)
+        if (u != nullptr && !u->标记值().is_boss) {
+            u->set_position(hero->position() + Vec2(double(common % 3) * 10 - 10, 0));
+            ++common;
+        }
+    ASSERT_GT(common, 0u);
+    engine::Canvas canvas;
+    canvas.collect(root(), false);
+    const auto& entries = canvas.frames()[0].entries;
+    const engine::Node* ui = s->get_node("UI层");
+    ASSERT_NE(ui, nullptr);
+    size_t first_hud = entries.size(), last_world = 0, world = 0, last_monster = 0;
+    size_t first_hero = entries.size();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const engine::CanvasItem* item = entries[i].item;
+        if (item == ui || ui->is_ancestor_of(item)) {
+            first_hud = std::min(first_hud, i);
+            continue;
+        }
+        if (!s->is_ancestor_of(item)) continue;
+        ++world;
+        last_world = i;
+        if (item == hero || hero->is_ancestor_of(item)) first_hero = std::min(first_hero, i);
+        for (单位核心* u : *s->管理器()->怪物列表)
+            if (u != nullptr && !u->标记值().is_boss && (item == u || u->is_ancestor_of(item))) last_monster = i;
+    }
+    ASSERT_GT(world, 0u);
+    ASSERT_LT(first_hud, entries.size());
+    EXPECT_LT(last_world, first_hud) << "every unit, effect and number lies under the HUD";
+    EXPECT_LT(last_monster, first_hero) << "a common monster's card never covers the hero";
 }
 
 TEST_F(FightSceneTest, LevelUpsWriteTheirLineAndSaveThePlayerOnce) {

@@ -268,6 +268,8 @@ public:
     // Held back until the overlay has gone, when it is up at entry.
     bool 等待加载界面() const { return _等待加载界面; }
     void _on_加载界面已隐藏();
+    // What waits for the overlay to go (a world-boss refusal the player must read).
+    std::function<void()> _加载后执行;
 
     // --- frame loop, movement input and stuck rescue ---
     static constexpr double 手势死区 = 10.0;      // px of drag that do not move the hero

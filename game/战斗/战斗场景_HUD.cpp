@@ -28,6 +28,8 @@ using engine::Vec2;
 
 namespace {
 
+constexpr double 飘字横向间隙 = 12.0;
+
 std::string escaped_name(const Dictionary& skill) {
     return engine::RichTextMarkup::escape(skill.get_string("name", "?"));
 }
@@ -366,7 +368,8 @@ Vec2 战斗场景::_错开飘字位置(Vec2 起点, const 伤害飘字* 自身) 
         for (const 伤害飘字* other : _飘字池) {
             if (other == 自身 || !other->正在播放 || other->动画进度 >= 飘字错开时长) continue;
             const Vec2 p = other->当前位置();
-            const Vec2 room = (size + other->文字尺寸()) / 2.0 + Vec2(飘字间隙, 飘字间隙);
+            // Wider apart across than up: side by side, two numbers would read as one.
+            const Vec2 room = (size + other->文字尺寸()) / 2.0 + Vec2(飘字横向间隙, 飘字间隙);
             if (std::abs(p.x - at.x) < room.x && std::abs(p.y - at.y) < room.y) {
                 at.y = p.y - room.y;
                 moved = true;

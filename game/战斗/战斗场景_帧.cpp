@@ -2,6 +2,7 @@
 // the first finger's drag, the orb animation with the HP and MP watch, and the rescue of a
 // hero who has stood on one spot for too long.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,10 @@ void 战斗场景::_on_加载界面已隐藏() {
     if (const GlobalData* gd = GlobalData::instance(); gd != nullptr && gd->世界Boss模式 && _世界Boss结束时间戳 > 0)
         _世界Boss结束时间戳 = engine::Clock::unix_time_int() + 世界Boss限时秒数;
     if (!_世界Boss结束已开始) _冻结战斗(false);
+    if (std::function<void()> next = std::move(_加载后执行)) {
+        _加载后执行 = nullptr;
+        next();
+    }
 }
 
 // The step arrives capped at 最大帧时间 (set_max_step): everything below, the components'

@@ -445,6 +445,8 @@ TEST_F(FightSceneTest, TheHudIsDrawnAfterTheWorldAndTheHeroAfterCommonMonsters) 
             ++common;
         }
     ASSERT_GT(common, 0u);
+    frame();
+    shot("蜂拥的主角");
     engine::Canvas canvas;
     canvas.collect(root(), false);
     const auto& entries = canvas.frames()[0].entries;

@@ -68,6 +68,10 @@ protected:
     }
     // The fight in world-boss mode, its start run; the boss made harmless so the hero lives.
     战斗场景* open() {
+        // An earlier case's way home leaves its loading screen up (the stand-in home never hides
+        // it, as the real one does): it goes before the next fight opens.
+        if (loading().是否显示中()) loading().隐藏();
+        for (int i = 0; i < 120 && loading().是否显示中(); ++i) frame();
         gd().世界Boss模式 = true;
         gd().当前世界Boss配置 = Dictionary();
         打开(战斗场景::场景路径);

@@ -291,6 +291,7 @@ TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStag
     advance(2.0);
     const double run = s->_通关计时器;
     EXPECT_GT(run, 1.5);
+    const engine::ObjectId first = s->id();  // its address may be reused once it is freed
 
     // The next stage: a fresh instance that keeps HP, the clear timer and the statistics.
     gd().本局掉落统计 = Dictionary{{"灵石", 7}};
@@ -300,7 +301,8 @@ TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStag
     打开(战斗场景::场景路径);
     frame();
     auto* next = 场景<战斗场景>();
-    ASSERT_NE(next, s);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next->id(), first);
     EXPECT_EQ(gd().当前生命(), 30);
     EXPECT_EQ(gd().当前灵力(), 3) << "MP below the sealed cap is kept";
     EXPECT_GE(next->_通关计时器, run);

@@ -134,7 +134,8 @@ void 战斗场景::搭建界面() {
     ui->set_name("UI层");
 
     // Top strip: frame rate, monster counter, stage strip, minimap; the battle log below it.
-    auto* top = panel(ui, "上区", {0, 0}, {kWidth, 140}, Color(0.03, 0.04, 0.07, 0.55), Color(0, 0, 0, 0), 0);
+    // Nearly opaque: a unit walking under the strip must not read as standing on its counters.
+    auto* top = panel(ui, "上区", {0, 0}, {kWidth, 140}, Color(0.03, 0.04, 0.07, 0.82), Color(0, 0, 0, 0), 0);
     label(top, "FPS标签", "FPS: --", {12, 6}, {160, 24}, 16, Color(0.55, 0.9, 0.55));
     label(top, "怪物标题", "怪物", {12, 32}, {48, 28}, 20, Color(0.85, 0.8, 0.75));
     label(top, "怪物数量", "0/0", {60, 32}, {252, 28}, 20, Color(1.0, 0.85, 0.7));
@@ -178,6 +179,14 @@ void 战斗场景::搭建界面() {
     // Bottom: orbs at the sides, the skill bar with the buff bar above it between them, the
     // potion slots beside the orbs, the experience bar along the edge.
     auto* bottom = area(ui, "下区", {0, 1036}, {kWidth, 244});
+    // A backing that darkens from clear to nearly opaque behind the orbs and skills, so the
+    // world passes under the HUD instead of among its buttons.
+    auto* backing = area(bottom, "底部背景", {0, -36}, {kWidth, 280});
+    backing->set_draw_callback([](engine::CanvasItem& c) {
+        const Color clear(0.02, 0.025, 0.04, 0.0), dark(0.02, 0.025, 0.04, 0.9);
+        c.draw_polygon({{0, 0}, {kWidth, 0}, {kWidth, 56}, {0, 56}}, {clear, clear, dark, dark});
+        c.draw_rect(engine::Rect2(0, 56, kWidth, 224), dark);
+    });
     auto* base = area(bottom, "底部面板", {0, 0}, {kWidth, 244});
     auto* hp_panel = area(base, "底血量面板", {6, 52}, {150, 150});
     auto* hp_box = area(hp_panel, "血球容器", {0, 0}, {150, 150});
@@ -308,6 +317,13 @@ void 战斗场景::_ready() {
         }
     } else if (gd != nullptr) {
         _通关计时器 = gd->通关计时器;
+    }
+    // The fight waits under the loading overlay and starts on the first frame it is seen.
+    if (LoadingScreen* loading = LoadingScreen::instance(); loading != nullptr && loading->是否显示中()) {
+        _等待加载界面 = true;
+        _冻结战斗(true);
+        loading->已隐藏.connect(
+            engine::Callable(this, "_on_加载界面已隐藏", [this] { _on_加载界面已隐藏(); }), engine::CONNECT_ONE_SHOT);
     }
     // 9.
     call_deferred([this] { _启动战斗延时(); });

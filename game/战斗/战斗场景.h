@@ -263,6 +263,18 @@ public:
     // The end-of-entry-frame calls in the order they ran (each fight start runs them once).
     std::vector<std::string_view> _入场调用顺序;
 
+    // --- the fight held still (战斗场景_帧.cpp) ---
+    // While the loading overlay covers the fight, and from the world-boss result on, nothing
+    // in the world steps: no spawning, AI, attacks, projectiles, timers of the root. The HUD
+    // layer keeps running for its dialogs.
+    void _冻结战斗(bool 冻结);
+    bool 战斗已冻结() const { return _战斗冻结; }
+    // Held back until the overlay has gone, when it is up at entry.
+    bool 等待加载界面() const { return _等待加载界面; }
+    void _on_加载界面已隐藏();
+    // What waits for the overlay to go (a world-boss refusal the player must read).
+    std::function<void()> _加载后执行;
+
     // --- frame loop, movement input and stuck rescue ---
     static constexpr double 手势死区 = 10.0;      // px of drag that do not move the hero
     static constexpr double 手势满速距离 = 80.0;  // px of drag per unit of direction
@@ -378,6 +390,13 @@ public:
     void _显示伤害飘字(单位核心* 角色, int64_t 伤害值, bool 是否暴击 = false, std::string_view 伤害类型 = "普通");
     void _显示吸血飘字(int64_t 回复量, engine::Vec2 位置) override;
     void _初始化飘字池();
+    // Damage numbers: where the hero's own start (beside his figure, clear of his name tag), and
+    // how a number is moved up out of a young one's text box, with a small gap between them.
+    static constexpr double 主角飘字偏移x = 58.0, 主角飘字偏移y = -6.0;
+    static constexpr double 飘字间隙 = 3.0;
+    static constexpr double 飘字错开时长 = 0.6;  // share of its second a number counts as young
+    static constexpr int 飘字错开上限 = 8;
+    engine::Vec2 _错开飘字位置(engine::Vec2 起点, const 伤害飘字* 自身) const;
     伤害飘字* _获取可用飘字();
     void _回收飘字(伤害飘字* 飘字);
     // --- end of HUD behaviour ---
@@ -456,6 +475,8 @@ private:
     std::vector<engine::Node*> _磁吸扫描;  // reused by the magnet step
     engine::Callable 监听回调(size_t 序号);
 
+    bool _战斗冻结 = false;
+    bool _等待加载界面 = false;
     engine::Weak<战斗管理器> manager_;
     engine::Weak<主角> hero_;
     engine::Weak<engine::Button> back_;

@@ -28,6 +28,8 @@ using engine::Vec2;
 
 namespace {
 
+constexpr double 飘字横向间隙 = 12.0;
+
 std::string escaped_name(const Dictionary& skill) {
     return engine::RichTextMarkup::escape(skill.get_string("name", "?"));
 }
@@ -349,13 +351,40 @@ void 战斗场景::_显示伤害飘字(单位核心* 角色, int64_t 伤害值, 
     const Vec2 base = layer != nullptr && 角色->parent() == layer && layer->rotation() == 0 && layer->scale() == Vec2(1, 1)
                           ? layer->position() + 角色->position()
                           : 角色->global_position() - global_position();
-    const Vec2 at = base + Vec2(engine::Random::range_real(-20.0, 20.0), -40.0);
+    const double jitter = engine::Random::range_real(-20.0, 20.0);
+    // The hero's own numbers rise beside him, clear of the name and titles over his head.
+    const Vec2 at = hero ? base + Vec2(主角飘字偏移x + jitter * 0.25, 主角飘字偏移y) : base + Vec2(jitter, -40.0);
     n->初始化(伤害值, at, 是否暴击, hero, 伤害类型);
+    n->移到起点(_错开飘字位置(at, n));
+}
+
+// A number starting where a young one still shows goes above it (as many times as needed), so
+// bursts of hits read as a column of numbers instead of one smudge.
+Vec2 战斗场景::_错开飘字位置(Vec2 起点, const 伤害飘字* 自身) const {
+    Vec2 at = 起点;
+    const Vec2 size = 自身->文字尺寸();
+    for (int round = 0; round < 飘字错开上限; ++round) {
+        bool moved = false;
+        for (const 伤害飘字* other : _飘字池) {
+            if (other == 自身 || !other->正在播放 || other->动画进度 >= 飘字错开时长) continue;
+            const Vec2 p = other->当前位置();
+            // Wider apart across than up: side by side, two numbers would read as one.
+            const Vec2 room = (size + other->文字尺寸()) / 2.0 + Vec2(飘字横向间隙, 飘字间隙);
+            if (std::abs(p.x - at.x) < room.x && std::abs(p.y - at.y) < room.y) {
+                at.y = p.y - room.y;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    return at;
 }
 
 void 战斗场景::_显示吸血飘字(int64_t 回复量, Vec2 位置) {
     if (_飘字池.empty()) return;
     伤害飘字* n = _获取可用飘字();
     if (n == nullptr) return;
-    n->初始化(回复量, 位置 + Vec2(engine::Random::range_real(-15.0, 15.0), -40.0), false, false, "吸血", true);
+    const Vec2 at = 位置 + Vec2(engine::Random::range_real(-15.0, 15.0), -40.0);
+    n->初始化(回复量, at, false, false, "吸血", true);
+    n->移到起点(_错开飘字位置(at, n));
 }

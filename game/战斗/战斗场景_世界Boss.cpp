@@ -20,6 +20,7 @@
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/战斗场景.h"
+#include "game/战斗/战斗辅助.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/主界面/主场景.h"
 #include "game/自动加载/全局数据.h"
@@ -102,6 +103,11 @@ void 战斗场景::_刷新世界Boss倒计时() {
 }
 
 void 战斗场景::_世界Boss拒绝(std::string_view 提示, Color 颜色) {
+    // Shown once the loading screen has gone, so the player reads it before the fight ends.
+    if (_等待加载界面) {
+        _加载后执行 = [this, text = std::string(提示), 颜色] { _世界Boss拒绝(text, 颜色); };
+        return;
+    }
     // A frame later: the stage prompt of the fight's first frame would cover it otherwise.
     wait_frames(1, [this, text = std::string(提示), 颜色] {
         _显示重要提示(text, 颜色);
@@ -186,6 +192,8 @@ void 战斗场景::_上报世界Boss伤害(int64_t 伤害值) {
 
 void 战斗场景::_计入世界Boss伤害(const 单位核心* 单位, int64_t 伤害) {
     if (单位 == nullptr || !单位->标记值().is_world_boss || !world_boss_mode()) return;
+    // A hit landing after the result (a blast on its own timer) counts no more.
+    if (_世界Boss结束已开始) return;
     _世界Boss总伤害 += 伤害;
     _世界Boss待上报伤害 += 伤害;
 }
@@ -237,6 +245,10 @@ void 战斗场景::_发送并等待世界Boss上报(WorldBossManager& 服务, st
 void 战斗场景::_on_世界Boss返回主城() {
     if (_世界Boss结束已开始 || _世界Boss返回已开始) return;
     _世界Boss结束已开始 = true;
+    // The fight stops where the result is taken: the bar and counters show it as it ended.
+    _刷新世界Boss血条();
+    if (战斗辅助 != nullptr) 战斗辅助->更新怪物数量();
+    _冻结战斗(true);
     engine::Log::print(engine::format("[世界Boss] 战斗结束，总伤害：%d", _世界Boss总伤害));
     WorldBossManager* service = WorldBossManager::查找(*this);
     // The last report goes out even when the service says it is unavailable.
@@ -301,6 +313,7 @@ bool 战斗场景::_世界Boss上报后返回() {
     // for its report's answer shows nothing.
     _世界Boss结束已开始 = true;
     _世界Boss按钮返回 = true;
+    _冻结战斗(true);
     WorldBossManager* service = WorldBossManager::查找(*this);
     if (_世界Boss待上报伤害 <= 0 || service == nullptr) return false;
     _发送并等待世界Boss上报(*service, [this] { _do_return_home(); });

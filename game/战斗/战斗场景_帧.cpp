@@ -2,9 +2,11 @@
 // the first finger's drag, the orb animation with the HP and MP watch, and the rescue of a
 // hero who has stood on one spot for too long.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -46,6 +48,31 @@ void step_orb(液体球* orb, double& shown, double target, double delta) {
 }
 
 }  // namespace
+
+// The root itself stops (so a node added to the world meanwhile stops too); the HUD layer is
+// lifted out so that a dialog shown over a held fight still works.
+void 战斗场景::_冻结战斗(bool 冻结) {
+    if (_战斗冻结 == 冻结) return;
+    _战斗冻结 = 冻结;
+    set_process_mode(冻结 ? engine::ProcessMode::DISABLED : engine::ProcessMode::INHERIT);
+    if (engine::Node* ui = get_node("UI层"))
+        ui->set_process_mode(冻结 ? engine::ProcessMode::ALWAYS : engine::ProcessMode::INHERIT);
+    // Keys let go while held would read as still pressed.
+    _wasd_held = {};
+}
+
+void 战斗场景::_on_加载界面已隐藏() {
+    if (!_等待加载界面) return;
+    _等待加载界面 = false;
+    // The world boss's two minutes start when the player can see them.
+    if (const GlobalData* gd = GlobalData::instance(); gd != nullptr && gd->世界Boss模式 && _世界Boss结束时间戳 > 0)
+        _世界Boss结束时间戳 = engine::Clock::unix_time_int() + 世界Boss限时秒数;
+    if (!_世界Boss结束已开始) _冻结战斗(false);
+    if (std::function<void()> next = std::move(_加载后执行)) {
+        _加载后执行 = nullptr;
+        next();
+    }
+}
 
 // The step arrives capped at 最大帧时间 (set_max_step): everything below, the components'
 // steps included, runs on that capped game time.

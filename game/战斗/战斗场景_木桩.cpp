@@ -48,6 +48,11 @@ void 战斗场景::_创建木桩DPS面板() {
     panel->返回按钮()->pressed.connect(engine::Callable(this, "_on_木桩返回主城", [this] { _on_木桩返回主城(); }));
     _木桩当前强度索引 = 0;
     panel->选中强度(0);
+    // The stage title and the entry banner move down out from under the panel.
+    const double below = panel->position().y + panel->minimum_size().y + 10.0;
+    if (auto* title = get_node_as<engine::Control>("UI层/地图信息")) title->set_position({title->position().x, below});
+    if (auto* banner = get_node_as<engine::Control>("UI层/战斗信息"))
+        banner->set_position({banner->position().x, below + 38.0});
 }
 
 void 战斗场景::_刷新木桩DPS显示() {

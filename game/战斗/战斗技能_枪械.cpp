@@ -65,7 +65,9 @@ double 战斗技能::_计算子弹发射角度(int64_t 序号, int64_t 数量, d
         const double step = 2.0 * std::numbers::pi / double(std::max<int64_t>(1, 数量));
         return step * (double(序号) + 0.5) + engine::Random::range_real(-0.5, 0.5) * step;
     }
-    return 起始角 + 扩散 * double(序号) / double(std::max<int64_t>(1, 数量 - 1));
+    // A single bullet flies along the aim, the fan's middle.
+    if (数量 <= 1) return 起始角 + 扩散 / 2.0;
+    return 起始角 + 扩散 * double(序号) / double(数量 - 1);
 }
 
 战斗技能::枪械参数 战斗技能::_枪械参数(const Dictionary& 功法, bool MP5) {

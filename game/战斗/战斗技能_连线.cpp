@@ -8,6 +8,7 @@
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/闪电连线节点.h"
+#include "game/通用/替身图.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -122,10 +123,8 @@ void 战斗技能::_回收闪电连线节点(闪电连线节点* 节点) {
 
 void 战斗技能::_绘制闪电节点(闪电连线节点& 节点) {
     if (节点.点列表.size() < 2) return;
-    节点.draw_polyline(节点.点列表, 节点.颜色, 闪电连线节点::线宽, true);
-    节点.draw_polyline(节点.点列表, 闪电连线节点::芯颜色, 闪电连线节点::芯宽, true);
-    for (const Vec2 end : {节点.起点, 节点.终点}) {
-        节点.draw_circle(end, 闪电连线节点::端点半径, 节点.颜色);
-        节点.draw_circle(end, 闪电连线节点::端点芯半径, 闪电连线节点::芯颜色);
-    }
+    // The stand-in bolt: its glow and white core make the line read as lightning on any floor.
+    替身图::绘制闪电(节点, 节点.点列表, 节点.颜色, 闪电连线节点::线宽);
+    节点.draw_circle(节点.起点, 闪电连线节点::端点半径, 节点.颜色);
+    节点.draw_circle(节点.起点, 闪电连线节点::端点芯半径, 闪电连线节点::芯颜色);
 }

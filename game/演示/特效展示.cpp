@@ -171,7 +171,7 @@ void stand_in_texture(std::string_view path, engine::Image (*make)()) {
     添加站点(0.4, 0.7, [self] { 技能特效系统::播放巨力猛击(self.get(), cell_centre({2, 18})); });
     添加站点(0.3, 0.8, [self] { 技能特效系统::播放熔火攻击(self.get(), cell_centre({5, 18}), cell_centre({9, 18})); });
     // Down the right-hand side: the bolt stands 550 px tall.
-    添加站点(0.42, 0.6, [self] { 技能特效系统::播放雷电特效(self.get(), cell_centre({11, 21})); });
+    添加站点(0.42, 0.6, [self] { 技能特效系统::播放雷电特效(self.get(), cell_centre({10, 20})); });
     // A monster's shot at the hero (the grid blocks nothing on this open floor).
     添加站点(0.1, 0.7, [s, h, grid = grid_] {
         auto* m = dynamic_cast<怪物通用脚本*>(s.get());

@@ -251,6 +251,7 @@ void LoadingScreen::_完成隐藏() {
     hide();
     set_process(false);
     清理残留弹框();
+    已隐藏.emit();
 }
 
 void LoadingScreen::清理残留弹框() {

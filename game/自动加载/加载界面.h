@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/render/CanvasLayer.h"
 
 namespace engine {
@@ -46,6 +47,10 @@ public:
 
     // The live singleton, or nullptr.
     static LoadingScreen* instance();
+
+    // Emitted once the overlay has really gone (after its shortest display time), so what it
+    // covered may start on the first frame the player sees.
+    engine::Signal 已隐藏{this, "已隐藏"};
 
     // Start-up step 5: hidden at once.
     void _ready() override;

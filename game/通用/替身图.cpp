@@ -8,6 +8,7 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include <unordered_map>
+#include <vector>
 
 namespace {
 using engine::Color;
@@ -339,6 +340,80 @@ void 替身图标::_draw() {
         return;
     }
     替身图::绘制(*this, area, color_, label_, shape_);
+}
+
+engine::TextureRef 替身图::光球贴图(Color 颜色, int 边长) {
+    auto& cache = baked_cache();
+    const int side = std::clamp(边长, 8, 256);
+    std::string key = "光球|" + std::to_string(颜色.to_rgba32()) + '|' + std::to_string(side);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 512) cache.clear();
+    engine::Image img(side, side);
+    const double outer = side * 0.5, body = outer / 光晕比;
+    const Color core = 颜色.lightened(0.8);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double d = std::hypot(x + 0.5 - outer, y + 0.5 - outer);
+            if (d >= outer) continue;
+            Color c;
+            if (d <= body) {
+                // White at the heart, the full colour toward the rim, the edge smoothed.
+                const double t = std::pow(d / body, 1.6);
+                c = core.lerp(颜色, t);
+                c.a = 1.0f;
+            } else {
+                const double t = 1.0 - (d - body) / (outer - body);
+                c = 颜色.with_alpha(float(0.6 * t * t));
+                // Half a pixel of the body's edge blends into the halo.
+                if (d - body < 1.0) c = 颜色.lerp(c, d - body);
+            }
+            img.set_pixel(x, y, c);
+        }
+    engine::TextureRef tex = engine::Texture::from_image(std::move(img));
+    cache.emplace(std::move(key), tex);
+    return tex;
+}
+
+void 替身图::绘制光球(engine::CanvasItem& 画布, Vec2 中心, double 半径, Color 颜色, Vec2 拖尾方向) {
+    if (半径 <= 0.0) return;
+    const engine::TextureRef tex = 光球贴图(颜色);
+    if (拖尾方向.length_squared() > 0.0) {
+        // Three fading balls, each smaller and further back, the furthest drawn first.
+        for (int i = 3; i >= 1; --i) {
+            const double r = 半径 * (1.0 - 0.2 * i);
+            const Vec2 at = 中心 + 拖尾方向 * (半径 * 0.9 * i);
+            const double h = r * 光晕比;
+            画布.draw_texture_rect(tex, Rect2(at.x - h, at.y - h, 2 * h, 2 * h), Color(1, 1, 1, 0.55 - 0.14 * i));
+        }
+    }
+    const double h = 半径 * 光晕比;
+    画布.draw_texture_rect(tex, Rect2(中心.x - h, 中心.y - h, 2 * h, 2 * h));
+}
+
+void 替身图::绘制闪电(engine::CanvasItem& 画布, std::span<const Vec2> 点, Color 颜色, double 宽度) {
+    if (点.size() < 2) return;
+    // Each leg is split in three with small kinks across it, so the bolt crackles between the
+    // caller's points; the kinks alternate and scale with the leg, so they need no random draw.
+    std::vector<Vec2> jag;
+    jag.reserve(点.size() * 3);
+    for (size_t i = 0; i + 1 < 点.size(); ++i) {
+        const Vec2 a = 点[i], b = 点[i + 1];
+        const Vec2 d = b - a;
+        const double len = d.length();
+        const Vec2 across = len > 0 ? Vec2(-d.y, d.x) / len : Vec2();
+        const double kink = std::min(len * 0.12, 14.0);
+        jag.push_back(a);
+        jag.push_back(a + d / 3.0 + across * kink * (i % 2 == 0 ? 1.0 : -1.0));
+        jag.push_back(a + d * (2.0 / 3.0) - across * kink * 0.6 * (i % 2 == 0 ? 1.0 : -1.0));
+    }
+    jag.push_back(点.back());
+    画布.draw_polyline(jag, 颜色.with_alpha(颜色.a * 0.22f), 宽度 * 3.2, true);
+    画布.draw_polyline(jag, 颜色.with_alpha(颜色.a * 0.45f), 宽度 * 1.8, true);
+    画布.draw_polyline(jag, 颜色, 宽度, true);
+    画布.draw_polyline(jag, Color(1.0f, 1.0f, 1.0f, 颜色.a * 0.95f), std::max(1.5, 宽度 * 0.35), true);
+    const double h = 宽度 * 2.4 * 光晕比;
+    const Vec2 end = 点.back();
+    画布.draw_texture_rect(光球贴图(颜色), Rect2(end.x - h, end.y - h, 2 * h, 2 * h));
 }
 
 void 替身图::清空缓存() {

@@ -2,6 +2,7 @@
 // The one stand-in picture for art the game does not ship: a tile (or disc) in the given colour
 // with a darker rim, a soft highlight on top and a short label centred on it. Units, drops,
 // portals, NPCs, skill and item icons all draw this, so missing art looks deliberate.
+#include <span>
 #include <string>
 #include <string_view>
 #include "engine/render/CanvasItem.h"
@@ -30,6 +31,18 @@ public:
     // The motif baked into a square texture of 边长 pixels with a clear background, cached;
     // null for 图案::无.
     static engine::TextureRef 图案贴图(图案 图, int 边长 = 64);
+    // A round glowing ball (spells, bolts) baked once per colour and size: a white-hot core, the
+    // colour, and a soft halo fading out to the edge. The body fills 1 / 光晕比 of the side.
+    static constexpr double 光晕比 = 1.7;
+    static engine::TextureRef 光球贴图(engine::Color 颜色, int 边长 = 48);
+    // Records a glowing ball of body radius 半径 centred on 中心, with a short trail of fainter,
+    // smaller balls toward 拖尾方向 (a unit vector; zero for none). Drawn before the ball.
+    static void 绘制光球(engine::CanvasItem& 画布, engine::Vec2 中心, double 半径, engine::Color 颜色,
+                         engine::Vec2 拖尾方向 = {});
+    // Records a lightning bolt along the points (already zigzagged by the caller): a wide glow in
+    // the colour, a crackling body of the given width and a white-hot core, and a flash where it
+    // lands (the last point). Deterministic: the crackle comes from the points themselves.
+    static void 绘制闪电(engine::CanvasItem& 画布, std::span<const engine::Vec2> 点, engine::Color 颜色, double 宽度);
     // Drops every baked picture and motif; the next call bakes anew. Pictures in use stay
     // alive with their holders.
     static void 清空缓存();

@@ -4,7 +4,6 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
-#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/TextureRect.h"
+#include "game/通用/替身图.h"
 
 using engine::Color;
 
@@ -66,23 +66,23 @@ void buff显示::_应用分类样式() {
     if (engine::ColorRect* mask = 背景遮罩()) mask->set_color(debuff ? Color(0.5, 0, 0, 0.5) : Color(0, 0, 0, 0.7));
 }
 
-engine::Image buff显示::_生成占位图标(Color 颜色) {
-    const int side = static_cast<int>(边长);
-    engine::Image img(side, side, Color(0, 0, 0, 0));
-    const double r = side / 2.0 - 4.0;
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const double d = std::hypot(x - side / 2.0, y - side / 2.0);
-            if (d <= r) img.set_pixel(x, y, Color(颜色.r, 颜色.g, 颜色.b, 0.5 + 0.3 * (1.0 - d / r)));
-        }
-    return img;
+Color buff显示::图标颜色() const {
+    // Plain white is what a record without its own colour gets: the name's steady colour then
+    // tells one buff from another.
+    return buff_color == Color::white() ? 替身图::名称配色(buff_name.empty() ? buff_id : buff_name) : buff_color;
 }
 
 void buff显示::_加载图标() {
     engine::TextureRect* icon = 图标();
-    if (_图标路径.empty() || icon == nullptr) return;
-    engine::TextureRef tex = engine::TextureCache::exists(_图标路径) ? engine::TextureCache::load(_图标路径) : nullptr;
-    if (!tex) tex = engine::Texture::from_image(_生成占位图标(buff_color));
+    if (icon == nullptr) return;
+    engine::TextureRef tex = !_图标路径.empty() && engine::TextureCache::exists(_图标路径)
+                                 ? engine::TextureCache::load(_图标路径)
+                                 : nullptr;
+    // Without its picture a buff shows the stand-in icon every other icon has: its first
+    // character on its colour.
+    if (!tex)
+        tex = 替身图::贴图(图标颜色(), 替身图::缩写(buff_name.empty() ? buff_id : buff_name), 替身图::形状::圆形,
+                           static_cast<int>(边长));
     icon->set_texture(std::move(tex));
 }
 

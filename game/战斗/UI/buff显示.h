@@ -1,6 +1,6 @@
 #pragma once
-// One icon of the fight HUD's buff bar, and the holder of its buff's state: the image (or a
-// soft disc in the buff's colour), the remaining time and a mask that grows over the icon as
+// One icon of the fight HUD's buff bar, and the holder of its buff's state: the image (or the
+// stand-in icon: the buff's first character on its colour), the remaining time and a mask that grows over the icon as
 // the time runs out. The buff manager fills it, counts it down once a frame and frees it; its
 // own per-frame update stays off, so a buff follows the fight's clock.
 #include <string>
@@ -42,8 +42,8 @@ public:
     void 设置buff(const engine::Dictionary& 记录);
     // One countdown step: the time falls by delta while above 0; the text and mask follow.
     void 倒计时(double delta);
-    // The 48 x 48 disc in the buff's colour, alpha 0.8 at the centre falling to 0.5 at the rim.
-    static engine::Image _生成占位图标(engine::Color 颜色);
+    // The stand-in icon's colour: the buff's own, or its name's when the record gave none.
+    engine::Color 图标颜色() const;
 
 private:
     void _应用分类样式();

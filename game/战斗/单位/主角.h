@@ -35,6 +35,8 @@ public:
     static constexpr double 子步长 = 墙壁半尺寸 * 0.8;  // 19.2 px
     static constexpr int 碰撞迭代次数 = 5;
     static constexpr double 默认碰撞半径 = 24.0;
+    // Above the monsters (which stand at 0): his figure and name stay in sight in a swarm.
+    static constexpr int 绘制层级 = 10;
     static constexpr int 附近窗口 = 2;  // scanned as (2r+3)^2 = 7 x 7 cells
     static constexpr int 附近上限 = 49;
 

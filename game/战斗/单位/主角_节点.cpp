@@ -99,6 +99,7 @@ engine::TextureRef 主角::立绘贴图() {
     移动速度 = 4.0;
     _墙壁碰撞半尺寸 = 墙壁半尺寸;
     set_can_be_hit(true);
+    set_z_index(绘制层级);
     buff_ = engine::Dictionary{{"atk", 1.0}, {"speed", 1.0}, {"def", 1.0}, {"atk_speed", 1.0}, {"crit_chance", 0.0}};
 
     添加碰撞体(默认碰撞半径);

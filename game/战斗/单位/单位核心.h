@@ -102,6 +102,8 @@ public:
     virtual void 更新AI(单位核心* 主角, const GridData* 网格, double delta);
     // Shows or hides the name label, life bar and level label, each that the unit has.
     virtual void 设置信息标签可见(bool 可见);
+    // Far off and not stepping: the card shows dimmed, so it reads as asleep, not as dead.
+    virtual void 设置休眠外观(bool) {}
 
     // Damage of an attack against a defence: reduction D / (D + 88000) up to 85 %, at least 1,
     // rounded halves away from zero.

@@ -92,8 +92,19 @@ engine::PanelContainer* 怪物通用脚本::卡片() const { return card_.get();
 
 void 怪物通用脚本::设置信息标签可见(bool 可见) {
     if (engine::Label* name = 名字标签()) name->set_visible(可见);
-    if (engine::ColorRect* bar = 血条()) bar->set_visible(可见);
+    if (engine::ColorRect* bar = 血条()) {
+        bar->set_visible(可见);
+        // The bar's dark backing goes with it: alone it reads as an emptied bar.
+        if (engine::Node* holder = bar->parent())
+            if (auto* c = dynamic_cast<engine::Control*>(holder)) c->set_visible(可见);
+    }
     if (engine::Label* level = 等级标签()) level->set_visible(可见);
+}
+
+void 怪物通用脚本::设置休眠外观(bool 休眠) {
+    if (_休眠外观 == 休眠) return;
+    _休眠外观 = 休眠;
+    if (engine::PanelContainer* card = 卡片()) card->set_modulate(休眠 ? 休眠色调 : Color::white());
 }
 
 void 怪物通用脚本::_ready() {
@@ -178,6 +189,8 @@ void 怪物通用脚本::load_picture() {
 
 void 怪物通用脚本::更新AI(单位核心* 主角, const GridData*, double delta) {
     if (当前生命 <= 0 || !主角 || 主角->当前生命 <= 0) return;
+    // A training post stands beside the hero: it neither walks nor strikes back.
+    if (标记值().is_wooden_dummy) return;
     if (攻击冷却计时 > 0) 攻击冷却计时 -= delta;
     const double d = position().distance_to(主角->position()) / 格子大小;
     攻击目标 = 主角;

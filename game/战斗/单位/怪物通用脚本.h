@@ -67,6 +67,9 @@ public:
     // One AI step; the grid argument is unused (the monster works on its own 网格数据).
     void 更新AI(单位核心* 主角, const GridData* 网格, double delta) override;
     void 设置信息标签可见(bool 可见) override;
+    void 设置休眠外观(bool 休眠) override;
+    static constexpr engine::Color 休眠色调{0.62f, 0.64f, 0.72f, 0.7f};
+    bool 休眠外观() const { return _休眠外观; }
     void 受到伤害(int64_t 伤害值, bool 是否暴击 = false, std::string_view 伤害类型 = "普通", bool 显示飘字 = true);
     void 受到攻击(int64_t 伤害值, bool 是否暴击, std::string_view 伤害类型, std::string_view 攻击类型,
                   bool 显示飘字) override;
@@ -88,6 +91,7 @@ public:
     void _process(double delta) override;
 
 private:
+    bool _休眠外观 = false;
     void enter_attack();
     void enter_chase();
     void enter_idle();

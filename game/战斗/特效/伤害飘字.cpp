@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/render/Font.h"
 #include "game/通用/数字格式.h"
 
 using engine::Color;
@@ -65,6 +66,12 @@ void 伤害飘字::初始化(int64_t 伤害值, Vec2 位置, bool 是否暴击, 
         set_font_color(color);
     }
     if (factor != scale().x) set_scale({factor, factor});
+    文字尺寸_ = Vec2(engine::Font::shared().text_width(text(), 字号), 字号) * factor;
+}
+
+void 伤害飘字::移到起点(Vec2 起点) {
+    原始位置 = 起点;
+    放到(起点);
 }
 
 void 伤害飘字::_process(double delta) {

@@ -45,6 +45,10 @@ public:
     static std::string _格式化伤害(int64_t 值);
     // Where the text's centre stands now (the label's box is placed around it).
     engine::Vec2 当前位置() const;
+    // The text's own size on the field (its scale included), measured when it starts.
+    engine::Vec2 文字尺寸() const { return 文字尺寸_; }
+    // Moves the start point of a number that has just started (to spread it from others).
+    void 移到起点(engine::Vec2 起点);
 
     void _process(double delta) override;
 
@@ -52,4 +56,5 @@ private:
     void 放到(engine::Vec2 中心);
     std::function<void(伤害飘字*)> _回收回调;
     engine::Color 颜色_ = 普通颜色;
+    engine::Vec2 文字尺寸_;
 };

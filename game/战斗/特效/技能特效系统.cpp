@@ -17,6 +17,7 @@
 #include "game/战斗/特效/火花节点.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/音频管理.h"
+#include "game/通用/替身图.h"
 
 using engine::Vec2;
 using engine::Vec2i;
@@ -68,8 +69,10 @@ engine::TextureRef fireball_texture(std::string_view path) {
     return tex;
 }
 
-// A fireball node: the texture scaled to the given longer side, or an orange square.
-engine::Node2D* make_fireball(engine::Node* parent, const engine::TextureRef& tex, double side, double square) {
+// A fireball node: the texture scaled to the given longer side, or a glowing orange ball of
+// that square's width trailing flame back along its flight.
+engine::Node2D* make_fireball(engine::Node* parent, const engine::TextureRef& tex, double side, double square,
+                              Vec2 trail) {
     auto* ball = parent->add_child(new engine::Node2D("火球"));
     ball->set_z_index(技能特效系统::火球层级);
     if (tex) {
@@ -78,9 +81,9 @@ engine::Node2D* make_fireball(engine::Node* parent, const engine::TextureRef& te
         const double k = side / std::max(tex->width(), tex->height());
         sprite->set_scale({k, k});
     } else {
-        const double h = square / 2.0;
-        ball->set_draw_callback([h](engine::CanvasItem& c) {
-            c.draw_rect(engine::Rect2(-h, -h, 2 * h, 2 * h), 技能特效系统::火球替身颜色);
+        const double r = square / 2.0;
+        ball->set_draw_callback([r, trail](engine::CanvasItem& c) {
+            替身图::绘制光球(c, Vec2(), r, 技能特效系统::火球替身颜色, trail);
         });
     }
     return ball;
@@ -148,6 +151,14 @@ Vec2i 技能特效系统::_找首个阻挡格(const GridData* 网格, Vec2i a, V
     return found;
 }
 
+engine::Color 技能特效系统::投射物配色(const 单位核心* 施法者) {
+    const std::string quality = 施法者 != nullptr ? 施法者->get_meta("quality", "白色").as_string() : std::string();
+    if (quality == "蓝色") return engine::Color(0.25, 0.55, 1.0);
+    if (quality == "黄色") return engine::Color(1.0, 0.8, 0.15);
+    if (quality == "红色" || quality == "紫色") return engine::Color(0.85, 0.3, 0.95);
+    return 投射物替身颜色;
+}
+
 std::string_view 技能特效系统::随机获取投射物贴图() {
     return _投射物贴图列表[static_cast<size_t>(engine::Random::range_int(0, int64_t(_投射物贴图列表.size()) - 1))];
 }
@@ -206,8 +217,12 @@ void 技能特效系统::发射敌人远程投射物(单位核心* 施法者, �
         tw->parallel().tween_property(sprite, &engine::Sprite::scale, &engine::Sprite::set_scale, Vec2(k, k) * 1.2,
                                       flight);
     } else {
-        shot->set_draw_callback([](engine::CanvasItem& c) {
-            c.draw_rect(engine::Rect2(-8, -8, 16, 16), engine::Color(0.3, 0.6, 0.9));
+        // A round bolt in the shooter's quality colour, its trail pointing back at him.
+        const engine::Color tint = 投射物配色(施法者);
+        const Vec2 path = stop - shot->position();
+        const Vec2 back = path.length_squared() > 0 ? -path.normalized() : Vec2();
+        shot->set_draw_callback([tint, back](engine::CanvasItem& c) {
+            替身图::绘制光球(c, Vec2(), 投射物替身半径, tint, back);
         });
     }
     const engine::Weak<engine::Node2D> alive(shot);
@@ -236,7 +251,8 @@ void 技能特效系统::发射火球并命中(engine::Node* 父节点, Vec2 /*�
     }
     play_fireball_sound();
     const Vec2 aim = to_frame(*目标, 目标->position(), 父节点);
-    engine::Node2D* ball = make_fireball(父节点, fireball_texture(贴图路径), 火球边长, 火球替身边长);
+    engine::Node2D* ball =
+        make_fireball(父节点, fireball_texture(贴图路径), 火球边长, 火球替身边长, 火球起点偏移.normalized());
     ball->set_position(aim + 火球起点偏移);
     engine::TweenRef tw = ball->create_tween();
     tw->tween_property(ball, &engine::Node2D::position, &engine::Node2D::set_position, aim, 火球飞行时间);
@@ -270,7 +286,7 @@ void 技能特效系统::发射三火球向前(engine::Node* 父节点, Vec2 起
     const engine::Weak<单位核心> target(目标);
     const engine::Weak<engine::Node> holder(父节点);
     for (const double offset : {-三火球间距, 0.0, 三火球间距}) {
-        engine::Node2D* ball = make_fireball(父节点, tex, 三火球边长, 三火球替身边长);
+        engine::Node2D* ball = make_fireball(父节点, tex, 三火球边长, 三火球替身边长, -dir);
         ball->set_position(start + across * offset);
         engine::TweenRef tw = ball->create_tween();
         tw->tween_property(ball, &engine::Node2D::position, &engine::Node2D::set_position, aim, 三火球飞行时间);

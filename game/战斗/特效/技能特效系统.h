@@ -40,6 +40,11 @@ public:
     static constexpr double 投射物基础速度 = 280.0;  // px/s
     static constexpr double 最短飞行时间 = 0.15;
     static constexpr int 投射物层级 = 25;
+    // Without a picture: a glowing bolt of this body radius, light blue for a common shooter.
+    static constexpr double 投射物替身半径 = 8.0;
+    static constexpr engine::Color 投射物替身颜色{0.3, 0.6, 0.9};
+    // The bolt's colour by the shooter's quality tier.
+    static engine::Color 投射物配色(const 单位核心* 施法者);
     static constexpr double 投射物边长 = 32.0;  // longer side of the sprite
     static constexpr std::string_view 默认投射物贴图 = "资源/特效/敌人远程攻击.png";
     static constexpr std::array<std::string_view, 4> _投射物贴图列表 = {

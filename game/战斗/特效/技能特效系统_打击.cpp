@@ -20,6 +20,7 @@
 #include "engine/scene/Tween.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/特效/技能特效系统.h"
+#include "game/通用/替身图.h"
 
 using engine::Color;
 using engine::Vec2;
@@ -59,6 +60,16 @@ engine::Node2D* add_visual(engine::Node* parent, std::string_view name, Vec2 at,
     n->set_z_index(z);
     return n;
 }
+
+// The strike's line, drawn as a bolt by the stand-in picture code: glow, crackling body,
+// white core and a flash where it lands. Its points, colour and width stay the line's own.
+class 闪电线 : public engine::Line {
+public:
+    explicit 闪电线(std::string_view name) : engine::Line(name) {}
+
+protected:
+    void _draw() override { 替身图::绘制闪电(*this, points(), color(), width()); }
+};
 
 }  // namespace
 
@@ -119,7 +130,7 @@ void 技能特效系统::放置火墙(engine::Node* 父节点, Vec2 位置, doub
 void 技能特效系统::播放雷电特效(engine::Node* 父节点, Vec2 位置) {
     if (!_可用父节点(父节点) || 特效已屏蔽()) return;
     engine::Node2D* bolt = add_visual(父节点, "雷电", 位置, 雷电层级);
-    auto* line = bolt->add_child(new engine::Line("闪电"));
+    auto* line = bolt->add_child(new 闪电线("闪电"));
     line->set_width(7.0);
     line->set_round_caps(true);
     line->set_color(雷电颜色[size_t(engine::Random::range_int(0, int64_t(雷电颜色.size()) - 1))]);

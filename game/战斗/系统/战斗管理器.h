@@ -247,6 +247,8 @@ public:
     // The first passable of the cells left of, above, below, up-left and down-left of the
     // hero's cell; the cell left of him when none is. Occupancy plays no part.
     static engine::Vec2i _灵宠格子(const GridData& 网格, engine::Vec2i 主角格子);
+    // The dummy's cell: a floor cell beside the hero (within a one-cell reach), never the pet's.
+    static engine::Vec2i _木桩格子(const GridData& 网格, engine::Vec2i 主角格子);
 
     void _ready() override;
     void _process(double delta) override;

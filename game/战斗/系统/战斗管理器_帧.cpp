@@ -153,8 +153,10 @@ void 战斗管理器::_分批更新AI(double t) {
             m->set_process(false);
             _设置怪物碰撞启用(m, false);
             m->设置信息标签可见(false);
+            m->设置休眠外观(true);
         } else {
             m->show();
+            m->设置休眠外观(false);
             _设置怪物碰撞启用(m, true);
             m->设置信息标签可见(d <= 标签可见范围 || boss);
             m->更新AI(hero, 网格数据.get(), t);

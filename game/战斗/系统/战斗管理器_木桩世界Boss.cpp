@@ -1,5 +1,5 @@
-// The two fights of their own: the dummy room (a wooden dummy on the wall cell (0,0) that takes
-// every hit without losing life, for the damage panel) and the world-boss room (one boss that
+// The two fights of their own: the dummy room (a wooden dummy beside the hero that takes every
+// hit without losing life, for the damage panel) and the world-boss room (one boss that
 // cannot be killed; the fight ends on the hero's death or on the fight scene's timer).
 #include <memory>
 
@@ -40,6 +40,17 @@ int64_t 战斗管理器::_计算木桩防御(int64_t n) {
     const double m = 1.0 + double(n - 1) * 0.15;
     const double k = 1.0 + double(n - 1) * 0.1;
     return static_cast<int64_t>((10.0 + double(n) / 3.0) * m * k * 0.8);
+}
+
+Vec2i 战斗管理器::_木桩格子(const GridData& 网格, Vec2i 主角格子) {
+    // Right of him first: the pet takes his left.
+    static constexpr Vec2i kOrder[] = {{1, 0}, {1, -1}, {1, 1}, {0, 1}, {0, -1}, {-1, 1}, {-1, -1}};
+    const Vec2i pet = _灵宠格子(网格, 主角格子);
+    for (const Vec2i& d : kOrder) {
+        const Vec2i c{主角格子.x + d.x, 主角格子.y + d.y};
+        if (c != pet && 网格.是否可通行(c)) return c;
+    }
+    return {主角格子.x + 1, 主角格子.y};
 }
 
 主角单位* 战斗管理器::_放置房间主角() {
@@ -92,9 +103,10 @@ void 战斗管理器::_开始木桩测试() {
     dummy->设置标记("quality", "白色");
     dummy->_设置卡片背景();
     dummy->_更新血条();
-    // The cache of a room is never filled: the single search answers (0,0), a wall cell that
-    // keeps the dummy still and out of the hero's reach.
-    const Vec2i cell = _找右侧空格子();
+    // Beside the hero, so basic attacks reach it from where he stands; the camera follows him,
+    // so it shows at the middle of the screen, clear of the meter panel.
+    const 主角单位* hero = 主角.get();
+    const Vec2i cell = _木桩格子(*网格数据, hero != nullptr ? hero->当前格子 : Vec2i{网格数据->网格宽度 / 2, 网格数据->网格高度 / 2});
     dummy->设置到格子(cell);
     怪物列表->添加(dummy);
     engine::Log::print(engine::format("[战斗管理器] 木桩已生成: 格子=(%d, %d), 防御=%d", cell.x, cell.y, dummy->防御力));

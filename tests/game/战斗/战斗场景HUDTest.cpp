@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Font.h"
+#include "engine/render/Rect2.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -443,6 +446,54 @@ TEST_F(FightHudTest, ANumberRisesFadesAndGoesBackOnTopOfTheFreeStack) {
     s->_显示伤害飘字(m, 44);
     EXPECT_TRUE(n->正在播放) << "the number that ended last is used first";
     EXPECT_EQ(n->text(), "44");
+}
+
+// The box a number's text covers on the field now (its label is wider than its text).
+engine::Rect2 text_box(const 伤害飘字* n) {
+    const double k = n->scale().x;
+    const double w = engine::Font::shared().text_width(n->text(), 伤害飘字::字号) * k;
+    const double h = 伤害飘字::字号 * k;
+    const Vec2 c = n->当前位置();
+    return engine::Rect2(c.x - w / 2, c.y - h / 2, w, h);
+}
+
+TEST_F(FightHudTest, HitsInOneSpotAreSpreadSoEachNumberStaysReadableAndClearOfTheHerosName) {
+    战斗场景* s = open_fight();
+    auto* m = monster(s, {5000, 5000});
+    for (int64_t damage : {3939, 11110, 3388, 39, 87, 15000, 42, 7}) {
+        s->_显示伤害飘字(m, damage, damage == 15000);
+        advance(0.05);
+    }
+    std::vector<伤害飘字*> now = playing(s);
+    ASSERT_EQ(now.size(), 8u);
+    for (size_t i = 0; i < now.size(); ++i)
+        for (size_t j = i + 1; j < now.size(); ++j)
+            EXPECT_FALSE(text_box(now[i]).intersects(text_box(now[j])))
+                << now[i]->text() << " over " << now[j]->text();
+
+    // The hero's own numbers, a burst of them, never on the name and titles over his head.
+    主角* hero = s->当前主角();
+    ASSERT_NE(hero, nullptr);
+    hero->set_process(false);
+    hero->set_physics_process(false);
+    for (int i = 0; i < 6; ++i) s->_显示伤害飘字(hero, 100 + i);
+    std::vector<engine::Rect2> tags;
+    for (const char* name : {"特殊称号文本", "称号文本", "昵称"}) {
+        auto* l = hero->get_node_as<engine::Label>(name);
+        if (l == nullptr || !l->is_visible() || l->text().empty()) continue;
+        const double w = engine::Font::shared().text_width(l->text(), l->font_size());
+        const Vec2 c = hero->position() + l->position() + l->size() / 2.0;
+        tags.push_back(engine::Rect2(c.x - w / 2, c.y - l->size().y / 2, w, l->size().y));
+    }
+    ASSERT_FALSE(tags.empty()) << "his name shows in the fight";
+    for (int step = 0; step < 6; ++step) {
+        for (伤害飘字* n : playing(s)) {
+            if (n->get_theme_color("font_color") != 伤害飘字::主角颜色) continue;
+            const engine::Rect2 box = text_box(n);
+            for (const engine::Rect2& tag : tags) EXPECT_FALSE(box.intersects(tag)) << n->text() << " at step " << step;
+        }
+        advance(0.15);
+    }
 }
 
 TEST_F(FightHudTest, SixtyHitsInASecondTakeTheFiftyFreeThenRestartTheFirstTen) {

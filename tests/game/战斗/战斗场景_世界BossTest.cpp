@@ -22,6 +22,7 @@
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/加载界面.h"
 #include "game/自动加载/存档管理器.h"
+#include "game/通用/数字格式.h"
 #include "game/通用/通用Fixture.h"
 #include "platform/LocalWorldBoss.h"
 #include "platform/WorldBossManager.h"
@@ -67,6 +68,10 @@ protected:
     }
     // The fight in world-boss mode, its start run; the boss made harmless so the hero lives.
     战斗场景* open() {
+        // An earlier case's way home leaves its loading screen up (the stand-in home never hides
+        // it, as the real one does): it goes before the next fight opens.
+        if (loading().是否显示中()) loading().隐藏();
+        for (int i = 0; i < 120 && loading().是否显示中(); ++i) frame();
         gd().世界Boss模式 = true;
         gd().当前世界Boss配置 = Dictionary();
         打开(战斗场景::场景路径);
@@ -302,9 +307,11 @@ TEST_F(WorldBossFightTest, TheHerosDeathSavesSendsThePendingDamageAndShowsOneDia
               "📊 世界Boss挑战结束\n\n本次伤害：8.8万\n\n奖励将在每日凌晨结算\n以最终排名为准发放奖励\n\n奖励规则：\n"
               "第1名：500w灵石 + 500经验石\n第2名：450w灵石 + 450经验石\n...\n最低档：100w灵石 + 100经验石");
     截图("世界Boss成绩");
-    // The time-out behind the open dialog starts no second end.
+    // The time-out behind the open dialog starts no second end: the fight stood still at the
+    // result, its countdown with it.
+    const std::string countdown = text(s->_世界Boss倒计时标签);
     wall_to_end(s, -1);
-    EXPECT_EQ(text(s->_世界Boss倒计时标签), "时间到");
+    EXPECT_EQ(text(s->_世界Boss倒计时标签), countdown);
     frame();
     EXPECT_EQ(dialogs(), 1);
     EXPECT_EQ(service->上报.size(), 1u);
@@ -316,6 +323,50 @@ TEST_F(WorldBossFightTest, TheHerosDeathSavesSendsThePendingDamageAndShowsOneDia
     EXPECT_TRUE(loading().是否显示中());
     EXPECT_EQ(loading().标题(), "返回主界面");
     EXPECT_EQ(text(loading().加载提示()), "返回主城...");
+    frame(2);
+    EXPECT_TRUE(at_home());
+}
+
+TEST_F(WorldBossFightTest, AfterTheResultLaterFramesChangeNeitherTheBarNorTheHerosLife) {
+    add_service();
+    gd().自动普攻开关 = true;
+    gd().世界Boss模式 = true;
+    gd().当前世界Boss配置 = Dictionary();
+    打开(战斗场景::场景路径);
+    战斗场景* s = 场景<战斗场景>();
+    boss = dynamic_cast<怪物_boss*>(s->管理器()->Boss实例.get());
+    ASSERT_NE(boss, nullptr);
+    主角* hero = s->当前主角();
+    ASSERT_NE(hero, nullptr);
+    // Boss and hero face to face, both striking; the boss's blows are light, so the hero lives.
+    boss->攻击力最小值 = boss->攻击力最大值 = 5;
+    boss->set_position(hero->position() + engine::Vec2(68, 0));
+    advance(4.0);
+    ASSERT_GT(s->_世界Boss总伤害, 0) << "the hero's attacks reach the boss";
+    wall_to_end(s, 0);
+    frame();
+    ASSERT_EQ(dialogs(), 1);
+    const std::string bar = text(s->_世界Boss名称标签);
+    const std::string countdown = text(s->_世界Boss倒计时标签);
+    const int64_t total = s->_世界Boss总伤害;
+    const int64_t life = hero->当前生命;
+    const engine::Vec2 hero_at = hero->position(), boss_at = boss->position();
+    // The dialog's figure is the bar's figure.
+    const std::string shown = 数字格式::大数字(double(total));
+    EXPECT_NE(s->世界Boss成绩弹框()->text_label()->text().find("本次伤害：" + shown + "\n"), std::string::npos);
+    EXPECT_EQ(bar, boss->单位名称 + "  累计伤害：" + shown);
+    EXPECT_TRUE(s->战斗已冻结());
+    for (int i = 0; i < 6; ++i) {
+        advance(1.0);
+        EXPECT_EQ(text(s->_世界Boss名称标签), bar) << i;
+        EXPECT_EQ(text(s->_世界Boss倒计时标签), countdown) << i;
+        EXPECT_EQ(s->_世界Boss总伤害, total) << i;
+        EXPECT_EQ(hero->当前生命, life) << i;
+        EXPECT_EQ(hero->position(), hero_at) << i;
+        EXPECT_EQ(boss->position(), boss_at) << i;
+    }
+    // The dialog still answers: its button goes home.
+    tap(s->世界Boss成绩弹框()->ok_button());
     frame(2);
     EXPECT_TRUE(at_home());
 }

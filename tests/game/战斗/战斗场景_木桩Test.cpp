@@ -11,6 +11,7 @@
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/单位/怪物通用脚本.h"
+#include "game/战斗/地图/网格数据.h"
 #include "game/战斗/战斗场景.h"
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/全局数据.h"
@@ -51,6 +52,30 @@ protected:
 
     怪物通用脚本* dummy = nullptr;
 };
+
+TEST_F(DummyGroundTest, TheDummyStandsOnFloorInReachClearOfThePanelAndBasicAttacksRaiseTheDps) {
+    gd().自动普攻开关 = true;
+    战斗场景* s = open();
+    ASSERT_NE(dummy, nullptr);
+    主角* hero = s->当前主角();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(s->管理器()->网格数据->是否可通行(dummy->当前格子));
+    EXPECT_LE(单位核心::_格子距离(hero->当前格子, dummy->当前格子), hero->获取实际攻击范围());
+    frame(2);
+    // Its card on the screen (a cell wide at the camera's zoom) clear of the meter panel.
+    const engine::Transform2D to_screen = dummy->screen_transform();
+    const engine::Vec2 centre = to_screen.xform({0, 0});
+    const engine::Vec2 half = to_screen.basis_xform({GridData::格子大小 * 0.5, GridData::格子大小 * 0.5});
+    const engine::Rect2 card{centre - half, half * 2.0};
+    const engine::Rect2 panel = s->_木桩DPS面板->global_rect();
+    EXPECT_FALSE(card.intersects(panel)) << "card at " << centre.x << "," << centre.y;
+    EXPECT_TRUE(engine::Rect2({0, 0}, {720, 1280}).has_point(centre));
+    // Basic attacks alone, for a few seconds.
+    advance(4.0);
+    EXPECT_GT(s->_木桩DPS累计伤害, 0);
+    EXPECT_GT(s->_木桩DPS当前值, 0.0);
+    EXPECT_NE(text(s->_木桩DPS标签), "DPS：0");
+}
 
 TEST_F(DummyGroundTest, ThePanelSitsUnderTheHudWithItsRowsAndButtons) {
     战斗场景* s = open();

@@ -77,6 +77,8 @@ protected:
     // The fight, started, with a hero that the monsters cannot kill by accident.
     战斗场景* open_fight() {
         auto* s = 开战();
+        // A fight opened while an earlier case's loading screen is still up waits for it.
+        for (int i = 0; i < 120 && loading().是否显示中(); ++i) frame();
         s->管理器()->宝箱怪出现概率 = 0;
         if (主角* h = s->当前主角()) h->最大生命 = h->当前生命 = 1'000'000'000;
         return s;
@@ -369,6 +371,8 @@ TEST_F(FightEndTest, AnAutoFarmRestartDropsTheEffectsOfAMissingStoneForGood) {
     s = 场景<战斗场景>();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(gd().当前关卡序号, 1);
+    // The restarted fight waits out its loading screen.
+    for (int i = 0; i < 120 && loading().是否显示中(); ++i) frame();
     // The next restart asks only for the stone in place.
     gd().当前关卡序号 = 5;
     win(s);

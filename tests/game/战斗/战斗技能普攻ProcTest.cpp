@@ -332,7 +332,17 @@ TEST_F(ProcTest, ALineIsAJaggedPolylineWithAWhiteCoreAndDotsAtItsEnds) {
     }
     l->update_draw();
     const auto& cmds = l->draw_list().commands();
-    ASSERT_EQ(cmds.size(), 6u);  // polyline, core, and two dots at each end
+    // The bolt: glow, halo, body in the line's colour, white core, the flash where it lands;
+    // and the two dots where it leaves.
+    ASSERT_EQ(cmds.size(), 7u);
+    EXPECT_EQ(cmds[2].op, engine::DrawOp::POLYLINE);
+    EXPECT_EQ(cmds[2].color, 战斗技能::闪电颜色);
+    EXPECT_EQ(cmds[2].width, 闪电连线节点::线宽);
+    EXPECT_EQ(cmds[3].color.r, 1.0f) << "a white core";
+    EXPECT_EQ(cmds[4].op, engine::DrawOp::TEXTURE);
+    EXPECT_EQ(cmds[4].rect.center(), Vec2(400, 100)) << "the flash on the target";
+    EXPECT_EQ(cmds[5].op, engine::DrawOp::CIRCLE);
+    EXPECT_EQ(cmds[5].a, Vec2(100, 100));
     skills->_生成五彩闪电连线({100, 100}, {200, 100}, 战斗技能::闪电链颜色表[2]);
     auto* five = lines().at(1);
     EXPECT_EQ(five->点列表.size(), 6u);  // 100 px / 20

@@ -91,7 +91,8 @@ TEST(GunAngles, FanAndRing) {
         std::vector<double> angles;
     };
     const double start = 0.0 - 0.45;
-    for (const Case& c : {Case{3, {-0.45, 0.0, 0.45}}, Case{5, {-0.45, -0.225, 0.0, 0.225, 0.45}}, Case{1, {-0.45}}}) {
+    for (const Case& c : {Case{3, {-0.45, 0.0, 0.45}}, Case{5, {-0.45, -0.225, 0.0, 0.225, 0.45}}, Case{1, {0.0}},
+                        Case{2, {-0.45, 0.45}}}) {
         for (int64_t i = 0; i < c.n; ++i)
             EXPECT_NEAR(战斗技能::_计算子弹发射角度(i, c.n, start, 0.9, false), c.angles[size_t(i)], 1e-9) << c.n;
     }
@@ -132,6 +133,19 @@ TEST_F(GunTest, GunFanLeavesAheadOfTheHeroTurnedToEachPellet) {
         EXPECT_DOUBLE_EQ(list[i]->命中半径, 52.0);
     }
     EXPECT_NE(日志().find("开枪：3 颗子弹穿透射击"), std::string::npos);
+}
+
+TEST_F(GunTest, AOneBulletVolleyFliesAlongTheAim) {
+    // Aim straight down-right at a lone enemy: the single bullet takes that very line and hits it.
+    靶子* e = enemy_at(at() + Vec2(300, 300));
+    skills->_执行开枪(hero, nullptr, gun(Dictionary{{"bullet_count", 1}}));
+    auto list = bullets();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NEAR(list[0]->rotation(), kPi / 4, 1e-9);
+    const Vec2 off = list[0]->global_position() - at();
+    EXPECT_NEAR(std::atan2(off.y, off.x), kPi / 4, 1e-9);
+    run(0.6);
+    EXPECT_EQ(e->hits.size(), 1u);
 }
 
 TEST_F(GunTest, NothingToAimAtFiresNothingButARingNeedsNoAim) {

@@ -142,12 +142,16 @@ void 整局试玩Test::成长_装备(试玩驱动& g, bool 截图) {
     if (截图) g.截图("3_穿戴");
     const std::map<std::string, std::string> 属性后 = 属性表(g);
     ASSERT_EQ(属性后.size(), 4u);
+    // A better piece may trade a little of one stat for more of another (which one depends on
+    // the loot of the seed's fight): the power rose, and so did some row of the sheet.
     int rose = 0;
+    std::string rows;
     for (const auto& [row, text] : 属性前) {
-        EXPECT_GE(数(属性后.at(row)), 数(text)) << row << ": " << text << " -> " << 属性后.at(row);
         rose += 数(属性后.at(row)) > 数(text);
+        rows += " " + row + ": " + text + " -> " + 属性后.at(row);
     }
-    EXPECT_GT(rose, 0) << "no row of the stat sheet rose";
+    EXPECT_GT(rose, 0) << "no row of the stat sheet rose:" << rows;
+    EXPECT_GT(战力(), 战力前);
     // The hub shows the power the toast gave.
     const int64_t 战力后 = 战力();
     EXPECT_GT(战力后, 战力前);

@@ -13,8 +13,10 @@
 
 #include "engine/ui/BaseButton.h"
 #include "game/主界面/主场景.h"
+#include "game/主界面/战斗面板.h"
 #include "game/战斗/战斗场景.h"
 #include "game/整局/整局试玩.h"
+#include "platform/RemoteConfig.h"
 
 namespace test {
 namespace {
@@ -235,17 +237,29 @@ TEST_F(战斗接缝Test, TheFightsHudAgreesWithTheHubAcrossMapOne) {
     ASSERT_GT(picked["灵石"], 0);
     // The rest are the pieces of equipment: one more each on the equipment bag's count.
     const std::map<std::string, int64_t> bag_after = 材料(g);
+    // The map-modifier stones go to their own list, not to either bag.
+    std::set<std::string> stones;
+    if (RemoteConfig* rc = RemoteConfig::instance()) {
+        const engine::Variant table = rc->读取JSON(战斗面板::修饰器JSON路径);
+        if (table.is_array())
+            for (const engine::Variant& row : table.array_ref())
+                if (row.is_dict()) stones.insert(row.dict_ref().get_string("名称"));
+    }
+    ASSERT_FALSE(stones.empty());
     int64_t pieces = 0;
+    std::string piece_names;
     for (const auto& [name, n] : picked) {
+        if (stones.contains(name)) continue;
         if (!bag.contains(name) && !bag_after.contains(name)) {
             pieces += n;
+            piece_names += " " + name + " x" + std::to_string(n);
             continue;
         }
         const int64_t was = bag.contains(name) ? bag.at(name) : 0;
         EXPECT_EQ(bag_after.at(name) - was, n) << name;
     }
     EXPECT_GT(pieces, 0);
-    EXPECT_EQ(装备数(g), gear + pieces);
+    EXPECT_EQ(装备数(g), gear + pieces) << "picked:" << piece_names;
 
     // The next fight starts where the last one left the level and the experience.
     ASSERT_TRUE(进入地图一(g));

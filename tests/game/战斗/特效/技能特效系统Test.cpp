@@ -10,6 +10,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Image.h"
 #include "engine/render/Sprite.h"
+#include "game/通用/替身图.h"
 #include "engine/render/TextureCache.h"
 #include "game/战斗/单位/单位测试夹具.h"
 #include "game/战斗/特效/技能特效系统.h"
@@ -88,6 +89,27 @@ TEST_F(EnemyProjectileTest, HitsOnArrivalWhereverTheTargetMoved) {
     EXPECT_EQ(h->hits[0].攻击类型, "远程");
     step();
     EXPECT_EQ(scene->get_node("敌人投射物"), nullptr);
+}
+
+TEST_F(EnemyProjectileTest, WithoutItsPictureTheBoltIsARoundGlowInTheShootersTierColour) {
+    m->投射物贴图 = "";
+    for (const char* quality : {"白色", "蓝色", "黄色"}) {
+        m->设置标记("quality", quality);
+        fire();
+        auto* shot = static_cast<engine::Node2D*>(scene->get_node("敌人投射物"));
+        ASSERT_NE(shot, nullptr) << quality;
+        shot->update_draw();
+        const engine::DrawList& dl = shot->draw_list();
+        ASSERT_EQ(dl.size(), 4u) << quality;
+        EXPECT_EQ(dl[3].op, engine::DrawOp::TEXTURE);
+        EXPECT_EQ(dl[3].texture, 替身图::光球贴图(技能特效系统::投射物配色(m))) << quality;
+        EXPECT_EQ(dl[3].rect.center(), Vec2(0, 0));
+        EXPECT_LT(dl[0].rect.center().x, 0.0) << "the trail points back at the shooter";
+        shot->set_name("飞过");
+        scene->remove_child(shot);
+        shot->queue_free();
+    }
+    EXPECT_NE(技能特效系统::投射物配色(m), 技能特效系统::投射物替身颜色) << "a yellow shooter's bolt is not the common one";
 }
 
 TEST_F(EnemyProjectileTest, AWallOnTheLineStopsItAtThatCellWithNoDamage) {
@@ -199,11 +221,23 @@ TEST_F(SkillEffectTest, AFireballDropsOntoALiveTargetAndHitsOnceOnArrival) {
     engine::Node2D* ball = balls()[0];
     EXPECT_EQ(ball->position(), at + Vec2(-60, -80));  // the start point is not used
     EXPECT_EQ(ball->z_index(), 30);
-    // No picture is packaged: a 30 px orange square stands in.
+    // No picture is packaged: a glowing orange ball 30 px across stands in, drawn last over its
+    // trail of fainter balls that points back up the drop.
     ball->update_draw();
-    ASSERT_EQ(ball->draw_list().size(), 1u);
-    EXPECT_EQ(ball->draw_list()[0].rect, engine::Rect2(-15, -15, 30, 30));
-    EXPECT_EQ(ball->draw_list()[0].color, engine::Color(1.0, 0.45, 0.12));
+    const engine::DrawList& dl = ball->draw_list();
+    ASSERT_EQ(dl.size(), 4u);
+    const engine::DrawCommand& body = dl[3];
+    EXPECT_EQ(body.op, engine::DrawOp::TEXTURE);
+    EXPECT_EQ(body.texture, 替身图::光球贴图(技能特效系统::火球替身颜色));
+    const double halo = 15.0 * 替身图::光晕比;
+    EXPECT_EQ(body.rect, engine::Rect2(-halo, -halo, 2 * halo, 2 * halo));
+    for (size_t i = 0; i < 3; ++i) {
+        const engine::Vec2 c = dl[i].rect.center();
+        EXPECT_LT(c.x, 0.0) << i;
+        EXPECT_LT(c.y, 0.0) << i;
+        EXPECT_NEAR(c.y / c.x, 80.0 / 60.0, 1e-9) << "along the drop";
+        EXPECT_LT(dl[i].rect.size.x, body.rect.size.x);
+    }
     advance(0.2);
     EXPECT_TRUE(target->hits.empty());
     EXPECT_GT(ball->scale().x, 1.3);
@@ -341,8 +375,10 @@ TEST_F(SkillEffectTest, ThreeFireballsFlySideBySideBurstAndDealNothing) {
         EXPECT_EQ(b->position().y, from.y);
         EXPECT_EQ(b->z_index(), 30);
         b->update_draw();
-        ASSERT_EQ(b->draw_list().size(), 1u);
-        EXPECT_EQ(b->draw_list()[0].rect.size.x, 18.0);
+        ASSERT_EQ(b->draw_list().size(), 4u);
+        // The ball 18 px across, its trail behind it (down: they fly up the screen).
+        EXPECT_NEAR(b->draw_list()[3].rect.size.x, 18.0 * 替身图::光晕比, 1e-9);
+        EXPECT_GT(b->draw_list()[0].rect.center().y, 0.0);
         xs.push_back(b->position().x - from.x);
     }
     std::sort(xs.begin(), xs.end());

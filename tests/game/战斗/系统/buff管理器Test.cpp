@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/通用/替身图.h"
+
 #include <string>
 
 #include "engine/render/Image.h"
@@ -227,17 +229,16 @@ TEST_F(BuffTest, IconStylesAndThePlaceholderDisc) {
     EXPECT_EQ(bad->图标()->tint(), Color(1.0, 0.8, 0.8));
     EXPECT_EQ(bad->背景遮罩()->color(), Color(0.5, 0, 0, 0.5));
     EXPECT_EQ(bad->buff_color, Color::white());  // "zz" does not parse: white
-    ASSERT_NE(bad->图标()->texture(), nullptr);    // the image is missing: the disc
-    const engine::Image& disc = bad->图标()->texture()->image();
-    EXPECT_EQ(disc.width(), 48);
-    EXPECT_NEAR(disc.get_pixel(24, 24).a, 0.8, 0.01);
-    EXPECT_NEAR(disc.get_pixel(24, 4).a, 0.5, 0.01);
-    EXPECT_EQ(disc.get_pixel(24, 3).a, 0.0f);
-    EXPECT_EQ(disc.get_pixel(0, 0).a, 0.0f);
-    // No icon named: no image and no disc; the plain style.
+    // The image is missing: the stand-in icon, the buff's first character on its name's colour.
+    ASSERT_NE(bad->图标()->texture(), nullptr);
+    EXPECT_EQ(bad->图标()->texture(), 替身图::贴图(替身图::名称配色("中毒"), "中", 替身图::形状::圆形, 48));
+    EXPECT_EQ(bad->图标()->texture()->width(), 48);
+    // No icon named: the stand-in too, and one buff's icon is not another's; the plain style.
     mgr->添加buff("both");
     buff显示* plain = mgr->当前buff列表()[1];
-    EXPECT_EQ(plain->图标()->texture(), nullptr);
+    ASSERT_NE(plain->图标()->texture(), nullptr);
+    EXPECT_EQ(plain->图标()->texture(), 替身图::贴图(替身图::名称配色("双键"), "双", 替身图::形状::圆形, 48));
+    EXPECT_NE(plain->图标()->texture(), bad->图标()->texture());
     EXPECT_EQ(plain->背景遮罩()->color(), Color(0, 0, 0, 0.7));
     EXPECT_EQ(plain->custom_minimum_size(), engine::Vec2(48, 48));
     // A first short frame of an 8 s buff.

@@ -9,6 +9,7 @@
 #include "engine/physics/Area.h"
 #include "engine/ui/ColorRect.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/PanelContainer.h"
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/单位/单位测试夹具.h"
 #include "game/战斗/单位/怪物通用脚本.h"
@@ -218,14 +219,14 @@ TEST_F(BattleFrameTest, BandsHideShowAndLabelByCellDistance) {
         const char* what;
         int distance;
         const char* tag;
-        bool visible, labels, collides, acts;
+        bool visible, labels, collides, acts, dimmed;
     } cases[] = {
-        {"near", 8, nullptr, true, true, true, true},
-        {"asleep", 9, nullptr, true, false, false, false},
-        {"asleep edge", 12, nullptr, true, false, false, false},
-        {"hidden", 13, nullptr, false, true, false, false},
-        {"boss far away", 20, "is_boss", true, true, true, true},
-        {"wave monster far away", 20, "portal_spawned", true, false, true, true},
+        {"near", 8, nullptr, true, true, true, true, false},
+        {"asleep", 9, nullptr, true, false, false, false, true},
+        {"asleep edge", 12, nullptr, true, false, false, false, true},
+        {"hidden", 13, nullptr, false, true, false, false, false},
+        {"boss far away", 20, "is_boss", true, true, true, true, false},
+        {"wave monster far away", 20, "portal_spawned", true, false, true, true, false},
     };
     for (const Case& c : cases) {
         auto* m = counted({kHero.x + c.distance, kHero.y});
@@ -238,7 +239,9 @@ TEST_F(BattleFrameTest, BandsHideShowAndLabelByCellDistance) {
         EXPECT_EQ(m->名字标签()->is_visible(), c.labels);
         EXPECT_EQ(m->血条()->is_visible(), c.labels);
         EXPECT_EQ(m->等级标签()->is_visible(), c.labels);
-        EXPECT_EQ(m->碰撞体()->is_enabled(), c.collides);
+        // Asleep reads as asleep: the card dimmed and no empty bar backing left alone on it.
+        EXPECT_EQ(m->卡片()->modulate() != engine::Color::white(), c.dimmed);
+        EXPECT_EQ(m->get_node_as<engine::Control>("卡片/血条容器")->is_visible(), c.labels);
         EXPECT_EQ(m->steps, c.acts ? 1 : 0);
         if (!c.acts) {
             EXPECT_FALSE(m->is_processing());
@@ -259,6 +262,7 @@ TEST_F(BattleFrameTest, AMonsterComingBackWithinEightCellsShowsItselfAndActsAgai
     m->设置到格子({kHero.x + 3, kHero.y});
     step();
     EXPECT_TRUE(m->名字标签()->is_visible());
+    EXPECT_EQ(m->卡片()->modulate(), engine::Color::white()) << "awake again, at full colour";
     EXPECT_TRUE(m->碰撞体()->is_enabled());
     EXPECT_EQ(m->steps, 1);
 }

@@ -6,6 +6,7 @@
 #include "game/战斗/单位/单位测试夹具.h"
 #include "game/战斗/单位/怪物_boss.h"
 #include "game/战斗/单位/战斗灵宠.h"
+#include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
 #include "game/战斗/战斗相机.h"
 #include "game/战斗/系统/战斗管理器.h"
@@ -78,7 +79,10 @@ TEST_F(RoomFightTest, TheDummyRoomHoldsHeroPetAndDummyOnTheirCells) {
     auto* dummy = the_dummy();
     ASSERT_NE(dummy, nullptr);
     EXPECT_EQ(mgr->怪物列表->size(), 1u);
-    EXPECT_EQ(dummy->当前格子, Vec2i(0, 0));
+    // Beside the hero on the side the pet leaves free, on floor and within his one-cell reach.
+    EXPECT_EQ(dummy->当前格子, Vec2i(6, 5));
+    EXPECT_TRUE(mgr->网格数据->是否可通行(dummy->当前格子));
+    EXPECT_NE(dummy->当前格子, pet->当前格子);
     EXPECT_EQ(dummy->单位名称, "测试木桩");
     EXPECT_EQ(dummy->名字标签()->text(), "测试木桩");
     EXPECT_EQ(dummy->当前生命, 999999999);
@@ -86,11 +90,27 @@ TEST_F(RoomFightTest, TheDummyRoomHoldsHeroPetAndDummyOnTheirCells) {
     EXPECT_EQ(dummy->阵营, 1);
     EXPECT_FALSE(dummy->死亡.has_connections());
     EXPECT_EQ(dummy->图片节点()->图案(), 替身图::图案::木桩);  // no image ships: a wooden post
-    EXPECT_TRUE(logs().contains("[战斗管理器] 木桩已生成: 格子=(0, 0), 防御=47"));
+    EXPECT_TRUE(logs().contains("[战斗管理器] 木桩已生成: 格子=(6, 5), 防御=47"));
     EXPECT_FALSE(mgr->_生成中);
     EXPECT_EQ(event_count("战斗加载完毕"), 0u);  // deferred
     step();
     EXPECT_EQ(event_count("战斗加载完毕"), 1u);
+}
+
+TEST(DummyCell, BesideTheHeroOnFloorAndNeverOnThePetsCell) {
+    GridData grid;
+    grid.生成简单网格(10, 10);
+    struct Case {
+        Vec2i hero, dummy;
+    };
+    const Case cases[] = {{{5, 5}, {6, 5}}, {{8, 5}, {8, 6}}, {{1, 1}, {2, 1}}, {{8, 8}, {8, 7}}};
+    for (const Case& c : cases) {
+        const Vec2i cell = 战斗管理器::_木桩格子(grid, c.hero);
+        EXPECT_EQ(cell, c.dummy) << c.hero.x << "," << c.hero.y;
+        EXPECT_TRUE(grid.是否可通行(cell));
+        EXPECT_NE(cell, 战斗管理器::_灵宠格子(grid, c.hero));
+        EXPECT_LE(std::max(std::abs(cell.x - c.hero.x), std::abs(cell.y - c.hero.y)), 1);
+    }
 }
 
 TEST_F(RoomFightTest, TheDummyNeverFallsMovesOrHitsAndNothingEndsTheFight) {
@@ -103,8 +123,9 @@ TEST_F(RoomFightTest, TheDummyNeverFallsMovesOrHitsAndNothingEndsTheFight) {
     EXPECT_EQ(dummy->当前生命, 999999999);
     EXPECT_EQ(event_count("角色受伤"), 5u);
     const int64_t life = h->当前生命;
+    const Vec2i cell = dummy->当前格子;
     advance(3.0);
-    EXPECT_EQ(dummy->当前格子, Vec2i(0, 0));
+    EXPECT_EQ(dummy->当前格子, cell);
     EXPECT_GE(h->当前生命, life);  // he only heals
     h->当前生命 = 0;
     advance(1.0);

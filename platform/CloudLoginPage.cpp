@@ -57,6 +57,9 @@ void primary(Button* b) {
     b->add_theme_stylebox_override("hover_pressed", button_style(bg.darkened(0.25), UiColors::GOLD));
     b->set_font_color(Color::rgba8(0xFF, 0xF4, 0xD6));
     b->add_theme_color_override("font_focus_color", Color::rgba8(0xFF, 0xF4, 0xD6));
+    // Disabled (no service, or a request under way): a dimmed plate whose caption still reads.
+    b->add_theme_stylebox_override("disabled", button_style(bg.darkened(0.55), UiColors::GOLD_MUTED.darkened(0.3)));
+    b->add_theme_color_override("font_disabled_color", Color::rgba8(0xC2, 0xB0, 0x8A));
 }
 
 Button* button(Control* parent, std::string_view name, std::string_view text) {

@@ -20,7 +20,7 @@ using C = UiColors;
 namespace {
 
 // The widths of the four columns: rank, nickname, level, best clear (the rest).
-constexpr double kRankW = 80, kNameW = 190, kLevelW = 110;
+constexpr double kRankW = 64, kNameW = 170, kLevelW = 100;
 
 Label* cell(Control* row, std::string_view name, std::string_view text, double width, int size, Color colour) {
     auto* l = row->add_child(new Label(name, text));
@@ -80,7 +80,14 @@ LeaderboardPage::LeaderboardPage(const Array& entries, std::string_view region, 
     note->set_font_color(C::TEXT_DIM);
     note->set_horizontal_alignment(HAlign::CENTER);
 
-    auto* head = body->add_child(new HBoxContainer("表头"));
+    // The header sits in a frame with the rows' margins, so the columns line up.
+    auto* head_frame = body->add_child(new PanelContainer("表头框"));
+    auto head_style = StyleBoxFlat::make(Color(0, 0, 0, 0));
+    head_style->set_content_margin_all(10);
+    head_style->set_content_margin(SIDE_TOP, 0);
+    head_style->set_content_margin(SIDE_BOTTOM, 0);
+    head_frame->set_style(head_style);
+    auto* head = head_frame->add_child(new HBoxContainer("表头"));
     head->set_separation(8);
     cell(head, "名次", "名次", kRankW, 20, C::GOLD_MUTED)->set_horizontal_alignment(HAlign::CENTER);
     cell(head, "昵称", "昵称", kNameW, 20, C::GOLD_MUTED);
@@ -134,7 +141,7 @@ void LeaderboardPage::add_row(const Dictionary& e) {
     const std::string name = e.get_string("昵称", "无名修士");
     cell(row, "昵称", me ? name + "（我）" : name, kNameW, 22, me ? C::GOLD : C::TEXT);
     cell(row, "等级", format("Lv.%d", e.get_int("等级", 1)), kLevelW, 22, C::TEXT);
-    cell(row, "最佳通关", LocalLeaderboard::通关描述(e.get_dict("最佳通关")), 0, 20, C::TEXT_DIM);
+    cell(row, "最佳通关", LocalLeaderboard::通关描述(e.get_dict("最佳通关")), 0, 19, C::TEXT_DIM);
 }
 
 void LeaderboardPage::关闭() { queue_free(); }

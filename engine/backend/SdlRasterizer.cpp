@@ -759,6 +759,8 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
 
 void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Color modulate, BlendMode blend,
                               const Rect2* clip) {
+    // Drawn straight onto the screen from outside a frame: the kept picture no longer shows it.
+    if (!in_render_) screen_memory_.valid = false;
     set_clip(clip);
     Transform2D xf = xform;
     for (const DrawCommand& cmd : list.commands()) {
@@ -855,6 +857,7 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
 
 void SdlRasterizer::render(const Canvas& canvas, Color clear) {
     if (soft_screen_) {
+        in_render_ = true;
         for (size_t fi : canvas.draw_order()) {
             const ViewFrame& f = canvas.frames()[fi];
             flush();
@@ -872,6 +875,7 @@ void SdlRasterizer::render(const Canvas& canvas, Color clear) {
             }
         }
         target_ = soft_screen_;
+        in_render_ = false;
         return;
     }
     SDL_Texture* screen_target = SDL_GetRenderTarget(renderer_);

@@ -122,6 +122,7 @@ private:
     Vec2 target_size_;
     Stats stats_;
     bool reuse_ = true;
+    bool in_render_ = false;
     FrameMemory screen_memory_;
     std::vector<EntryKey> keys_;
     std::vector<const CanvasEntry*> live_;

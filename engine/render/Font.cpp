@@ -3,11 +3,19 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <sys/stat.h>
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define ZELVORAN_FONT_MMAP 1
+#endif
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Strings.h"
@@ -77,6 +85,48 @@ void stamp(Image& dst, const Image& g, int dx, int dy, Color tint, bool color_gl
     }
 }
 
+// Font files mapped once: every size and outline of a face opens from the same bytes, so
+// the file is neither opened nor read again per size.
+struct MappedFile {
+    const void* data = nullptr;
+    size_t size = 0;
+};
+std::unordered_map<std::string, MappedFile>& mapped_files() {
+    static std::unordered_map<std::string, MappedFile> files;
+    return files;
+}
+
+const MappedFile* map_file(const std::string& path) {
+#if defined(ZELVORAN_FONT_MMAP)
+    auto& files = mapped_files();
+    auto it = files.find(path);
+    if (it != files.end()) return it->second.data ? &it->second : nullptr;
+    MappedFile m;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) m = MappedFile{p, size_t(st.st_size)};
+        }
+        ::close(fd);
+    }
+    auto& slot = files[path] = m;
+    return slot.data ? &slot : nullptr;
+#else
+    (void)path;
+    return nullptr;
+#endif
+}
+
+void unmap_files() {
+#if defined(ZELVORAN_FONT_MMAP)
+    for (auto& [path, m] : mapped_files())
+        if (m.data) ::munmap(const_cast<void*>(m.data), m.size);
+#endif
+    mapped_files().clear();
+}
+
 }  // namespace
 
 Font& Font::shared() {
@@ -118,6 +168,7 @@ Font::~Font() {
     for (auto& [k, f] : fonts_)
         if (f) TTF_CloseFont(static_cast<TTF_Font*>(f));
     fonts_.clear();
+    unmap_files();
     if (TTF_WasInit()) TTF_Quit();
 }
 
@@ -135,7 +186,13 @@ void* Font::ttf(int source, int size, int outline) {
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = nullptr;
     if (file_exists(paths_[source])) {
-        f = TTF_OpenFontIndex(paths_[source].c_str(), source == EMOJI ? 0 : std::max(size, 1), 0);
+        const int pt = source == EMOJI ? 0 : std::max(size, 1);
+        if (const MappedFile* m = map_file(paths_[source])) {
+            SDL_RWops* rw = SDL_RWFromConstMem(m->data, int(std::min<size_t>(m->size, INT_MAX)));
+            if (rw) f = TTF_OpenFontIndexRW(rw, 1, pt, 0);
+        } else {
+            f = TTF_OpenFontIndex(paths_[source].c_str(), pt, 0);
+        }
         if (f && outline > 0) TTF_SetFontOutline(f, outline);
         if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/CenterContainer.h"
+#include "engine/ui/Popups.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ AcceptDialog::AcceptDialog(std::string_view name) : Control(name) {
     center->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     center->set_mouse_filter(MouseFilter::IGNORE);
     panel_ = center->add_child(new PanelContainer("Panel"));
+    panel_->add_to_group(Popups::body_group);
     panel_->add_theme_stylebox_override("panel", get_theme_stylebox("panel"));
     body_ = panel_->add_child(new VBoxContainer("Body"));
     body_->add_theme_constant_override("separation", get_theme_constant("separation"));

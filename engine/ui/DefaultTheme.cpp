@@ -142,7 +142,7 @@ ThemeRef DefaultTheme::build() {
     t->set_constant("Separator", "separation", 9);
     t->set_constant("Separator", "thickness", 1);
 
-    auto dialog = flat(C::PANEL, 16, 2, C::GOLD_MUTED, 24, 20);
+    auto dialog = flat(C::POPUP, 16, 2, C::GOLD_MUTED, 24, 20);
     dialog->set_shadow_color(Color(0, 0, 0, 0.5));
     dialog->set_shadow_size(14);
     dialog->set_shadow_offset({0, 4});

@@ -13,6 +13,8 @@ struct UiColors {
     static constexpr Color TEXT_DIM = Color::rgba8(0x9A, 0x94, 0x87);
     static constexpr Color TEXT_DISABLED = Color::rgba8(0x6E, 0x6A, 0x63);
     static constexpr Color PANEL = Color::rgba8(0x16, 0x18, 0x20, 0xF5);
+    // The body of a popup: fully opaque, so nothing of the screen beneath ghosts through.
+    static constexpr Color POPUP = Color::rgba8(0x16, 0x18, 0x20);
     static constexpr Color PANEL_LIGHT = Color::rgba8(0x22, 0x25, 0x2F);
     static constexpr Color FIELD = Color::rgba8(0x0E, 0x10, 0x15);
     static constexpr Color BUTTON = Color::rgba8(0x2B, 0x2E, 0x3A);

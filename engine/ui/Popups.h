@@ -13,6 +13,9 @@ class Node;
 
 class Popups {
 public:
+    // The group of every popup's body (the opaque panel read over the dim), so a check or a
+    // tool can find the body of any popup.
+    static constexpr std::string_view body_group = "popup_body";
     // Adds popup under the root of the current tree. With unique set and a root child of the
     // same name already there, the new popup is freed and nullptr answered.
     static Node* add_to_root(Node* popup, bool unique = false);

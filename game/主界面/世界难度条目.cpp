@@ -16,6 +16,8 @@
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/战斗面板.h"
 #include "game/通用/替身图.h"
+#include "game/通用/弹框外观.h"
+#include "engine/core/Callable.h"
 
 using namespace engine;
 
@@ -75,8 +77,19 @@ StyleBoxRef 外观(Color border, double width, Color glow) {
     auto* details = 文字(right, "详情", 20, UiColors::TEXT);
     details->set_autowrap(true);
     details->set_h_size_flags(SIZE_EXPAND_FILL);
+    // Lines break only between the groups ("经验×1.2 灵石×1.0" stays whole), at the width the
+    // label gets.
+    details->resized.connect(Callable(this, "_排版详情", [this] { _排版详情(); }));
     auto* penalty = 文字(right, "死亡惩罚", 20, Color(0.91, 0.45, 0.40, 1));
     penalty->hide();
+}
+
+void 世界难度条目::_排版详情() {
+    auto* details = get_node_as<Label>("边距/布局/右侧/详情");
+    if (details == nullptr) return;
+    const double w = details->size().x > 40 ? details->size().x : 420;
+    const std::string text = 弹框外观::分段换行(详情原文_, w, details->font_size());
+    if (details->text() != text) details->set_text(text);
 }
 
 void 世界难度条目::_ready() {
@@ -139,7 +152,8 @@ void 世界难度条目::_刷新() {
         status->set_text(format("  ✓ Lv.%d解锁", unlock));
         status->set_font_color(已解锁色);
     }
-    get_node_as<Label>("边距/布局/右侧/详情")->set_text(详情文本(data_, unlocked_));
+    详情原文_ = 详情文本(data_, unlocked_);
+    _排版详情();
     auto* penalty = get_node_as<Label>("边距/布局/右侧/死亡惩罚");
     penalty->set_text(死亡惩罚文本(data_));
     penalty->set_visible(!penalty->text().empty());

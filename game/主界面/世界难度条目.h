@@ -29,6 +29,7 @@ public:
 
     // The row's texts, for the row and its tests.
     static std::string 详情文本(const engine::Dictionary& 数据, bool 已解锁);
+    void _排版详情();
     static std::string 死亡惩罚文本(const engine::Dictionary& 数据);
 
 private:
@@ -40,4 +41,5 @@ private:
     int64_t current_ = -1;
     bool unlocked_ = true;
     bool built_ = false;
+    std::string 详情原文_;
 };

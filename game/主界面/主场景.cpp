@@ -126,7 +126,7 @@ std::string 区域状态文本(std::string_view 状态) {
     // Keeps the view the size of its container whenever the layout changes it.
     world->resized.connect(Callable(this, "_同步视口大小", [this] { _同步视口大小(); }));
 
-    // Shown over a tab that has no panel (yet): a quiet card instead of a blank area.
+    // Shown over a tab whose panel failed to build: an honest card instead of a blank area.
     auto* empty = content->add_child(new Control("空面板提示"));
     empty->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     empty->set_mouse_filter(MouseFilter::IGNORE);
@@ -359,11 +359,10 @@ void 主场景::_刷新面板显示() {
     if (empty == nullptr) return;
     const bool none = 面板(当前标签_) == nullptr;
     empty->set_visible(none);
-    if (Label* note = 空面板文字_.get(); note != nullptr && none) {
-        note->set_text(当前标签_ == 主城标签
-                           ? "主城正在筑建中，即将开放"
-                           : format("「%s」暂未开放，敬请期待", 标签文字[size_t(当前标签_)]));
-    }
+    // Every tab has its panel: one missing is a failure (logged where it was built), said
+    // as one, not as a screen still to come.
+    if (Label* note = 空面板文字_.get(); note != nullptr && none)
+        note->set_text(format("「%s」打开失败", 标签文字[size_t(当前标签_)]));
 }
 
 void 主场景::_同步视口大小() {

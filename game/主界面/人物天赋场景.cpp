@@ -87,10 +87,7 @@ void 人物天赋场景::_ready() {
     网格画布->set_scale({当前缩放, 当前缩放});
     _显示缩放();
     // The viewport has its size only after this frame's layout.
-    call_deferred([this] {
-        _刷新连线();
-        _居中画布();
-    });
+    call_deferred([this] { _开场视图(默认缩放, _画布居中位置(默认缩放)); });
 }
 
 // ---- Loading and building ----
@@ -264,9 +261,13 @@ void 人物天赋场景::_居中到当前树() {
     _刷新连线();
 }
 
-void 人物天赋场景::_居中画布() {
+Vec2 人物天赋场景::_画布居中位置(double 缩放) const {
     const Vec2 half{double(画布宽度 / 2), double(画布高度 / 2)};
-    网格画布->set_position(_视口中心() - half * 当前缩放);
+    return _视口中心() - half * 缩放;
+}
+
+void 人物天赋场景::_居中画布() {
+    网格画布->set_position(_画布居中位置(当前缩放));
     _刷新连线();
 }
 
@@ -280,8 +281,7 @@ void 人物天赋场景::_设置缩放(double 缩放) {
 }
 
 void 人物天赋场景::_重置缩放() {
-    _设置缩放(默认缩放);
-    call_deferred([this] { _居中画布(); });
+    _开场视图(默认缩放, _画布居中位置(默认缩放));
 }
 
 // ---- Upgrade, reset, tooltip ----

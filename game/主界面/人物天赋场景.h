@@ -40,6 +40,8 @@ public:
     void _切换标签(std::string_view 标签);
     void _居中到当前树();
     void _居中画布();
+    // The canvas position that puts its middle on the viewport's at that zoom.
+    engine::Vec2 _画布居中位置(double 缩放) const;
     void _重置天赋();
     void _重置缩放();
     void _设置节点外观(const std::string& id);

@@ -1,23 +1,38 @@
 #include "game/主界面/人物天赋节点.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Strings.h"
+
 using engine::Color;
 using engine::Vec2;
+
+std::string 人物天赋节点::分行名称(std::string_view 名称) {
+    const std::vector<char32_t> cps = engine::str::utf8_decode(名称);
+    if (cps.size() < 4 || std::find(cps.begin(), cps.end(), U'\n') != cps.end()) return std::string(名称);
+    const auto half = cps.begin() + std::ptrdiff_t((cps.size() + 1) / 2);
+    return engine::str::utf8_encode(std::vector<char32_t>(cps.begin(), half)) + "\n" +
+           engine::str::utf8_encode(std::vector<char32_t>(half, cps.end()));
+}
 
 人物天赋节点::人物天赋节点(std::string_view id, std::string_view 名称, double 直径) : BaseButton(id), 直径_(直径) {
     using namespace engine;
     set_custom_minimum_size({直径, 直径});
     set_size({直径, 直径});
     set_mouse_filter(MouseFilter::STOP);
-    // The name may be wider than the disc; it stays centred on it.
-    名称标签 = add_child(new Label("名称", 名称));
+    // The name stays inside the disc: a long one on two even lines ("横刀" over "格挡"), and
+    // smaller when even that is too wide.
+    名称标签 = add_child(new Label("名称", 分行名称(名称)));
     名称标签->set_font_size(15);
+    名称标签->set_text_overrun(TextOverrun::SHRINK);
     名称标签->set_font_color(Color(0.96, 0.94, 0.9, 1));
     名称标签->set_outline(3, Color(0, 0, 0, 0.9));
     名称标签->set_horizontal_alignment(HAlign::CENTER);
     名称标签->set_vertical_alignment(VAlign::CENTER);
     名称标签->set_mouse_filter(MouseFilter::IGNORE);
-    名称标签->set_position({-30, 0});
-    名称标签->set_size({直径 + 60, 直径});
+    名称标签->set_position({直径 * 0.12, 直径 * 0.12});
+    名称标签->set_size({直径 * 0.76, 直径 * 0.76});
 
     等级标签 = add_child(new Label("等级", ""));
     等级标签->set_font_size(14);

@@ -15,6 +15,7 @@
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/任务列表条目.h"
 #include "game/任务/任务管理器.h"
+#include "game/通用/弹框外观.h"
 
 using namespace engine;
 
@@ -58,6 +59,7 @@ std::string_view 任务列表弹框::页签(int 标签) {
     card->set_offset(SIDE_TOP, -卡片高 / 2);
     card->set_offset(SIDE_BOTTOM, 卡片高 / 2);
     card->set_style(card->get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(card);
     card->set_mouse_filter(MouseFilter::STOP);
 
     auto* title = card->add_child(new Label("标题", "任务"));

@@ -147,8 +147,9 @@ void 功法修改弹框::注册场景() {
     PanelContainer* pick_panel = 弹框外观::居中面板(picker_, {600, 0});
     auto* pick_body = pick_panel->add_child(new VBoxContainer("内容"));
     pick_body->set_separation(12);
-    auto* pick_title = 文字(pick_body, "标题", "选择辅助宝石", 28, C::GOLD);
-    pick_title->set_horizontal_alignment(HAlign::CENTER);
+    // A way out besides a tap on the dim: the shared title bar with its cross.
+    Button* pick_close = 弹框外观::标题栏(pick_body, "选择辅助宝石", 28);
+    pick_close->pressed.connect(Callable(this, "_关闭宝石选择", [this] { _关闭宝石选择(); }));
     picker_scroll_ = pick_body->add_child(new ScrollContainer("宝石滚动"));
     picker_scroll_->set_horizontal_mode(ScrollMode::DISABLED);
     picker_scroll_->set_vertical_mode(ScrollMode::AUTO);

@@ -63,6 +63,8 @@ namespace {
         gem.set("等级", sockets.empty() ? 5 : 2);
         sockets.push_back(gem);
     }
+    // No skill table loaded: no fireball worn to show.
+    if (gd->已装备功法.size() < 2 || !gd->已装备功法[1].is_dict()) return popup;
     Variant& slot = gd->已装备功法[1];
     slot.dict_ref().set("gems", sockets);
     popup->展示功法(slot.dict_ref(), 1);

@@ -62,6 +62,8 @@ void 启动页面外观::主按钮(Button* b) {
     b->add_theme_color_override("font_hover_color", Color::rgba8(0xFF, 0xFA, 0xEA));
     b->add_theme_color_override("font_pressed_color", Color::rgba8(0xF0, 0xE0, 0xC0));
     b->add_theme_color_override("font_focus_color", Color::rgba8(0xFF, 0xF4, 0xD6));
+    // Disabled (a login under way): a muted caption that still reads on the darkened plate.
+    b->add_theme_color_override("font_disabled_color", Color::rgba8(0xC2, 0xB0, 0x8A));
     b->set_font_size(28);
     b->set_custom_minimum_size({0, 76});
 }
@@ -71,6 +73,7 @@ void 启动页面外观::次按钮(Button* b) {
     b->set_font_color(UiColors::TEXT_DIM);
     b->add_theme_color_override("font_hover_color", UiColors::TEXT);
     b->add_theme_color_override("font_focus_color", UiColors::TEXT_DIM);
+    b->add_theme_color_override("font_disabled_color", UiColors::TEXT_DIM.darkened(0.15));
     b->set_font_size(26);
     b->set_custom_minimum_size({0, 76});
 }

@@ -63,7 +63,7 @@ Callable 地图天赋场景::_升级监听() {
 void 地图天赋场景::_ready() {
     天赋树界面::_ready();
     重置按钮->pressed.connect(Callable(this, "_重置天赋", [this] { _重置天赋(); }));
-    重置缩放按钮->pressed.connect(Callable(this, "_重置缩放", [this] { _设置缩放(默认缩放); }));
+    重置缩放按钮->pressed.connect(Callable(this, "_重置缩放", [this] { _开场视图(默认缩放, 初始位置); }));
     // The viewport's size is known after the layout; the canvas covers at least that.
     视口->resized.connect(Callable(this, "_调整画布", [this] { _调整画布(); }));
 
@@ -75,7 +75,8 @@ void 地图天赋场景::_ready() {
     网格画布->set_position(初始位置);
     网格画布->set_scale({当前缩放, 当前缩放});
     _显示缩放();
-    call_deferred([this] { _刷新连线(); });
+    // The viewport has its size only after this frame's layout.
+    call_deferred([this] { _开场视图(默认缩放, 初始位置); });
 }
 
 // ---- Loading and building ----

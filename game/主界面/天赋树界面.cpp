@@ -18,6 +18,7 @@
 #include "game/主界面/连线层.h"
 #include "game/通用/浮动提示.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Array;
 using engine::Callable;
@@ -54,6 +55,7 @@ engine::Button* 按钮(Control* parent, std::string_view name, std::string_view 
 
     卡片 = add_child(new Panel("卡片"));
     卡片->set_style(get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(卡片);
     卡片->set_anchors_preset(LayoutPreset::CENTER);
     卡片->set_offset(SIDE_LEFT, -kCardSize.x / 2);
     卡片->set_offset(SIDE_RIGHT, kCardSize.x / 2);
@@ -239,11 +241,54 @@ std::string 天赋树界面::缩放文本(double 缩放) {
 void 天赋树界面::_显示缩放() { 缩放显示->set_text(缩放文本(当前缩放)); }
 
 // Steps stay on the tenths, so ten steps never drift past a limit.
-void 天赋树界面::_缩小() { _设置缩放(std::max(std::round((当前缩放 - 缩放步长) * 10.0) / 10.0, 最小缩放)); }
+void 天赋树界面::_缩小() {
+    // An opening zoom below the least step stays where it is rather than jumping up.
+    const double z = std::max(std::round((当前缩放 - 缩放步长) * 10.0) / 10.0, 最小缩放);
+    if (z < 当前缩放) _设置缩放(z);
+}
 
 void 天赋树界面::_放大() { _设置缩放(std::min(std::round((当前缩放 + 缩放步长) * 10.0) / 10.0, 最大缩放)); }
 
 Vec2 天赋树界面::_视口中心() const { return 视口->size() / 2.0; }
+
+engine::Rect2 天赋树界面::_节点范围() const {
+    engine::Rect2 box;
+    bool any = false;
+    for (const auto& [id, w] : 技能按钮字典) {
+        if (w == nullptr || !w->is_visible()) continue;
+        engine::Rect2 r{w->position(), w->size()};
+        // A name label may reach past its node.
+        for (engine::Node* child : w->children())
+            if (auto* c = dynamic_cast<engine::Control*>(child); c != nullptr && c->is_visible())
+                r = r.merge({w->position() + c->position(), c->size()});
+        box = any ? box.merge(r) : r;
+        any = true;
+    }
+    if (any) box.position += 技能层->position();
+    return box;
+}
+
+void 天赋树界面::_开场视图(double 缩放, Vec2 位置) {
+    constexpr double 边距 = 12;
+    const engine::Rect2 box = _节点范围();
+    const Vec2 view = 视口->size();
+    const auto inside = [&](double z, Vec2 at) {
+        const Vec2 a = at + box.position * z, b = at + box.end() * z;
+        return a.x >= 边距 - 0.5 && a.y >= 边距 - 0.5 && b.x <= view.x - 边距 + 0.5 && b.y <= view.y - 边距 + 0.5;
+    };
+    if (box.size.x > 0 && box.size.y > 0 && view.x > 2 * 边距 && view.y > 2 * 边距 && !inside(缩放, 位置)) {
+        const double fit = std::min((view.x - 2 * 边距) / box.size.x, (view.y - 2 * 边距) / box.size.y);
+        // Whole percents, rounded down so the tree still fits.
+        缩放 = std::min(缩放, std::floor(fit * 100.0) / 100.0);
+        缩放 = std::max(缩放, 0.05);
+        位置 = _视口中心() - box.center() * 缩放;
+    }
+    当前缩放 = 缩放;
+    网格画布->set_scale({缩放, 缩放});
+    网格画布->set_position(位置);
+    _显示缩放();
+    _刷新连线();
+}
 
 // ---- Panning ----
 

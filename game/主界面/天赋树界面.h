@@ -104,6 +104,13 @@ protected:
     void _反馈(std::string_view 文本, 反馈类型 类型 = 反馈类型::提示);
     void _显示缩放();
     engine::Vec2 _视口中心() const;
+    // The shown nodes' rectangles (name labels included) joined, in canvas coordinates;
+    // empty when no node shows.
+    engine::Rect2 _节点范围() const;
+    // The view a tree opens at (and its reset returns to): that zoom and canvas position while
+    // every shown node lies inside the viewport there; else the largest zoom (never above
+    // that one) that holds them all, centred on them.
+    void _开场视图(double 缩放, engine::Vec2 位置);
     // Press, hover and wheel of a node widget.
     void _连接节点(engine::BaseButton* 控件, const std::string& id);
     // A label and a value in the points row; answers the value.

@@ -72,6 +72,7 @@ Dictionary 异界传送门弹框::修饰器效果(std::string_view 编号) {
     auto* mask = add_child(new DimOverlay("遮罩"));
     背景板 = add_child(new Panel("背景板"));
     背景板->set_style(StyleBoxFlat::make_rounded(Color::rgba8(0x1E, 0x21, 0x2B), 16, 2, C::GOLD));
+    弹框外观::标记主体(背景板);
     背景板->set_anchors_preset(LayoutPreset::CENTER);
     背景板->set_offset(SIDE_LEFT, -310);
     背景板->set_offset(SIDE_RIGHT, 310);

@@ -31,6 +31,7 @@
 #include "platform/CloudSaveService.h"
 #include "platform/RemoteConfig.h"
 #include "platform/SoftKeyboard.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Array;
 using engine::Button;
@@ -117,6 +118,7 @@ void 战斗面板::注册场景() {
     auto* board = add_child(new Panel("背景板"));
     背景板 = board;
     board->set_style(StyleBoxFlat::make_rounded(Color::rgba8(0x1E, 0x21, 0x2B), 16, 2, C::GOLD));
+    弹框外观::标记主体(board);
     board->set_anchors_preset(LayoutPreset::CENTER);
     board->set_offset(SIDE_LEFT, -330);
     board->set_offset(SIDE_RIGHT, 330);
@@ -396,7 +398,8 @@ void 战斗面板::_显示地图信息() {
     关卡名称->set_font_color(colour);
     std::string icon = std::string(图标目录) + name + ".png";
     if (!engine::Resources::exists(icon)) icon = std::string(图标目录) + "新手村.png";
-    地图图标->设置(icon, Color::rgba8(0x3C, 0x5A, 0x46), name.empty() ? "?" : name);
+    // The name is the title above; the stand-in carries its first character only.
+    地图图标->设置(icon, Color::rgba8(0x3C, 0x5A, 0x46), name.empty() ? "?" : 替身图::缩写(name));
     推荐等级->set_text(allows_custom_level(map) ? format("怪物等级：%d", lo) : format("推荐等级：%d-%d", lo, hi));
     推荐等级->set_font_color(colour);
 

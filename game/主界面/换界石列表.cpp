@@ -4,6 +4,7 @@
 #include "engine/core/Format.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DimOverlay.h"
 #include "engine/ui/DefaultTheme.h"
 #include "engine/ui/GridContainer.h"
 #include "engine/ui/Label.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/VBoxContainer.h"
 #include "game/主界面/换界石格子.h"
 #include "game/自动加载/全局数据.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Color;
 using engine::Dictionary;
@@ -25,15 +27,25 @@ void 换界石列表::注册场景() {
 
 换界石列表::换界石列表() : Control(节点名) {
     using namespace engine;
-    set_custom_minimum_size({560, 620});
-    set_size({560, 620});
+    // Over the whole screen: the dim swallows presses beside the card, which sits centred.
+    set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    set_mouse_filter(MouseFilter::IGNORE);
+    add_child(new DimOverlay("遮罩"));
     auto* frame = add_child(new PanelContainer("底板"));
-    frame->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
+    frame->set_anchors_preset(LayoutPreset::CENTER);
+    frame->set_offset(SIDE_LEFT, -卡片宽 / 2);
+    frame->set_offset(SIDE_RIGHT, 卡片宽 / 2);
+    frame->set_offset(SIDE_TOP, -卡片高 / 2);
+    frame->set_offset(SIDE_BOTTOM, 卡片高 / 2);
+    frame->set_mouse_filter(MouseFilter::STOP);
     frame->set_style(StyleBoxFlat::make_rounded(Color::rgba8(0x1E, 0x21, 0x2B), 14, 2, C::GOLD));
+    弹框外观::标记主体(frame);
     auto* content = add_child(new VBoxContainer("内容容器"));
-    content->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
-    for (Side s : {SIDE_LEFT, SIDE_TOP}) content->set_offset(s, 20);
-    for (Side s : {SIDE_RIGHT, SIDE_BOTTOM}) content->set_offset(s, -20);
+    content->set_anchors_preset(LayoutPreset::CENTER);
+    content->set_offset(SIDE_LEFT, -卡片宽 / 2 + 20);
+    content->set_offset(SIDE_RIGHT, 卡片宽 / 2 - 20);
+    content->set_offset(SIDE_TOP, -卡片高 / 2 + 20);
+    content->set_offset(SIDE_BOTTOM, 卡片高 / 2 - 20);
     content->set_separation(14);
     标题标签 = content->add_child(new Label("标题标签", ""));
     标题标签->set_font_size(28);
@@ -79,7 +91,6 @@ void 换界石列表::打开(int64_t 槽位, std::string_view 槽位类型, cons
     }
     空提示->set_text(engine::format("背包中没有[%s槽]类型的换界石\n击败怪物有概率掉落", 槽位类型));
     空提示->set_visible(made == 0);
-    engine::Popups::center_on_screen(this);
 }
 
 void 换界石列表::_选择(const Dictionary& 石头) {

@@ -20,6 +20,8 @@ class 换界石列表 : public engine::Control {
 public:
     static constexpr std::string_view 场景路径 = "场景/主界面/换界石列表";
     static constexpr std::string_view 节点名 = "换界石列表";
+    static constexpr double 卡片宽 = 560;
+    static constexpr double 卡片高 = 620;
     using 选择回调 = std::function<void(int64_t 槽位, const engine::Dictionary& 石头)>;
 
     换界石列表();

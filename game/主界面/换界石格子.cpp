@@ -10,8 +10,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/StyleBoxEmpty.h"
 #include "engine/ui/StyleBoxFlat.h"
-#include "engine/ui/TextureRect.h"
 #include "engine/ui/VBoxContainer.h"
+#include "game/通用/替身图.h"
 
 using engine::Color;
 
@@ -26,9 +26,9 @@ void 换界石格子::注册场景() {
     auto* body = add_child(new VBoxContainer("内容"));
     body->set_alignment(BoxAlign::CENTER);
     body->set_mouse_filter(MouseFilter::IGNORE);
-    图标 = body->add_child(new TextureRect("图标"));
-    图标->set_custom_minimum_size({48, 48});
-    图标->set_stretch_mode(StretchMode::KEEP_ASPECT_CENTERED);
+    图标 = body->add_child(new 替身图标("图标"));
+    图标->set_custom_minimum_size({56, 56});
+    图标->set_h_size_flags(SIZE_SHRINK_CENTER);
     图标->set_mouse_filter(MouseFilter::IGNORE);
     名称标签 = body->add_child(new Label("名称标签", ""));
     名称标签->set_font_size(20);
@@ -60,15 +60,10 @@ void 换界石格子::设置数据(std::string_view 名称, int64_t 数量, std:
     名称标签->set_font_color(颜色);
     数量标签->set_text(engine::format("x%d", 数量));
     数量标签->set_visible(数量 > 0);
-    if (!图片路径.empty()) {
-        if (!engine::Resources::exists(图片路径)) {
-            engine::Log::warning(engine::format("[换界石格子] 图标资源不存在: %s", 图片路径));
-        } else if (engine::TextureRef t = engine::TextureCache::load(图片路径)) {
-            图标->set_texture(t);
-        } else {
-            engine::Log::warning(engine::format("[换界石格子] 图标加载失败: %s", 图片路径));
-        }
-    }
+    // The packaged picture when there is one, else the bag's stand-in for the same stone.
+    const bool packaged = !图片路径.empty() && engine::Resources::exists(图片路径);
+    图标->设置(packaged ? 图片路径 : std::string_view{}, Color(颜色.r, 颜色.g, 颜色.b, 1.0), 替身图::缩写(名称));
+    if (packaged && !图标->有图片()) engine::Log::warning(engine::format("[换界石格子] 图标加载失败: %s", 图片路径));
     _套用样式();
 }
 

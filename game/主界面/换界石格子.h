@@ -1,5 +1,6 @@
 #pragma once
-// One stone of the world-changing stone picker: its icon, name in its quality colour and the
+// One stone of the world-changing stone picker: its icon (the packaged picture, else the same
+// stand-in the bag draws for the stone), name in its quality colour and the
 // held count, on a panel in that colour; a flat button over the whole cell chooses it, and the
 // panel shows a gold hover style while the pointer is over it.
 #include <cstdint>
@@ -12,8 +13,9 @@
 namespace engine {
 class Button;
 class Label;
-class TextureRect;
 }  // namespace engine
+
+class 替身图标;
 
 class 换界石格子 : public engine::PanelContainer {
 public:
@@ -28,7 +30,7 @@ public:
 
     engine::Signal 选中{this, "选中"};
 
-    engine::TextureRect* 图标;
+    替身图标* 图标;
     engine::Label* 名称标签;
     engine::Label* 数量标签;
     engine::Button* 按钮;

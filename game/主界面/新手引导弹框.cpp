@@ -13,6 +13,7 @@
 #include "game/主界面/启动页面外观.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/存档管理器.h"
+#include "game/通用/弹框外观.h"
 
 using namespace engine;
 
@@ -36,7 +37,7 @@ constexpr std::array<std::string_view, 新手引导弹框::页数> 页面文本 
     "· [color=#5dde8e]每日任务[/color]：每天都有新的目标与奖励",
 
     "[b][color=#ffcc00]开始战斗[/color][/b]\n\n"
-    "在[color=#ffcc00]【主城】[/color]中打开[color=#ffcc00]【战斗】[/color]面板，挑选要挑战的地图。\n\n"
+    "在[color=#ffcc00]【主城】[/color]中走到[color=#ffcc00]【传送门大师】[/color]身边，打开战斗面板，挑选要挑战的地图。\n\n"
     "[color=#c9a73c]▸ 选择地图[/color]\n"
     "用[color=#ffcc00]【◀】[/color][color=#ffcc00]【▶】[/color]切换地图，"
     "留意每张地图的[color=#f1c40f]推荐等级[/color]，量力而行。\n\n"
@@ -45,7 +46,7 @@ constexpr std::array<std::string_view, 新手引导弹框::页数> 页面文本 
     "每提升[color=#f1c40f]10级[/color]，便多开放一个难度档位。",
 
     "[b][color=#ffcc00]换界石系统[/color][/b]\n\n"
-    "[color=#ffcc00]【战斗】[/color]面板上有三个换界石槽位，放入的换界石会改变下一场战斗的世界：\n\n"
+    "[color=#ffcc00]【传送门大师】[/color]的战斗面板上有三个换界石槽位，放入的换界石会改变下一场战斗的世界：\n\n"
     "[color=#e74c3c]▸ 怪物槽（1级开放）[/color]\n"
     "改变怪物：更强的敌人，更多的收获。\n\n"
     "[color=#3498db]▸ 地图槽（20级开放）[/color]\n"
@@ -55,7 +56,7 @@ constexpr std::array<std::string_view, 新手引导弹框::页数> 页面文本 
     "换界石在战斗中[color=#5dde8e]掉落获得[/color]，放入槽位后开战即生效。",
 
     "[b][color=#ffcc00]进入战斗[/color][/b]\n\n"
-    "选好地图与难度后，点击[color=#ffcc00]【开始战斗】[/color]进入关卡。\n\n"
+    "选好地图与难度后，点击[color=#ffcc00]【进入战斗】[/color]进入关卡。\n\n"
     "[color=#c9a73c]▸ 通关[/color]\n"
     "击败关卡中的怪物即可推进关卡，最终迎战[color=#e74c3c]首领[/color]。\n\n"
     "[color=#c9a73c]▸ 首领与传送门[/color]\n"
@@ -91,7 +92,7 @@ constexpr std::array<std::string_view, 新手引导弹框::页数> 页面文本 
     "每天完成[color=#5dde8e]每日任务[/color]，领取丰厚奖励。",
 
     "[b][color=#ffcc00]准备就绪！[/color][/b]\n\n"
-    "[color=#ffcc00]①[/color] 在[color=#ffcc00]【主城】[/color]打开[color=#ffcc00]【战斗】[/color]面板，选择地图\n"
+    "[color=#ffcc00]①[/color] 在[color=#ffcc00]【主城】[/color]找到[color=#ffcc00]【传送门大师】[/color]，选择地图\n"
     "[color=#ffcc00]②[/color] 放入换界石，改变世界\n"
     "[color=#ffcc00]③[/color] 击败怪物，收集装备与材料\n"
     "[color=#ffcc00]④[/color] 在[color=#ffcc00]【人物】[/color]中换上更好的装备\n"
@@ -125,6 +126,7 @@ const std::array<std::string_view, 新手引导弹框::页数>& 新手引导弹�
     auto card_style = 启动页面外观::卡片样式();
     card_style->set_bg_color(card_style->bg_color().with_alpha(1.0));
     card->set_style(card_style);
+    弹框外观::标记主体(card);
     card->set_mouse_filter(MouseFilter::STOP);
 
     Label* step = 启动页面外观::文字(card, "步骤标签", "", 24, 启动页面外观::次要文字);

@@ -72,6 +72,12 @@ Label* 文字(engine::Control* parent, std::string_view name, int size, Color co
 
 }  // namespace
 
+Color 格子布局::卡片底色(Color 品质色) {
+    const Color base(0.07f, 0.075f, 0.09f, 1.0f);
+    const Color q(品质色.r, 品质色.g, 品质色.b, 1.0f);
+    return base.lerp(q, 0.25f);
+}
+
 void 格子布局::注册场景(engine::SceneRegistry& scenes) {
     scenes.add(材料格子路径, [] { return new 格子布局(样式::材料); });
     scenes.add(装备格子路径, [] { return new 格子布局(样式::装备); });
@@ -86,7 +92,7 @@ void 格子布局::注册场景(engine::SceneRegistry& scenes) {
     auto* card = add_child(new Panel("卡片背景"));
     card->set_anchors_and_offsets_preset(LayoutPreset::FULL_RECT);
     card->set_mouse_filter(MouseFilter::IGNORE);
-    card->set_style(StyleBoxFlat::make_rounded(Color(默认品质色.r, 默认品质色.g, 默认品质色.b, 0.5f), 10, 2, 默认品质色));
+    card->set_style(StyleBoxFlat::make_rounded(卡片底色(默认品质色), 10, 2, 默认品质色));
 
     auto* icon = add_child(new 替身图标("图标"));
     const double side = gear ? 72 : 64;
@@ -100,7 +106,8 @@ void 格子布局::注册场景(engine::SceneRegistry& scenes) {
     bar->set_size({size.x - 12, 32});
     bar->set_mouse_filter(MouseFilter::IGNORE);
     bar->set_visible(false);
-    Label* name = 文字(this, "名称标签", 17, C::TEXT);
+    Label* name = 文字(this, "名称标签", 17, 名称色);
+    name->set_outline(3, Color(0.02f, 0.02f, 0.03f, 0.95f));
     name->set_position({6, size.y - 40});
     name->set_size({size.x - 12, 32});
     name->set_horizontal_alignment(HAlign::CENTER);
@@ -162,8 +169,6 @@ void 格子布局::设置数据(std::string_view 名称, int64_t 数量, std::st
     auto* name = get_node_as<Label>("名称标签");
     if (name != nullptr) {
         name->set_text(名称);
-        name->set_font_color(Color(opaque.r + 0.3f * (1 - opaque.r), opaque.g + 0.3f * (1 - opaque.g),
-                                   opaque.b + 0.3f * (1 - opaque.b), 1.0f));
     }
     auto* count = get_node_as<Label>("数量标签");
     if (count != nullptr) {
@@ -187,7 +192,7 @@ void 格子布局::设置数据(std::string_view 名称, int64_t 数量, std::st
         }
     }
     if (auto* card = get_node_as<Control>("卡片背景")) {
-        auto style = StyleBoxFlat::make_rounded(Color(品质色.r, 品质色.g, 品质色.b, 0.5f), 10, 2, 品质色);
+        auto style = StyleBoxFlat::make_rounded(卡片底色(opaque), 10, 2, opaque);
         card->add_theme_stylebox_override("panel", style);
     }
     if (auto* lock = get_node_as<Control>("装备锁")) lock->set_visible(锁定);

@@ -19,6 +19,10 @@ public:
     static constexpr std::string_view 材料格子路径 = "场景/主界面/材料格子";
     static constexpr std::string_view 装备格子路径 = "场景/主界面/装备格子布局";
     static constexpr engine::Color 默认品质色 = engine::Color(0.88f, 0.85f, 0.78f, 1.0f);
+    // The cell shows its quality by the border and a tint of a dark, opaque card (nothing
+    // behind shines through); the name stays light, with a dark outline, on every quality.
+    static constexpr engine::Color 名称色 = engine::Color(0.96f, 0.94f, 0.9f, 1.0f);
+    static engine::Color 卡片底色(engine::Color 品质色);
     enum class 样式 { 材料, 装备 };
 
     explicit 格子布局(样式 样 = 样式::装备);

@@ -29,6 +29,7 @@ VBoxContainer* 说明页外观::构建(Control* 弹框, std::string_view 标题)
     center->set_mouse_filter(MouseFilter::IGNORE);
     auto* panel = center->add_child(new PanelContainer("主面板"));
     panel->set_style(弹框->get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(panel);
     panel->set_custom_minimum_size({640, 1040});
     panel->set_mouse_filter(MouseFilter::STOP);
     auto* body = panel->add_child(new VBoxContainer("主内容"));

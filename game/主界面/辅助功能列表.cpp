@@ -33,7 +33,7 @@ namespace {
 class 卡片容器 : public VBoxContainer {
 public:
     卡片容器() : VBoxContainer("卡片") {
-        auto s = StyleBoxFlat::make_rounded(UiColors::PANEL, 14, 2, UiColors::GOLD_MUTED);
+        auto s = StyleBoxFlat::make_rounded(UiColors::POPUP, 14, 2, UiColors::GOLD_MUTED);
         s->set_expand_margin_all(24);
         style_ = s;
         set_mouse_filter(MouseFilter::STOP);
@@ -71,6 +71,7 @@ void 辅助功能列表::_ready() {
     dim->set_mouse_filter(MouseFilter::STOP);
 
     auto* card = add_child(new 卡片容器());
+    弹框外观::标记主体(card);
     card->set_separation(8);
     card->set_custom_minimum_size({600, 0});
     card->set_anchors_and_offsets_preset(LayoutPreset::CENTER);

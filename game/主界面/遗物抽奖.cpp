@@ -114,6 +114,7 @@ Array 遗物抽奖::构建技能列表() {
     center->set_mouse_filter(MouseFilter::IGNORE);
     映射弹窗 = center->add_child(new PanelContainer("映射弹窗"));
     映射弹窗->set_style(get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(映射弹窗);
     映射弹窗->set_custom_minimum_size({520, 0});
     映射弹窗->set_mouse_filter(MouseFilter::STOP);
     auto* map_body = 映射弹窗->add_child(new VBoxContainer("内容"));

@@ -27,6 +27,7 @@ using namespace engine;
 
     panel_ = add_child(new PanelContainer("面板"));
     panel_->set_style(get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(panel_);
     panel_->set_custom_minimum_size(面板尺寸);
     auto* body = panel_->add_child(new VBoxContainer("内容"));
     body->set_separation(12);

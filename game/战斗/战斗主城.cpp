@@ -36,6 +36,8 @@ constexpr double kMargin = 16.0;
 constexpr double kTipsHeight = 66.0;
 constexpr double kSideButtonWidth = 112.0;
 constexpr double kSideButtonHeight = 44.0;
+// The lower edge of the top bar's status row (combat power, difficulty, title).
+constexpr double kTopBarBottom = kMargin + kTipsHeight + 10 + kSideButtonHeight + 8;
 
 StyleBoxRef 按钮样式(Color bg) {
     auto s = StyleBoxFlat::make_rounded(bg, 10, 2);
@@ -212,7 +214,7 @@ void 战斗主城::_ready() {
         Log::warning("[战斗主城] 渲染器节点不存在");
     }
     if (auto* camera = dynamic_cast<战斗相机*>(get_node("中间区域/相机"))) {
-        camera->适配网格(网格数据->网格宽度, 网格数据->网格高度, GridData::格子大小);
+        _适配相机(*camera);
         call_deferred([this] { 重新适配相机(); });
     }
     _放置主角();
@@ -304,6 +306,20 @@ NPC* 战斗主城::查找NPC(std::string_view name) const {
 
 // ---- camera and settings ---------------------------------------------------------------------
 
+void 战斗主城::_适配相机(战斗相机& 相机) const {
+    if (!网格数据) return;
+    相机.适配网格(网格数据->网格宽度, 网格数据->网格高度, GridData::格子大小);
+    // The top bar covers the view's first strip: the hero is followed that much below the
+    // middle, and the camera's vertical range moves up by as much, so from the hero's start
+    // the town's top row (the portal master, whom a new player looks for first) shows below
+    // the bar, in the main screen's shorter view too.
+    const double z = 相机.zoom().y > 0 ? 相机.zoom().y : 1.0;
+    const double shift = kTopBarBottom / z;
+    相机.跟随偏移 = {0, -shift};
+    相机.边界最小.y -= shift;
+    相机.边界最大.y -= shift;
+}
+
 void 战斗主城::重新适配相机() {
     if (!网格数据) return;
     // The view may have changed size since the layout last ran.
@@ -313,7 +329,7 @@ void 战斗主城::重新适配相机() {
     }
     auto* camera = dynamic_cast<战斗相机*>(get_node("中间区域/相机"));
     if (camera == nullptr) return;
-    camera->适配网格(网格数据->网格宽度, 网格数据->网格高度, GridData::格子大小);
+    _适配相机(*camera);
     camera->set_enabled(true);
     camera->make_current();
 }
@@ -414,3 +430,17 @@ void 战斗主城::小地图NPC(std::vector<NPC点>& 出) const {
 }
 
 const 单位核心* 战斗主城::小地图主角() const { return 主角.get(); }
+
+bool 战斗主城::屏幕区域有NPC(const engine::Rect2& 区域) const {
+    for (const auto& w : NPC列表) {
+        const NPC* npc = w.get();
+        if (npc == nullptr || !npc->is_visible_in_tree()) continue;
+        // The NPC's cell, and its name above it, on the screen.
+        const engine::Transform2D t = npc->screen_transform();
+        const double half = GridData::格子大小 * 0.5;
+        const Vec2 a = t.xform(Vec2(-half, -2.2 * half)), b = t.xform(Vec2(half, half));
+        const engine::Rect2 box(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+        if (box.intersects(区域)) return true;
+    }
+    return false;
+}

@@ -23,6 +23,7 @@
 #include "game/战斗/UI/主城小地图.h"
 
 class GridData;
+class 战斗相机;
 class NPC;
 class 主角;
 class 指引箭头;
@@ -125,12 +126,14 @@ public:
     const GridData* 小地图网格() const override { return 网格数据.get(); }
     void 小地图NPC(std::vector<NPC点>& 出) const override;
     const 单位核心* 小地图主角() const override;
+    bool 屏幕区域有NPC(const engine::Rect2& 区域) const override;
 
     // ---- The top bar (战斗主城_顶部信息.cpp)
     static constexpr std::string_view 世界难度弹框场景 = "场景/主界面/世界难度弹框";
     static constexpr std::string_view 称号列表场景 = "场景/主界面/称号列表";
     // The version label's second line.
-    static constexpr std::string_view 版本第二行 = "意见反馈：主城 · 游戏说明";
+    // The contact line under the version: where a player's questions about play are answered.
+    static constexpr std::string_view 版本第二行 = "玩法疑问：见右上【游戏说明】";
     // A tier's colour; tiers below 0 and above 6 take the nearest end's.
     static engine::Color 难度颜色(int64_t 档位);
     void _初始化顶部UI();
@@ -153,6 +156,8 @@ protected:
 
 private:
     void build_layout();
+    // Fits the camera to the grid, its range kept clear of the top bar.
+    void _适配相机(战斗相机& 相机) const;
     void _放置主角();
     void _放置NPC();
     void _刷新灵宠(bool 跟随);

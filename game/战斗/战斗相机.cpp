@@ -43,7 +43,7 @@ Vec2 战斗相机::target_point(const engine::Node2D& t) const {
 void 战斗相机::设置跟随目标(engine::Node2D* 目标) {
     target_ = 目标;
     if (!目标) return;
-    set_position(target_point(*目标));
+    set_position(target_point(*目标) + 跟随偏移);
     _首次定位 = true;
 }
 
@@ -57,7 +57,7 @@ void 战斗相机::clamp_to_bounds() {
 
 void 战斗相机::_process(double delta) {
     if (engine::Node2D* t = target_.get()) {
-        const Vec2 goal = target_point(*t);
+        const Vec2 goal = target_point(*t) + 跟随偏移;
         if (_首次定位) {
             set_position(goal);
             _首次定位 = false;

@@ -19,6 +19,9 @@ public:
     engine::Vec2 边界最小;
     engine::Vec2 边界最大;
     double 跟随速度 = 3.0;
+    // Added to the target's position: where a screen's bar covers one side of the view, the
+    // followed unit sits in the middle of what stays visible.
+    engine::Vec2 跟随偏移;
     int 格子大小 = 68;
     bool _首次定位 = true;
 

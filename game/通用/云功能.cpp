@@ -311,10 +311,15 @@ void 云功能::_on_下载完成(bool 成功, int64_t 槽位, const Variant& 数
     sm->加载全部(slot);
     Log::print(format("[云功能] 下载存档完成：槽位 %d，重新载入主界面", slot));
     _显示状态("下载成功，正在重新载入...", kOk);
-    提示("云端存档已恢复");
-    // Every screen shows the restored save: the main screen is built anew.
+    // Every screen shows the restored save: the main screen is built anew, and the player is
+    // told once it stands.
     engine::SceneTree* t = tree();
-    if (t != nullptr && t->scenes().has(主场景)) t->change_scene(主场景);
+    if (t != nullptr && t->scenes().has(主场景)) {
+        t->change_scene(主场景);
+        t->root()->wait_frames(2, [] { 提示("云端存档已恢复"); });
+    } else {
+        提示("云端存档已恢复");
+    }
     queue_free();
 }
 

@@ -91,6 +91,7 @@ void 兑换码弹框::注册场景() {
     center->set_mouse_filter(MouseFilter::IGNORE);
     auto* panel = center->add_child(new PanelContainer("面板"));
     panel->set_style(get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(panel);
     panel->set_custom_minimum_size({600, 0});
     auto* body = panel->add_child(new VBoxContainer("内容"));
     body->set_separation(18);

@@ -33,6 +33,7 @@ using namespace engine;
     panel->set_style(弹框->get_theme_stylebox("panel", "AcceptDialog"));
     panel->set_custom_minimum_size(最小尺寸);
     panel->set_mouse_filter(MouseFilter::STOP);
+    panel->add_to_group(主体组);
     panel->set_anchors_and_offsets_preset(LayoutPreset::CENTER);
     panel->set_h_grow_direction(GrowDirection::BOTH);
     panel->set_v_grow_direction(GrowDirection::BOTH);
@@ -47,7 +48,12 @@ PanelContainer* 弹框外观::居中面板(Control* 弹框, Vec2 最小尺寸) {
     panel->set_style(弹框->get_theme_stylebox("panel", "AcceptDialog"));
     panel->set_custom_minimum_size(最小尺寸);
     panel->set_mouse_filter(MouseFilter::STOP);
+    panel->add_to_group(主体组);
     return panel;
+}
+
+void 弹框外观::标记主体(Control* 主体) {
+    if (主体 != nullptr) 主体->add_to_group(主体组);
 }
 
 Button* 弹框外观::标题栏(Node* 容器, std::string_view 标题, int 字号) {

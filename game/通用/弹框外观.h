@@ -7,6 +7,7 @@
 
 #include "engine/render/Color.h"
 #include "engine/render/Vec2.h"
+#include "engine/ui/Popups.h"
 
 namespace engine {
 class Button;
@@ -21,6 +22,12 @@ class 替身图标;
 
 class 弹框外观 {
 public:
+    // Every popup's body (the opaque panel the player reads) is in this group, so a check can
+    // find it whatever the popup; the panels below join it themselves.
+    static constexpr std::string_view 主体组 = engine::Popups::body_group;
+    // Marks a panel built by hand as a popup body (its style must be opaque, as the dialog
+    // look is).
+    static void 标记主体(engine::Control* 主体);
     // The detail popups' frame: "遮罩" (the dim, taking every press), "遮罩/关闭区域" (an invisible
     // button over the whole dim, so a press beside the panel closes) and "遮罩/主面板" (the panel
     // in the dialog look, centred on the screen, growing both ways with its content).

@@ -46,6 +46,12 @@ void 替身图::绘制(engine::CanvasItem& 画布, const Rect2& 区域, Color �
     int size = std::max(8, static_cast<int>(side * (engine::str::utf8_length(标签) > 1 ? 0.36 : 0.5)));
     auto& font = engine::Font::shared();
     double w = font.text_width(标签, size);
+    // A long label on a wide box: smaller until it fits inside the rim.
+    const double room = 区域.size.x - rim_w * 4;
+    if (w > room && room > 0) {
+        size = std::max(8, static_cast<int>(size * room / w));
+        w = font.text_width(标签, size);
+    }
     double baseline = 区域.center().y + (font.ascent(size) - font.descent(size)) * 0.5;
     Color text = label_colour(颜色);
     Color outline = text.r > 0.5f ? rim : Color(1, 1, 1, 0.4f);

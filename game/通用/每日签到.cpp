@@ -20,6 +20,7 @@
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/存档管理器.h"
 #include "platform/CloudSaveService.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Array;
 using engine::Callable;
@@ -92,6 +93,7 @@ void 每日签到::注册场景() {
     center->set_mouse_filter(MouseFilter::IGNORE);
     卡片 = center->add_child(new PanelContainer("卡片"));
     卡片->set_style(get_theme_stylebox("panel", "AcceptDialog"));
+    弹框外观::标记主体(卡片);
     auto* body = 卡片->add_child(new VBoxContainer("内容"));
     body->set_separation(16);
 

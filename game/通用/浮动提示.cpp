@@ -4,16 +4,30 @@
 #include "engine/render/CanvasLayer.h"
 #include "engine/scene/TweenRef.h"
 #include "engine/ui/Control.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/StyleBoxFlat.h"
 
 using namespace engine;
 
 namespace {
 // Room kept on either side, so a long line wraps instead of touching the host's edges.
 constexpr double 边距 = 24.0;
+// The band's room around the text.
+constexpr double 横衬 = 28.0;
+constexpr double 竖衬 = 12.0;
+constexpr Color 背板色{0.04, 0.04, 0.06, 0.88};
+constexpr Color 背板边{0.79, 0.65, 0.36, 0.45};
 }  // namespace
 
 浮动提示::浮动提示(Node* 宿主, std::string_view 文本, const 选项& 设定) : Node2D("浮动提示"), host_(宿主) {
+    // Added first, so it draws under the text.
+    auto* backing = add_child(new Panel("背板"));
+    backing->set_mouse_filter(MouseFilter::IGNORE);
+    const double radius = (Font::shared().line_height(设定.字号) + 2 * 竖衬) / 2;
+    backing->set_style(StyleBoxFlat::make_rounded(背板色, radius, 1, 背板边));
+    backing_ = backing;
     auto* label = add_child(new Label("文字", 文本));
     label->set_mouse_filter(MouseFilter::IGNORE);
     label->set_horizontal_alignment(HAlign::CENTER);
@@ -53,6 +67,8 @@ Node* 浮动提示::显示(Node* 宿主, std::string_view 文本, const 选项& 
     return outer;
 }
 
+Panel* 浮动提示::背板() const { return backing_.get(); }
+
 void 浮动提示::_process(double) { _贴合宿主(); }
 
 void 浮动提示::_贴合宿主() {
@@ -64,6 +80,19 @@ void 浮动提示::_贴合宿主() {
         area = own_layer_ ? host->screen_rect() : Rect2{{0, 0}, host->size()};
     }
     set_position(area.position);
-    const Rect2 want{{边距, 0}, {area.size.x > 2 * 边距 ? area.size.x - 2 * 边距 : area.size.x, area.size.y}};
+    // The text as wide as it needs, at most the host's width less the margins and the band's
+    // own room (then it wraps), centred over the host; the band hugs it.
+    const double room = area.size.x - 2 * (边距 + 横衬);
+    const double max_w = room > 40 ? room : area.size.x;
+    const double outline = label->get_theme_constant("outline_size");
+    const double natural = Font::shared().measure(label->text(), label->font_size()).x + 2 * outline + 2;
+    const double w = natural < max_w ? natural : max_w;
+    if (label->size().x != w) label->set_size({w, label->size().y});
+    const double h = label->minimum_size().y;
+    const Rect2 want{{(area.size.x - w) / 2, (area.size.y - h) / 2}, {w, h}};
     if (label->rect() != want) label->set_rect(want);
+    if (Panel* backing = backing_.get()) {
+        const Rect2 band{{want.position.x - 横衬, want.position.y - 竖衬}, {w + 2 * 横衬, h + 2 * 竖衬}};
+        if (backing->rect() != band) backing->set_rect(band);
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one floating message: a short line centred over a host node (a popup, a screen, or the
 // root for a message that must outlive its popup), held, faded out and then freed. It takes
-// no input. Several may show at once; a caller that wants one at a time keeps the node that
+// no input. It sits on a rounded dark band of its own, so it reads over dialog text, buttons
+// or talent nodes alike. Several may show at once; a caller that wants one at a time keeps the node that
 // 显示 answers and frees it before showing the next.
 #include <string_view>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 class Label;
+class Panel;
 }
 
 struct 浮动提示选项 {
@@ -40,6 +42,8 @@ public:
     void _process(double delta) override;
 
     engine::Label* 文字() const { return label_.get(); }
+    // The rounded dark band drawn behind the text, so it reads over any screen.
+    engine::Panel* 背板() const;
 
 private:
     浮动提示(engine::Node* 宿主, std::string_view 文本, const 选项& 设定);
@@ -48,5 +52,6 @@ private:
 
     engine::Weak<engine::Node> host_;
     engine::Weak<engine::Label> label_;
+    engine::Weak<engine::Panel> backing_;
     bool own_layer_ = false;
 };

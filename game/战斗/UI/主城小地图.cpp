@@ -226,6 +226,16 @@ void 主城小地图::_on_排行榜按下() {
 }
 
 void 主城小地图::_process(double delta) {
+    // Give way to an NPC walking under the panel: fade towards see-through, and back.
+    if (主城小地图数据* hub = 主城()) {
+        const double want = hub->屏幕区域有NPC(screen_rect()) ? 让位透明度 : 1.0;
+        Color m = modulate();
+        if (m.a != want) {
+            const double step = 让位速度 * delta;
+            m.a = float(m.a < want ? std::min(want, m.a + step) : std::max(want, m.a - step));
+            set_modulate(m);
+        }
+    }
     _重绘计时 += delta;
     if (_重绘计时 < 重绘间隔) return;
     _重绘计时 = 0.0;
@@ -275,22 +285,29 @@ void 主城小地图::_draw() {
     std::vector<主城小地图数据::NPC点> npcs;
     hub->小地图NPC(npcs);
     engine::Font& font = engine::Font::shared();
+    // Every dot first and the names after, outlined, so no dot covers a name.
+    auto shown = [&](const 主城小地图数据::NPC点& n) { return n.可见 && grid->是否在范围内(n.格子); };
+    auto centre = [&](engine::Vec2i cell) { return Vec2(X0 + (cell.x + 0.5) * s, Y0 + (cell.y + 0.5) * s); };
+    const double r = std::max(1.5, 0.3 * s);
     for (const auto& n : npcs) {
-        if (!n.可见 || !grid->是否在范围内(n.格子)) continue;
-        const Vec2 c(X0 + (n.格子.x + 0.5) * s, Y0 + (n.格子.y + 0.5) * s);
-        const double r = std::max(1.5, 0.3 * s);
-        draw_circle(c, r + 1.2, kNpcHalo);
-        draw_circle(c, r, kNpcDot);
+        if (!shown(n)) continue;
+        draw_circle(centre(n.格子), r + 1.2, kNpcHalo);
+        draw_circle(centre(n.格子), r, kNpcDot);
+    }
+    const 单位核心* hero = hub->小地图主角();
+    if (hero != nullptr && grid->是否在范围内(hero->当前格子)) {
+        const Vec2 c = centre(hero->当前格子);
+        const double hr = std::max(1.8, 0.4 * s);
+        draw_circle(c, hr + 1.5, kHeroHalo);
+        draw_circle(c, hr, kHeroDot);
+        draw_circle(c, std::max(0.8, 0.35 * hr), Color::white());
+    }
+    for (const auto& n : npcs) {
+        if (!shown(n)) continue;
         const std::string& name = !n.显示名称.empty() ? n.显示名称 : !n.简称.empty() ? n.简称 : n.NPC名称;
         if (name.empty()) continue;
         const double w = font.measure(name, 名称字号).x;
-        draw_string(_计算名称位置(c, r, w, X0, Y0, mw, mh), name, 名称字号, kNpcName);
-    }
-    if (const 单位核心* hero = hub->小地图主角(); hero != nullptr && grid->是否在范围内(hero->当前格子)) {
-        const Vec2 c(X0 + (hero->当前格子.x + 0.5) * s, Y0 + (hero->当前格子.y + 0.5) * s);
-        const double r = std::max(1.8, 0.4 * s);
-        draw_circle(c, r + 1.5, kHeroHalo);
-        draw_circle(c, r, kHeroDot);
-        draw_circle(c, std::max(0.8, 0.35 * r), Color::white());
+        draw_string(_计算名称位置(centre(n.格子), r, w, X0, Y0, mw, mh), name, 名称字号, kNpcName, 2.0,
+                    Color(0, 0, 0, 0.85));
     }
 }

@@ -35,6 +35,8 @@ public:
     virtual void 小地图NPC(std::vector<NPC点>& 出) const = 0;
     virtual const 单位核心* 小地图主角() const = 0;
     virtual void 开启引导() = 0;
+    // Whether an NPC (with its name above it) shows under that rectangle of the screen.
+    virtual bool 屏幕区域有NPC(const engine::Rect2& /*区域*/) const { return false; }
 };
 
 class 主城小地图 : public engine::Control {
@@ -44,6 +46,9 @@ public:
     static constexpr int64_t 排行榜等级门槛 = 500;
     static constexpr double 重绘间隔 = 0.5;
     static constexpr int 名称字号 = 10;
+    // While an NPC stands under the panel it fades to this, so the NPC and its name show.
+    static constexpr double 让位透明度 = 0.22;
+    static constexpr double 让位速度 = 6.0;
     static constexpr std::string_view 任务列表场景 = "场景/主界面/任务列表弹框";
     static constexpr std::string_view 辅助功能场景 = "场景/主界面/辅助功能列表";
     static constexpr std::string_view 系统测试场景 = "场景/系统测试";

@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
+#include "game/通用/弹框外观.h"
 
 using engine::Color;
 using engine::LayoutPreset;
@@ -17,7 +18,7 @@ using engine::MouseFilter;
 using engine::UiColors;
 
 namespace {
-constexpr Color kCard = Color::rgba8(0x14, 0x12, 0x16, 0xF6);
+constexpr Color kCard = Color::rgba8(0x14, 0x12, 0x16);
 constexpr Color kBlood = Color::rgba8(0xE0, 0x4A, 0x3C);
 }  // namespace
 
@@ -30,6 +31,7 @@ constexpr Color kBlood = Color::rgba8(0xE0, 0x4A, 0x3C);
     dim->set_mouse_filter(MouseFilter::STOP);
 
     auto* panel = add_child(new engine::PanelContainer("面板"));
+    弹框外观::标记主体(panel);
     panel->set_anchors_preset(LayoutPreset::CENTER);
     panel->set_h_grow_direction(engine::GrowDirection::BOTH);
     panel->set_v_grow_direction(engine::GrowDirection::BOTH);

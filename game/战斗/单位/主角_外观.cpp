@@ -212,7 +212,24 @@ void 主角::说话(std::string_view 文字, double 持续) {
     auto* bubble = get_node_as<engine::Control>("气泡");
     if (!bubble) return;
     bubble_tween_.kill();
-    if (auto* text = bubble->get_node_as<engine::Label>("文字")) text->set_text(文字);
+    if (auto* text = bubble->get_node_as<engine::Label>("文字")) {
+        text->set_text(文字);
+        // The bubble grows with its words: as wide as the line needs (up to a cap, then the
+        // words wrap and it grows in height), centred over his head.
+        constexpr double kPadX = 14, kPadY = 6, kMinW = 120, kMaxW = 300, kMinH = 34;
+        const double natural = engine::Font::shared().measure(文字, text->font_size()).x + 2 * kPadX;
+        const double w = std::clamp(natural, kMinW, kMaxW);
+        text->set_autowrap(natural > kMaxW);
+        text->set_size({w - 2 * kPadX, kMinH});
+        const double h = std::max(kMinH, text->minimum_size().y + 2 * kPadY);
+        bubble->set_size({w, h});
+        bubble->set_position({-w / 2, bubble->position().y});
+        text->set_anchors_preset(engine::LayoutPreset::FULL_RECT);
+        text->set_offset(engine::SIDE_LEFT, kPadX);
+        text->set_offset(engine::SIDE_TOP, kPadY);
+        text->set_offset(engine::SIDE_RIGHT, -kPadX);
+        text->set_offset(engine::SIDE_BOTTOM, -kPadY);
+    }
     bubble->show();
     bubble->set_modulate(Color(1, 1, 1, 0));
     Vec2 at = bubble->position();

@@ -187,6 +187,14 @@ TEST_F(BackendTest, KeptPicturesMatchAFullRedraw) {
         backend.render(tree.root());
         EXPECT_TRUE(same_pixels(backend.read_frame(), kept));
     }
+    // Something drawn straight onto the screen between frames is covered by the next frame.
+    DrawList stray;
+    stray.rect(Rect2(0, 0, 720, 1280), Color(1, 1, 1));
+    raster.draw_list(stray, Transform2D(), Color::white(), BlendMode::MIX);
+    raster.flush();
+    backend.render(tree.root());
+    EXPECT_TRUE(same_pixels(backend.read_frame(), full()));
+
     back = Color(0.6, 0.1, 0.1);  // the first item changes: everything is drawn anew
     a->queue_redraw();
     backend.render(tree.root());

@@ -364,6 +364,10 @@ TEST_F(主场景Test, AnUnregisteredPanelLogsAndTheNextSelectionTriesAgain) {
     EXPECT_FALSE(main->面板已加载(0));
     EXPECT_EQ(main->面板(0), nullptr);
     EXPECT_TRUE(main->get_node_as<engine::Control>("内容容器/空面板提示")->is_visible());
+    EXPECT_TRUE(logs().contains(engine::LogChannel::ERROR, "[主场景] _加载面板：场景加载失败 场景/主界面/功法面板"));
+    auto* note = main->get_node_as<engine::Label>("内容容器/空面板提示/卡片/文字");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "「功法」打开失败");
     截图("主场景_未开放标签");
 
     注册替身面板(0);
@@ -731,6 +735,17 @@ TEST(新手引导页面, EightPagesWithTheirHeadingsAndTheSlotLevels) {
     for (const char* level : {"1级开放", "20级开放", "30级开放"}) EXPECT_NE(pages[2].find(level), std::string::npos);
     EXPECT_NE(pages[4].find("白色 < [color=#3498db]蓝色[/color] < [color=#f1c40f]黄色[/color]"), std::string::npos);
     for (const char* n : {"①", "②", "③", "④", "⑤", "⑥"}) EXPECT_NE(pages[7].find(n), std::string::npos);
+}
+
+TEST(新手引导页面, ThePagesNameTheRealButtonAndTheWayToTheBattlePanel) {
+    const auto& pages = 新手引导弹框::页面();
+    for (size_t i = 0; i < pages.size(); ++i) {
+        // No panel of the hub is called 【战斗】, and the panel's button reads 进入战斗.
+        EXPECT_EQ(pages[i].find("【战斗】"), std::string::npos) << i;
+        EXPECT_EQ(pages[i].find("【开始战斗】"), std::string::npos) << i;
+    }
+    EXPECT_NE(pages[3].find("【进入战斗】"), std::string::npos);
+    for (size_t i : {1u, 7u}) EXPECT_NE(pages[i].find("【传送门大师】"), std::string::npos) << i;
 }
 
 // ---- Floating message ----------------------------------------------------------------------

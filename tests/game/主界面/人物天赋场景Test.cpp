@@ -378,4 +378,55 @@ TEST_F(人物天赋场景Test, ShippedTreesBuildEveryNode) {
     EXPECT_EQ(s->天赋点值->text(), "2");
 }
 
+bool encloses(const engine::Rect2& o, const engine::Rect2& i) {
+    return i.position.x >= o.position.x - 1e-6 && i.position.y >= o.position.y - 1e-6 && i.end().x <= o.end().x + 1e-6 &&
+           i.end().y <= o.end().y + 1e-6;
+}
+
+// Every shown node, its name label included, lies inside the viewport on the screen.
+void expect_all_nodes_in_view(天赋树界面* s, size_t want_shown) {
+    const engine::Rect2 view = s->视口->screen_rect();
+    size_t shown = 0;
+    for (const auto& [id, w] : s->技能按钮字典) {
+        if (!w->is_visible()) continue;
+        ++shown;
+        std::vector<engine::Rect2> parts{w->screen_rect()};
+        for (engine::Node* child : w->children())
+            if (auto* c = dynamic_cast<engine::Control*>(child); c != nullptr && c->is_visible())
+                parts.push_back(c->screen_rect());
+        for (const engine::Rect2& r : parts) {
+            EXPECT_GE(r.position.x, view.position.x) << id;
+            EXPECT_GE(r.position.y, view.position.y) << id;
+            EXPECT_LE(r.end().x, view.end().x) << id;
+            EXPECT_LE(r.end().y, view.end().y) << id;
+        }
+    }
+    EXPECT_EQ(shown, want_shown);
+}
+
+TEST_F(人物天赋场景Test, ShippedTreesOpenWithEveryNodeAndNameInView) {
+    use_shipped_trees();
+    人物天赋场景* s = open<人物天赋场景>();
+    frame(2);
+    expect_all_nodes_in_view(s, 13);
+    EXPECT_LE(s->当前缩放, 人物天赋场景::默认缩放);
+    // The mage tab, and the zoom reset, keep the whole tree in view too.
+    tap(s->法师标签);
+    frame();
+    expect_all_nodes_in_view(s, 11);
+    tap(s->战士标签);
+    for (int i = 0; i < 3; ++i) tap(s->放大按钮);
+    tap(s->重置缩放按钮);
+    frame();
+    expect_all_nodes_in_view(s, 13);
+    // Names stay inside their discs.
+    for (const auto& [id, w] : s->技能按钮字典) {
+        auto* name = static_cast<人物天赋节点*>(w)->名称标签;
+        const engine::Rect2 disc{{0, 0}, w->size()};
+        const engine::Rect2 label{name->position(), name->size()};
+        EXPECT_TRUE(encloses(disc, label)) << id;
+        EXPECT_LE(double(name->line_count()) * 14, label.size.y + 1) << id;
+    }
+}
+
 }  // namespace

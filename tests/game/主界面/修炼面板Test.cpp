@@ -401,6 +401,7 @@ TEST_F(修炼面板Test, ARefusedNicknameKeepsTheDialogWithTheReasonAndTheTypedT
         EXPECT_EQ(root()->find_child("昵称错误弹框"), nullptr);
         EXPECT_EQ(gd().玩家.玩家名称, name);
     }
+    shot("昵称被拒");
     // Typing again clears the reason; a good name then goes through.
     type("乙");
     EXPECT_FALSE(reason->is_visible());

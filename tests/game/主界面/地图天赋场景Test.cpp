@@ -305,4 +305,28 @@ TEST_F(地图天赋场景Test, ShippedGridBuildsEveryTalent) {
     EXPECT_EQ(s->灵石值->text(), "2.5万");
 }
 
+bool encloses(const engine::Rect2& o, const engine::Rect2& i) {
+    return i.position.x >= o.position.x - 1e-6 && i.position.y >= o.position.y - 1e-6 && i.end().x <= o.end().x + 1e-6 &&
+           i.end().y <= o.end().y + 1e-6;
+}
+
+TEST_F(地图天赋场景Test, ShippedGridOpensWithEveryTalentInView) {
+    use_shipped_trees();
+    地图天赋场景* s = open<地图天赋场景>();
+    frame(2);
+    const engine::Rect2 view = s->视口->screen_rect();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [id, w] : s->技能按钮字典) {
+            const engine::Rect2 r = w->screen_rect();
+            EXPECT_TRUE(encloses(view, r)) << id << " pass " << pass;
+        }
+        // The reset returns to the same whole view.
+        tap(s->放大按钮);
+        tap(s->放大按钮);
+        tap(s->重置缩放按钮);
+        frame();
+    }
+    EXPECT_LE(s->当前缩放, 地图天赋场景::默认缩放);
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/input/InputRouter.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollContainer.h"
@@ -68,12 +71,11 @@ protected:
 TEST_F(格子布局Test, NameCountCardAndBadges) {
     格子布局* cell = add();
     cell->设置数据("灰剑", 1, "", Color(0.5f, 0.5f, 0.5f, 1), false, 0, true, "", 3);
-    expect_colour(cell->get_node_as<Label>("名称标签")->get_theme_color("font_color"), Color(0.65f, 0.65f, 0.65f, 1), "name");
     EXPECT_EQ(cell->get_node_as<Label>("数量标签")->text(), "Lv.0");
     auto style = std::dynamic_pointer_cast<engine::StyleBoxFlat>(
         cell->get_node_as<Control>("卡片背景")->get_theme_stylebox("panel"));
     ASSERT_NE(style, nullptr);
-    expect_colour(style->bg_color(), Color(0.5f, 0.5f, 0.5f, 0.5f), "card");
+    expect_colour(style->border_color(), Color(0.5f, 0.5f, 0.5f, 1), "the quality on the border");
     EXPECT_TRUE(cell->get_node_as<Control>("装备锁")->is_visible());
     EXPECT_TRUE(cell->get_node_as<Control>("强化等级")->is_visible());
     EXPECT_EQ(cell->get_node_as<Label>("强化等级")->text(), "+3");
@@ -82,6 +84,37 @@ TEST_F(格子布局Test, NameCountCardAndBadges) {
     EXPECT_EQ(cell->get_node_as<Label>("数量标签")->text(), "x37");
     EXPECT_FALSE(cell->get_node_as<Control>("装备锁")->is_visible());
     EXPECT_FALSE(cell->get_node_as<Control>("强化等级")->is_visible());
+}
+
+// Relative luminance and contrast ratio of two opaque colours (the usual legibility measure).
+double luminance(Color c) {
+    auto ch = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+}
+double contrast(Color a, Color b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(格子布局Test, TheNameReadsOnAnOpaqueCardOfEveryQuality) {
+    const Color qualities[] = {
+        Color::white(),          格子布局::默认品质色,         Color::from_html("#4A90E2"), Color::from_html("#FFD700"),
+        Color::from_html("#FF8C00"), Color::from_html("#FF3030"), Color::from_html("#CC33CC"), Color::from_html("#FF69B4"),
+        Color::from_html("#00FF7F"), Color(0.5f, 0.5f, 0.5f, 0.6f)};
+    for (格子布局::样式 s : {格子布局::样式::装备, 格子布局::样式::材料}) {
+        格子布局* cell = add(s);
+        for (const Color& q : qualities) {
+            cell->设置数据("青灵草", 3, "", q, s == 格子布局::样式::材料, 10);
+            auto style = std::dynamic_pointer_cast<engine::StyleBoxFlat>(
+                cell->get_node_as<Control>("卡片背景")->get_theme_stylebox("panel"));
+            ASSERT_NE(style, nullptr);
+            const Color card = style->bg_color();
+            EXPECT_FLOAT_EQ(card.a, 1.0f) << "no backdrop shows through the cell: " << q.to_html();
+            const auto* name = cell->get_node_as<Label>("名称标签");
+            EXPECT_GE(contrast(name->get_theme_color("font_color"), card), 4.5) << q.to_html();
+            EXPECT_GT(name->get_theme_constant("outline_size"), 0.0) << "a dark outline keeps it off any tint";
+        }
+    }
 }
 
 TEST_F(格子布局Test, TheFirstBorderStaysAndOtherGradesHideTheLayer) {

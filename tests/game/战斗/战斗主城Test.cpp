@@ -22,6 +22,7 @@
 #include "game/战斗/单位/主角.h"
 #include "game/战斗/地图/网格数据.h"
 #include "game/战斗/地图/网格渲染器.h"
+#include "engine/render/Canvas.h"
 #include "game/战斗/战斗相机.h"
 #include "game/战斗/战斗场景注册.h"
 #include "game/自动加载/事件总线.h"
@@ -558,6 +559,46 @@ TEST_F(战斗主城Test, TheCameraFitsTheViewAndBecomesCurrent) {
     for (const char* path : {"UI层/顶部信息区", "UI层/底部区域", "UI层/小地图面板", "UI层/按钮容器", "中间区域/角色层"})
         EXPECT_NE(hub->get_node(path), nullptr) << path;
     截图("战斗主城");
+}
+
+class 战斗主城视图Test : public 战斗主城Test, public ::testing::WithParamInterface<double> {};
+
+// The hub on its own (the whole screen) and in the main screen (the view above the tabs).
+INSTANTIATE_TEST_SUITE_P(ViewHeights, 战斗主城视图Test, ::testing::Values(1280.0, 1120.0));
+
+TEST_P(战斗主城视图Test, TheFirstViewShowsThePortalMasterBelowTheTopBar) {
+    engine::Canvas::set_screen_size({720, GetParam()});
+    战斗主城* hub = open();
+    hub->重新适配相机();
+    frame(3);
+    NPC* portal = hub->查找NPC("传送门大师");
+    ASSERT_NE(portal, nullptr);
+    auto* bar = hub->get_node_as<engine::Control>("UI层/顶部信息区/战力面板");
+    ASSERT_NE(bar, nullptr);
+    // The NPC's cell on the screen, its top edge.
+    const double half = GridData::格子大小 * 0.5;
+    const engine::Vec2 top = portal->screen_transform().xform(engine::Vec2(0, -half));
+    EXPECT_GT(top.y, bar->screen_rect().end().y) << "the portal master stands clear of the bar";
+    EXPECT_LT(top.y, GetParam() / 2.0) << "and in the view's upper half";
+}
+
+TEST_F(战斗主城Test, TheMinimapFadesWhileAnNpcStandsUnderIt) {
+    战斗主城* hub = open();
+    frame(3);
+    auto* minimap = hub->get_node_as<engine::Control>("UI层/小地图面板");
+    ASSERT_NE(minimap, nullptr);
+    EXPECT_FALSE(hub->屏幕区域有NPC(engine::Rect2(0, 1270, 4, 4))) << "nobody in the far corner";
+    NPC* smith = hub->查找NPC("铁匠");
+    ASSERT_NE(smith, nullptr);
+    const engine::Vec2 at = smith->screen_transform().xform(engine::Vec2());
+    EXPECT_TRUE(hub->屏幕区域有NPC(engine::Rect2(at.x - 2, at.y - 2, 4, 4)));
+    // Move the panel over the smith: it gives way within a fraction of a second, and comes back.
+    minimap->set_position(at - minimap->size() / 2.0);
+    advance(0.5);
+    EXPECT_LT(minimap->modulate().a, 0.5);
+    minimap->set_position({-2000, -2000});
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(minimap->modulate().a, 1.0);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Callable.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/PanelContainer.h"
+#include "engine/ui/StyleBoxFlat.h"
 #include "engine/ui/UiLayout.h"
 #include "game/自动加载/加载界面.h"
+#include "game/通用/确认弹框.h"
 #include "game/通用/通用Fixture.h"
 
 using engine::Weak;
@@ -61,6 +66,43 @@ TEST_F(浮动提示Test, ShowsCentredOverItsHostHoldsFadesAndIsFreed) {
     EXPECT_LT(msg->modulate().a, 1.0) << "fading";
     advance(0.2);
     EXPECT_FALSE(weak.valid()) << "freed after about 1.1 s";
+}
+
+TEST_F(浮动提示Test, OverADialogItsTextSitsOnADarkBandDrawnUnderIt) {
+    auto* dialog = root()->add_child(确认弹框::创建("分解装备", "确定要分解【玄铁剑】吗？\n分解后获得 60 灵石，且无法恢复。",
+                                                   engine::Callable(nullptr, "确认", [] {})));
+    frame(2);
+    for (const char* text : {"强化成功！当前+1", "背包空间不足，请整理背包后再领取，领取失败的奖励会保留到明天"}) {
+        SCOPED_TRACE(text);
+        engine::Node* n = 浮动提示::显示(dialog, text);
+        ASSERT_NE(n, nullptr);
+        frame(2);
+        // Drawn after the dialog's own content, and its band before its text.
+        EXPECT_EQ(n->index(), int64_t(dialog->child_count()) - 1);
+        浮动提示* msg = message_in(n);
+        engine::Panel* band = msg->背板();
+        ASSERT_NE(band, nullptr);
+        EXPECT_TRUE(band->is_visible_in_tree());
+        EXPECT_LT(band->index(), msg->文字()->index());
+        band->update_draw();
+        EXPECT_FALSE(band->draw_list().empty()) << "the band is drawn";
+        auto style = std::dynamic_pointer_cast<engine::StyleBoxFlat>(band->get_theme_stylebox("panel"));
+        ASSERT_NE(style, nullptr);
+        EXPECT_GE(style->bg_color().a, 0.85);
+        EXPECT_LT(std::max({style->bg_color().r, style->bg_color().g, style->bg_color().b}), 0.1) << "dark";
+        // The band wraps every line of the text, and stays on the dialog's screen.
+        const engine::Rect2 t = msg->文字()->screen_rect();
+        const engine::Rect2 r = band->screen_rect();
+        EXPECT_LE(r.position.x, t.position.x - 8);
+        EXPECT_GE(r.end().x, t.end().x + 8);
+        EXPECT_LE(r.position.y, t.position.y - 4);
+        EXPECT_GE(r.end().y, t.end().y + 4);
+        EXPECT_GE(r.position.x, 0);
+        EXPECT_LE(r.end().x, 720);
+        EXPECT_GE(t.size.y, double(msg->文字()->line_count()) * 20) << "the text's height holds its lines";
+        n->queue_free();
+        frame();
+    }
 }
 
 TEST_F(浮动提示Test, TakesNoInput) {

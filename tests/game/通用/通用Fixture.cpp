@@ -85,9 +85,9 @@ void 通用Fixture::frame(int n) {
     engine::UiLayout::flush();
 }
 
-void 通用Fixture::shot(std::string_view name) {
-    const char* dir = std::getenv("ZELVORAN_SHOT_DIR");
-    if (dir == nullptr || *dir == '\0') return;
+namespace {
+// One headless backend for the whole run (shots and frames read back share it).
+engine::Backend* headless_backend() {
     static std::unique_ptr<engine::Backend> backend;
     if (!backend) {
         backend = std::make_unique<engine::Backend>();
@@ -95,12 +95,31 @@ void 通用Fixture::shot(std::string_view name) {
         o.headless = true;
         if (!backend->open(o)) {
             backend.reset();
-            return;
+            return nullptr;
         }
     }
+    return backend.get();
+}
+}  // namespace
+
+void 通用Fixture::shot(std::string_view name) {
+    const char* dir = std::getenv("ZELVORAN_SHOT_DIR");
+    if (dir == nullptr || *dir == '\0') return;
+    engine::Backend* backend = headless_backend();
+    if (backend == nullptr) return;
     frame(2);
     backend->render(root());
     backend->save_screenshot(std::string(dir) + "/" + std::string(name) + ".png");
+}
+
+engine::Image 通用Fixture::画面(engine::Color 底色) {
+    engine::Backend* backend = headless_backend();
+    if (backend == nullptr) return {};
+    const engine::Color before = backend->clear_color();
+    backend->set_clear_color(底色);
+    backend->render(root());
+    backend->set_clear_color(before);
+    return backend->read_frame();
 }
 
 void 通用Fixture::tap(const engine::Control* c) {

@@ -14,6 +14,7 @@
 #include "engine/core/Signal.h"
 #include "engine/core/Variant.h"
 #include "engine/input/InputEvent.h"
+#include "engine/render/Image.h"
 #include "engine/ui/Control.h"
 #include "engine/scene/SceneRegistry.h"
 #include "game/GameFixture.h"
@@ -105,6 +106,9 @@ protected:
     // reached in a test can be looked at.
     void shot(std::string_view name);
     void 截图(std::string_view name) { shot(name); }
+    // The screen drawn headless on a clear colour of the test's choice, read back (empty when
+    // no headless backend opens).
+    engine::Image 画面(engine::Color 底色);
 
     // Fills a bag category with distinct items up to its capacity.
     void fill_category(std::string_view type);

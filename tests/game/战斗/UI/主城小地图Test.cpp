@@ -11,6 +11,7 @@
 #include "engine/render/Node2D.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "game/通用/通用Fixture.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/地图/网格数据.h"
@@ -210,6 +211,21 @@ TEST_F(主城小地图运行模式Test, InAStandInRunModeMailAccountAndLeaderboa
     auto* board = node_as<cloud::LeaderboardPage>("排行榜");
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->我的排名->text(), "我的排名：未上榜");
+    tap(board->关闭按钮);
+    frame();
+    // A clear on record puts the player on the board.
+    gd().玩家.玩家名称 = "青莲剑仙";
+    gd().当前战斗关卡 = engine::Dictionary{{"名称", "幽暗地穴"}};
+    gd().当前关卡序号 = 3;
+    node_as<cloud::LocalLeaderboard>("LeaderboardManager")->提交通关分数();
+    tap(b("按钮_排行榜"));
+    board = node_as<cloud::LeaderboardPage>("排行榜");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->我的排名->text(), "我的排名：第 1 名");
+    auto* row = board->列表->get_node_as<engine::Label>("条目_1/行/最佳通关");
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text(), gd().获取难度名称() + " · 幽暗地穴 第3关");
+    shot("排行榜");
     EXPECT_FALSE(logs().contains("[主城小地图] 排行榜管理器未加载"));
 }
 

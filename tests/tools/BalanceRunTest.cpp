@@ -64,6 +64,24 @@ TEST(BalanceRunTest, GoalsReportWhatARowMisses) {
     lost.deaths = 3;
     row.runs = {clean, clean, clean, lost, lost};  // 3 of 5 is under eight in ten
     EXPECT_EQ(balance::missed_goals(row).size(), 1u) << lines(balance::missed_goals(row));
+    row.runs = {clean, clean, lost};  // a short run may miss on one seed in five, rounded up
+    EXPECT_TRUE(balance::missed_goals(row).empty()) << lines(balance::missed_goals(row));
+    row.runs = std::vector<balance::Result>(8, clean);
+    row.runs.push_back(lost);
+    row.runs.push_back(lost);
+    EXPECT_TRUE(balance::missed_goals(row).empty()) << lines(balance::missed_goals(row));
+    row.runs[0] = lost;  // 7 of 10
+    EXPECT_EQ(balance::missed_goals(row).size(), 1u) << lines(balance::missed_goals(row));
+
+    row.profile.name = "new player";  // nine in ten without a fall, and no seed with two
+    balance::Result fell = clean;
+    fell.deaths = 1;
+    row.runs = {clean, clean, fell};
+    EXPECT_EQ(balance::missed_goals(row).size(), 1u) << lines(balance::missed_goals(row));
+    row.runs = std::vector<balance::Result>(9, clean);
+    row.runs.push_back(fell);
+    EXPECT_TRUE(balance::missed_goals(row).empty()) << lines(balance::missed_goals(row));
+    row.profile.name = "typical";
 
     balance::Result quick = clean;
     quick.stage_seconds[2] = 6;

@@ -395,7 +395,8 @@ std::vector<std::string> missed_goals(const Row& row) {
     // Shares of the seeds, so that a short run of three seeds asks the same.
     if (p.name == "new player" && (clean * 10 < 9 * n || one < n))
         out.push_back(tag + engine::format("%d/%d won without a death, %d/%d with at most one", clean, n, one, n));
-    if (p.name == "typical" && one * 10 < 8 * n)
+    // Eight in ten: a short run of a few seeds may miss on one seed in five, rounded up.
+    if (p.name == "typical" && n - one > (2 * n + 9) / 10)
         out.push_back(tag + engine::format("%d/%d won with at most one death", one, n));
     if (p.name == "low end" && won * 2 < n) out.push_back(tag + engine::format("%d/%d won", won, n));
     if (p.name == "no gear" && fell * 2 <= n) out.push_back(tag + engine::format("%d/%d fell at least once", fell, n));

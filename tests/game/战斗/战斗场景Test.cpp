@@ -4,6 +4,7 @@
 
 #include "engine/input/InputRouter.h"
 #include "engine/io/WriterThread.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Line.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -13,6 +14,7 @@
 #include "game/战斗/UI/战斗失败弹框.h"
 #include "game/战斗/UI/液体球.h"
 #include "game/战斗/单位/主角.h"
+#include "game/战斗/单位/单位核心.h"
 #include "game/战斗/系统/FPS模拟测试.h"
 #include "game/战斗/系统/buff管理器.h"
 #include "game/战斗/战斗场景.h"
@@ -282,7 +284,6 @@ TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStag
     gd().本局掉落统计 = Dictionary{{"灵石", 99}};
     gd().通关计时器 = 42.0;
     战斗场景* s = open_fight();
-    const uint64_t first = s->id().value;  // its address may be handed to the next stage
     EXPECT_EQ(gd().当前生命(), gd().最大生命());
     EXPECT_EQ(gd().当前灵力(), gd().最大灵力());
     EXPECT_LT(s->_通关计时器, 1.0);
@@ -290,6 +291,7 @@ TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStag
     advance(2.0);
     const double run = s->_通关计时器;
     EXPECT_GT(run, 1.5);
+    const engine::ObjectId first = s->id();  // its address may be reused once it is freed
 
     // The next stage: a fresh instance that keeps HP, the clear timer and the statistics.
     gd().本局掉落统计 = Dictionary{{"灵石", 7}};
@@ -300,7 +302,7 @@ TEST_F(FightSceneTest, EnteringStageOneFillsTheHeroAndStartsTheRunWhileLaterStag
     frame();
     auto* next = 场景<战斗场景>();
     ASSERT_NE(next, nullptr);
-    ASSERT_NE(next->id().value, first);
+    ASSERT_NE(next->id(), first);
     EXPECT_EQ(gd().当前生命(), 30);
     EXPECT_EQ(gd().当前灵力(), 3) << "MP below the sealed cap is kept";
     EXPECT_GE(next->_通关计时器, run);
@@ -374,6 +376,103 @@ TEST_F(FightSceneTest, TheEntryFrameEndsInOrderAndTheLoadingScreenHidesTwoFrames
     advance(1.0);
     EXPECT_FALSE(loading().是否显示中());
     EXPECT_NE(日志(s).find("第1关"), std::string::npos);
+}
+
+// What the player would see move: every unit's place and life, the monster count, the clock.
+struct 战况 {
+    std::vector<Vec2> 位置;
+    std::vector<int64_t> 生命;
+    size_t 怪物 = 0;
+    double 计时 = 0;
+    int64_t 经验 = 0;
+    bool operator==(const 战况&) const = default;
+};
+
+战况 记下战况(战斗场景* s) {
+    战况 k;
+    if (主角* hero = s->当前主角()) {
+        k.位置.push_back(hero->position());
+        k.生命.push_back(hero->当前生命);
+    }
+    for (const 单位核心* u : *s->管理器()->怪物列表) {
+        if (u == nullptr) continue;
+        k.位置.push_back(u->position());
+        k.生命.push_back(u->当前生命);
+    }
+    k.怪物 = s->管理器()->怪物列表->size();
+    k.计时 = s->_通关计时器;
+    k.经验 = GlobalData::instance()->当前经验();
+    return k;
+}
+
+TEST_F(FightSceneTest, NothingInTheFightStepsWhileTheLoadingOverlayCoversIt) {
+    gd().自动普攻开关 = true;
+    loading().显示();
+    打开(战斗场景::场景路径);
+    frame();
+    auto* s = 场景<战斗场景>();
+    ASSERT_NE(s->当前主角(), nullptr);
+    ASSERT_TRUE(loading().是否显示中());
+    EXPECT_TRUE(s->等待加载界面());
+    const 战况 start = 记下战况(s);
+    int covered = 0;
+    while (loading().是否显示中() && covered < 600) {
+        ASSERT_EQ(记下战况(s), start) << "frame " << covered << " under the overlay";
+        frame();
+        ++covered;
+    }
+    EXPECT_GE(covered, 40) << "the overlay's shortest display";
+    EXPECT_FALSE(loading().是否显示中());
+    EXPECT_FALSE(s->等待加载界面());
+    EXPECT_FALSE(s->战斗已冻结());
+    // The frame the overlay went is the fight's first.
+    advance(2.0);
+    const 战况 later = 记下战况(s);
+    EXPECT_NE(later.位置, start.位置) << "the fight runs once it is seen";
+    EXPECT_GT(later.怪物, start.怪物) << "the first wave comes only now";
+    EXPECT_GT(later.计时, 1.5);
+}
+
+TEST_F(FightSceneTest, TheHudIsDrawnAfterTheWorldAndTheHeroAfterCommonMonsters) {
+    gd().自动普攻开关 = true;
+    auto* s = open_fight();
+    advance(3.0);  // monsters about, hits landing, numbers rising
+    // Swarm him: every monster on his own spot, so any one drawn later would cover him.
+    主角* hero = s->当前主角();
+    ASSERT_NE(hero, nullptr);
+    size_t common = 0;
+    for (单位核心* u : *s->管理器()->怪物列表)
+        if (u != nullptr && !u->标记值().is_boss) {
+            u->set_position(hero->position() + Vec2(double(common % 3) * 10 - 10, 0));
+            ++common;
+        }
+    ASSERT_GT(common, 0u);
+    frame();
+    shot("蜂拥的主角");
+    engine::Canvas canvas;
+    canvas.collect(root(), false);
+    const auto& entries = canvas.frames()[0].entries;
+    const engine::Node* ui = s->get_node("UI层");
+    ASSERT_NE(ui, nullptr);
+    size_t first_hud = entries.size(), last_world = 0, world = 0, last_monster = 0;
+    size_t first_hero = entries.size();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const engine::CanvasItem* item = entries[i].item;
+        if (item == ui || ui->is_ancestor_of(item)) {
+            first_hud = std::min(first_hud, i);
+            continue;
+        }
+        if (!s->is_ancestor_of(item)) continue;
+        ++world;
+        last_world = i;
+        if (item == hero || hero->is_ancestor_of(item)) first_hero = std::min(first_hero, i);
+        for (单位核心* u : *s->管理器()->怪物列表)
+            if (u != nullptr && !u->标记值().is_boss && (item == u || u->is_ancestor_of(item))) last_monster = i;
+    }
+    ASSERT_GT(world, 0u);
+    ASSERT_LT(first_hud, entries.size());
+    EXPECT_LT(last_world, first_hud) << "every unit, effect and number lies under the HUD";
+    EXPECT_LT(last_monster, first_hero) << "a common monster's card never covers the hero";
 }
 
 TEST_F(FightSceneTest, LevelUpsWriteTheirLineAndSaveThePlayerOnce) {

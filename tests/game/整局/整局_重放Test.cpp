@@ -56,8 +56,8 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
     for (const std::string* dir : {&dir_.path(), &other.path()}) {
         // The second run an hour, a minute and a second later: only its time stamps may differ.
         if (!runs.empty()) engine::Clock::set_fake(试玩驱动::开始时间 + 3661, 0, 0);
-        // Each run as a process of its own: the images read (and missed) once are read again,
-        // whatever an earlier test of this process read.
+        // Each run as a process of its own, whatever ran before it in this one: the images
+        // are read (and missed) afresh.
         engine::TextureCache::clear();
         一局 run;
         {
@@ -85,6 +85,8 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
             }
         }
         engine::Clock::clear_fake();
+        // Each run as a process of its own: the images it read once are read (and missed) again.
+        engine::TextureCache::clear();
         run.文件 = 文件_不计时间(*dir);
         runs.push_back(std::move(run));
     }

@@ -8,6 +8,7 @@
 #include "engine/ui/HBoxContainer.h"
 #include "engine/ui/HSeparator.h"
 #include "engine/ui/PanelContainer.h"
+#include "engine/ui/Popups.h"
 #include "engine/ui/ScrollContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "platform/LocalLeaderboard.h"
@@ -56,6 +57,7 @@ LeaderboardPage::LeaderboardPage(const Array& entries, std::string_view region, 
     panel->set_style(get_theme_stylebox("panel", "AcceptDialog"));
     panel->set_custom_minimum_size({660, 1000});
     panel->set_mouse_filter(MouseFilter::STOP);
+    panel->add_to_group(engine::Popups::body_group);  // the game's one popup look: an opaque body
     auto* body = panel->add_child(new VBoxContainer("内容"));
     body->set_separation(12);
 

@@ -70,6 +70,13 @@ protected:
         gd().自动普攻开关 = false;
     }
     // The shipped map 1 as the battle panel hands it over, stage 1.
+    // Stage 1 of map 1 as the table gives it (sizes and monster counts are tuned there).
+    Dictionary first_stage() {
+        const Variant table = remote().读取JSON("数据/关卡配置.json");
+        for (const Variant& e : table.array_ref())
+            if (e.dict_ref().get_int("编号", 0) == 1) return e.dict_ref().get_array("阶段")[0].dict_ref();
+        return Dictionary();
+    }
     void choose_map(int64_t stage_no = 1) {
         Dictionary entry;
         const Variant table = remote().读取JSON("数据/关卡配置.json");
@@ -104,10 +111,12 @@ TEST_F(FightStartTest, ANormalStartBuildsADiscPlacesTheHeroAndStartsThePacedSpaw
     ASSERT_EQ(mgr->当前状态, 战斗管理器::进行中);
     EXPECT_EQ(mgr->地图等级下限, 1);
     EXPECT_EQ(mgr->地图等级上限, 12);
-    // A disc: the corners are walls, the centre walkable; sized from stage 1 (16 to 20).
+    // A disc: the corners are walls, the centre walkable; sized from stage 1.
+    const Dictionary stage = first_stage();
+    ASSERT_FALSE(stage.empty());
     const GridData& g = *mgr->网格数据;
-    EXPECT_GE(g.网格宽度, 16);
-    EXPECT_LE(g.网格宽度, 20);
+    EXPECT_GE(g.网格宽度, stage.get_int("宽度最小值", 0));
+    EXPECT_LE(g.网格宽度, stage.get_int("宽度最大值", 0));
     EXPECT_FALSE(g.是否可通行({0, 0}));
     EXPECT_FALSE(g.是否可通行({g.网格宽度 - 1, g.网格高度 - 1}));
     EXPECT_TRUE(g.是否可通行({g.网格宽度 / 2, g.网格高度 / 2}));
@@ -126,9 +135,9 @@ TEST_F(FightStartTest, ANormalStartBuildsADiscPlacesTheHeroAndStartsThePacedSpaw
     EXPECT_TRUE(hero->死亡.has_connections());
     // The cache: every walkable cell, the hero's included.
     EXPECT_EQ(static_cast<int>(mgr->_可用格子缓存.size()), g.可通行格子数());
-    // The spawning: the stage's 7 to 12 monsters plus the 10 of the base, the candidates of "敌人".
-    EXPECT_GE(mgr->怪物数量, 7);
-    EXPECT_LE(mgr->怪物数量, 22);
+    // The spawning: the stage's monsters plus the 10 of the base, the candidates of "敌人".
+    EXPECT_GE(mgr->怪物数量, stage.get_int("怪物数量最小值", 0));
+    EXPECT_LE(mgr->怪物数量, stage.get_int("怪物数量最大值", 0) + 10);
     EXPECT_TRUE(mgr->_生成中);
     EXPECT_EQ(mgr->_可选怪物IDs缓存.size(), 2u);
     // The start's "怪物正在涌入..." shares the label with the scene's stage prompt, which the

@@ -4,6 +4,8 @@
 // first, then, at the second fall, the way home.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +119,7 @@ void 整局试玩Test::死亡一战(试玩驱动& g, bool 截图) {
     const int64_t 经验前 = 存档("player").get_int("exp", -1);
     ASSERT_GT(经验前, 0);
     const engine::Dictionary account = 存档("account");
+    const size_t 日志起点 = g.战斗日志().size();
     ASSERT_TRUE(g.点击(进入));
     ASSERT_TRUE(g.等待场景(战斗场景::场景路径));
 
@@ -155,11 +158,26 @@ void 整局试玩Test::死亡一战(试玩驱动& g, bool 截图) {
             << "left behind: " << c->name();
     if (截图) g.截图("4_回到主城");
 
+    // What the hero picked up before he fell, as the fight's log told it ("拾取 灵石 x120"): a
+    // geared hero may take a kill or two first.
+    const auto 拾取 = [&g, 日志起点](std::string_view 名) {
+        const std::string key = "拾取 " + std::string(名);
+        int64_t n = 0;
+        const std::vector<std::string>& log = g.战斗日志();
+        for (size_t i = 日志起点; i < log.size(); ++i) {
+            const size_t at = log[i].find(key);
+            if (at == std::string::npos) continue;
+            const std::string rest = log[i].substr(at + key.size());
+            if (rest.rfind(" x", 0) == 0) n += std::atoll(rest.c_str() + 2);
+            else if (rest.empty()) n += 1;
+        }
+        return n;
+    };
     // Two falls, paid twice; the revive between them cost nothing.
-    EXPECT_EQ(背包数量("灵石"), 灵石前 - 2 * 20000);
-    EXPECT_EQ(背包数量("复活石"), 复活石前 - 2 * 2);
+    EXPECT_EQ(背包数量("灵石"), 灵石前 - 2 * 20000 + 拾取("灵石"));
+    EXPECT_EQ(背包数量("复活石"), 复活石前 - 2 * 2 + 拾取("复活石"));
     if (截图) g.截图("4_背包材料");
-    EXPECT_EQ(集市余额(), 灵石前 - 2 * 20000);
+    EXPECT_EQ(集市余额(), 灵石前 - 2 * 20000 + 拾取("灵石"));
     EXPECT_EQ(存档("player").get_int("exp", -1), 经验);
     const engine::Dictionary after = 存档("account");
     EXPECT_EQ(after.get_int("total_deaths", -1), account.get_int("total_deaths", 0) + 2);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "game/主界面/主场景.h"
 #include "game/整局/整局试玩.h"
@@ -59,6 +60,7 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
         // Each run as a process of its own, whatever ran before it in this one: the images
         // are read (and missed) afresh.
         engine::TextureCache::clear();
+        engine::TextCache::clear();  // its size is logged at each scene's end
         一局 run;
         {
             试玩驱动 g(*dir, 种子);
@@ -77,6 +79,9 @@ TEST_F(整局试玩Test, TheSameSeedPlaysTheSameGameTwice) {
             std::string device;
             std::ifstream(std::filesystem::path(*dir) / "device_uuid.txt", std::ios::binary) >> device;
             for (const engine::LogLine& line : g.日志().lines()) {
+                // The text cache's counts tell how the drawing went, which reuses what the
+                // process drew before; they are no part of the game's play.
+                if (line.text.rfind("[文字缓存]", 0) == 0) continue;
                 std::string text = line.text;
                 for (size_t at; !device.empty() && (at = text.find(device)) != std::string::npos;)
                     text.replace(at, device.size(), "<device>");

@@ -12,6 +12,7 @@
 #include "engine/io/UserDir.h"
 #include "platform/CloudLoginPage.h"
 #include "platform/SoftKeyboard.h"
+#include "platform/LocalRecordFile.h"
 
 namespace cloud {
 
@@ -138,14 +139,9 @@ bool LocalCloudSave::take_failure(std::string_view operation, std::string& messa
 void LocalCloudSave::load_accounts() const {
     if (accounts_loaded_) return;
     accounts_loaded_ = true;
-    accounts_ = Dictionary();
-    if (!engine::UserDir::exists(账号文件)) return;
-    engine::JsonReadResult r = engine::UserDir::read_json(账号文件);
-    if (r.ok() && r.value.is_dict()) {
-        accounts_ = r.value.as_dict().get_dict("accounts");
-        return;
-    }
-    Log::error(format("[云存档] 账号文件无法读取（%s），已另存，账号列表为空", engine::read_status_name(r.status)));
+    engine::ReadStatus status;
+    if (!LocalRecordFile::read_section(账号文件, "accounts", accounts_, status))
+        Log::error(format("[云存档] 账号文件无法读取（%s），已另存，账号列表为空", engine::read_status_name(status)));
 }
 
 bool LocalCloudSave::save_accounts() const {

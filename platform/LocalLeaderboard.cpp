@@ -10,6 +10,7 @@
 #include "engine/io/UserDir.h"
 #include "engine/scene/SceneTree.h"
 #include "platform/CloudSaveService.h"
+#include "platform/LocalRecordFile.h"
 #include "platform/LeaderboardPage.h"
 #include "platform/LocalCloudSave.h"
 
@@ -40,14 +41,9 @@ bool LocalLeaderboard::是否可用() const { return !key().empty(); }
 void LocalLeaderboard::load() const {
     if (loaded_) return;
     loaded_ = true;
-    entries_ = Dictionary();
-    if (!engine::UserDir::exists(数据文件)) return;
-    engine::JsonReadResult r = engine::UserDir::read_json(数据文件);
-    if (r.ok() && r.value.is_dict()) {
-        entries_ = r.value.as_dict().get_dict("entries");
-        return;
-    }
-    Log::error(format("[排行榜] 记录文件无法读取（%s），已另存，从头记录", engine::read_status_name(r.status)));
+    engine::ReadStatus status;
+    if (!LocalRecordFile::read_section(数据文件, "entries", entries_, status))
+        Log::error(format("[排行榜] 记录文件无法读取（%s），已另存，从头记录", engine::read_status_name(status)));
 }
 
 void LocalLeaderboard::save() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Numbers.h"
 #include "engine/io/UserDir.h"
 #include "platform/CloudSaveService.h"
+#include "platform/LocalRecordFile.h"
 #include "platform/LocalCloudSave.h"
 
 namespace cloud {
@@ -63,14 +64,9 @@ int64_t LocalWorldBoss::距本轮结束秒数(int64_t t) {
 void LocalWorldBoss::load() const {
     if (loaded_) return;
     loaded_ = true;
-    accounts_ = Dictionary();
-    if (!engine::UserDir::exists(数据文件)) return;
-    engine::JsonReadResult r = engine::UserDir::read_json(数据文件);
-    if (r.ok() && r.value.is_dict()) {
-        accounts_ = r.value.as_dict().get_dict("accounts");
-        return;
-    }
-    Log::error(format("[世界Boss] 记录文件无法读取（%s），已另存，从头记录", engine::read_status_name(r.status)));
+    engine::ReadStatus status;
+    if (!LocalRecordFile::read_section(数据文件, "accounts", accounts_, status))
+        Log::error(format("[世界Boss] 记录文件无法读取（%s），已另存，从头记录", engine::read_status_name(status)));
 }
 
 void LocalWorldBoss::save() const {

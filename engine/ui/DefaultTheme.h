@@ -22,6 +22,10 @@ struct UiColors {
     static constexpr Color BUTTON_PRESSED = Color::rgba8(0x1B, 0x1D, 0x25);
     static constexpr Color LINE = Color::rgba8(0x4A, 0x4A, 0x55);
     static constexpr Color DIM = Color(0, 0, 0, 0.6);
+    // Status lines: a refusal, a success, a state to watch.
+    static constexpr Color ERROR = Color(0.92, 0.38, 0.35, 1.0);
+    static constexpr Color OK = Color(0.4, 0.85, 0.5, 1.0);
+    static constexpr Color WARN = Color(0.95, 0.65, 0.25, 1.0);
 };
 
 class DefaultTheme {

@@ -30,18 +30,15 @@ using C = engine::UiColors;
 
 namespace {
 
-constexpr Color kError{0.92, 0.38, 0.35, 1.0};
-constexpr Color kOk{0.4, 0.85, 0.5, 1.0};
-constexpr Color kWarn{0.95, 0.65, 0.25, 1.0};
 
 void 提示(std::string_view text) {
     if (EventBus* bus = EventBus::instance()) bus->emit("提示信息", Dictionary{{"text", text}});
 }
 
 Color 状态颜色(std::string_view state) {
-    if (state == "开放") return kOk;
-    if (state == "维护") return kWarn;
-    if (state == "关闭") return kError;
+    if (state == "开放") return C::OK;
+    if (state == "维护") return C::WARN;
+    if (state == "关闭") return C::ERROR;
     return C::TEXT_DIM;
 }
 
@@ -116,7 +113,7 @@ std::string 云功能::上传时间文本(int64_t t) {
                                   C::TEXT_DIM);
     note->set_horizontal_alignment(HAlign::CENTER);
     body->add_child(new HSeparator());
-    退出按钮 = 大按钮(body, "退出按钮", "退出登录", kError);
+    退出按钮 = 大按钮(body, "退出按钮", "退出登录", C::ERROR);
 }
 
 void 云功能::_ready() {
@@ -153,7 +150,7 @@ void 云功能::刷新() {
         大区标签->set_text("—");
         大区状态标签->set_text("—");
         存档标签->set_text("—");
-        _显示状态(svc == nullptr ? "云存档插件未启用" : "尚未登录云存档账号，请从登录界面登录", kError);
+        _显示状态(svc == nullptr ? "云存档插件未启用" : "尚未登录云存档账号，请从登录界面登录", C::ERROR);
         上传按钮->set_disabled(true);
         下载按钮->set_disabled(true);
         退出按钮->set_disabled(true);
@@ -249,7 +246,7 @@ void 云功能::_执行上传() {
     const int64_t slot = SaveManager::当前槽位;
     // The cloud gets the save as it stands now, not as the last auto-save left it.
     if (!sm->保存全部(slot, SaveManager::写入::等待)) {
-        _显示状态("本机存档写入失败，未上传", kError);
+        _显示状态("本机存档写入失败，未上传", C::ERROR);
         return;
     }
     const Dictionary data = sm->导出存档(slot);
@@ -265,11 +262,11 @@ void 云功能::_on_上传完成(bool 成功, int64_t 槽位, const std::string&
     _上传中 = false;
     _设置忙(false);
     if (!成功) {
-        _显示状态(format("上传失败：%s", 消息), kError);
+        _显示状态(format("上传失败：%s", 消息), C::ERROR);
         提示(format("上传失败：%s", 消息));
         return;
     }
-    _显示状态(format("上传成功（槽位 %d）", 槽位), kOk);
+    _显示状态(format("上传成功（槽位 %d）", 槽位), C::OK);
     提示("存档已上传到云端");
     if (cloud::CloudSaveService* svc = _云存档.get()) svc->get_save_info(SaveManager::当前槽位);
 }
@@ -295,22 +292,22 @@ void 云功能::_on_下载完成(bool 成功, int64_t 槽位, const Variant& 数
     _设置忙(false);
     const int64_t slot = SaveManager::当前槽位;
     if (!成功 || !数据.is_dict() || 槽位 != slot) {
-        _显示状态("下载失败，请检查网络后重试", kError);
+        _显示状态("下载失败，请检查网络后重试", C::ERROR);
         return;
     }
     if (数据.dict_ref().empty()) {
-        _显示状态("云端暂无存档，无需下载", kWarn);
+        _显示状态("云端暂无存档，无需下载", C::WARN);
         return;
     }
     SaveManager* sm = SaveManager::instance();
     if (sm == nullptr || !sm->导入存档(slot, 数据.dict_ref())) {
-        _显示状态("存档写入失败，请检查存储空间后重试", kError);
+        _显示状态("存档写入失败，请检查存储空间后重试", C::ERROR);
         Log::error(format("[云功能] 云端存档写入槽位 %d 失败", slot));
         return;
     }
     sm->加载全部(slot);
     Log::print(format("[云功能] 下载存档完成：槽位 %d，重新载入主界面", slot));
-    _显示状态("下载成功，正在重新载入...", kOk);
+    _显示状态("下载成功，正在重新载入...", C::OK);
     // Every screen shows the restored save: the main screen is built anew, and the player is
     // told once it stands.
     engine::SceneTree* t = tree();

@@ -30,8 +30,6 @@ namespace {
 
 // The add-on's rewards: spirit stones and items, as the sign-in's.
 constexpr auto kRule = 奖励发放::规则::签到;
-constexpr Color kError{0.92, 0.38, 0.35, 1.0};
-constexpr Color kOk{0.4, 0.85, 0.5, 1.0};
 
 void 提示(std::string_view text) {
     if (EventBus* bus = EventBus::instance()) bus->emit("提示信息", Dictionary{{"text", text}});
@@ -149,7 +147,7 @@ void 邮件面板::_on_邮件列表(bool 成功, const std::string& 消息, cons
 
 void 邮件面板::_显示状态(std::string_view 文本, bool 错误) {
     状态标签->set_text(文本);
-    状态标签->set_font_color(错误 ? kError : C::TEXT_DIM);
+    状态标签->set_font_color(错误 ? C::ERROR : C::TEXT_DIM);
 }
 
 Dictionary* 邮件面板::_找邮件(const std::string& id) {
@@ -204,7 +202,7 @@ void 邮件面板::_重建列表() {
             claim->set_disabled(_领取中);
             claim->pressed.connect(Callable(this, "_on_领取_" + id, [this, id] { _on_领取(id); }));
         } else {
-            if (!rewards.empty()) 弹框外观::标签(foot, "已领取", "✓ 已领取", 18, kOk)->set_vertical_alignment(VAlign::CENTER);
+            if (!rewards.empty()) 弹框外观::标签(foot, "已领取", "✓ 已领取", 18, C::OK)->set_vertical_alignment(VAlign::CENTER);
             auto* del = foot->add_child(new Button("删除按钮", "删除"));
             del->set_custom_minimum_size({100, 52});
             del->set_font_size(20);

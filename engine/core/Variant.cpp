@@ -165,6 +165,26 @@ struct Dictionary::Data {
         }
         return entries.back().second;
     }
+    // Like rebuild_index, but answers false (index half built) when two keys are equal.
+    bool build_unique_index() {
+        if (entries.size() < kIndexFrom) {
+            for (size_t i = 1; i < entries.size(); ++i)
+                for (size_t j = 0; j < i; ++j)
+                    if (hashes[j] == hashes[i] && entries[j].first == entries[i].first) return false;
+            return true;
+        }
+        size_t cap = 16;
+        while (cap < entries.size() * 2) cap <<= 1;
+        slots.assign(cap, kEmpty);
+        const size_t mask = cap - 1;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            size_t p = hashes[i] & mask;
+            for (uint32_t s; (s = slots[p]) != kEmpty; p = (p + 1) & mask)
+                if (hashes[s] == hashes[i] && entries[s].first == entries[i].first) return false;
+            slots[p] = static_cast<uint32_t>(i);
+        }
+        return true;
+    }
     void remove(size_t i) {
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
         hashes.erase(hashes.begin() + static_cast<std::ptrdiff_t>(i));
@@ -175,6 +195,20 @@ struct Dictionary::Data {
 Dictionary::Dictionary() : data_(std::make_shared<Data>()) {}
 Dictionary::Dictionary(std::initializer_list<std::pair<std::string_view, Variant>> items) : Dictionary() {
     for (const auto& [k, v] : items) set(k, v);
+}
+
+Dictionary Dictionary::from_entries(std::vector<Entry> entries) {
+    Dictionary d;
+    Data& data = *d.data_;
+    data.hashes.reserve(entries.size());
+    for (const Entry& e : entries) data.hashes.push_back(Data::hash_of(e.first));
+    data.entries = std::move(entries);
+    if (data.build_unique_index()) return d;
+    // A repeated key (rare): fold the entries in one by one.
+    std::vector<Entry> all = std::move(data.entries);
+    d.clear();
+    for (Entry& e : all) d.set(e.first, std::move(e.second));
+    return d;
 }
 
 size_t Dictionary::size() const { return data_->entries.size(); }
@@ -315,15 +349,22 @@ void Variant::destroy() {
             // Freeing a container frees its children first; a deep chain would recurse once per
             // level and overflow the stack. Children that only this value holds are moved onto a
             // work list instead, so every value freed below has no sole container left inside.
+            // A value taken off the list is let go at once: nothing sole is left inside it, so
+            // its own destroy() would only walk its children again.
+            auto release = [](Variant& x) {
+                if (x.type_ == VariantType::ARRAY) x.a_.~Array();
+                else x.d_.~Dictionary();
+                x.type_ = VariantType::NIL;
+            };
             std::vector<Variant> pending;  // allocates only when there is something nested
             take_nested(pending);
             while (!pending.empty()) {
                 Variant v = std::move(pending.back());
                 pending.pop_back();
                 v.take_nested(pending);
+                release(v);
             }
-            if (type_ == VariantType::ARRAY) a_.~Array();
-            else d_.~Dictionary();
+            release(*this);
             break;
         }
         default: break;
@@ -394,12 +435,23 @@ void Variant::copy_from(const Variant& o) {
 void Variant::move_from(Variant& o) noexcept {
     type_ = o.type_;
     switch (o.type_) {
-        case VariantType::STRING: new (&s_) std::string(std::move(o.s_)); break;
-        case VariantType::ARRAY: new (&a_) Array(std::move(o.a_)); break;
-        case VariantType::DICTIONARY: new (&d_) Dictionary(std::move(o.d_)); break;
+        // The source keeps an empty string or handle: end it without destroy()'s walk.
+        case VariantType::STRING:
+            new (&s_) std::string(std::move(o.s_));
+            o.s_.~basic_string();
+            break;
+        case VariantType::ARRAY:
+            new (&a_) Array(std::move(o.a_));
+            o.a_.~Array();
+            break;
+        case VariantType::DICTIONARY:
+            new (&d_) Dictionary(std::move(o.d_));
+            o.d_.~Dictionary();
+            break;
         default: i_ = o.i_; break;
     }
-    o.destroy();
+    o.type_ = VariantType::NIL;
+    o.i_ = 0;
 }
 
 bool Variant::as_bool(bool def) const {

@@ -82,6 +82,9 @@ public:
 
     Dictionary();  // always a fresh, empty container
     Dictionary(std::initializer_list<std::pair<std::string_view, Variant>> items);
+    // Takes the entries whole, in their order; a repeated key keeps its first place and its
+    // last value, as set() one by one would. Builds the lookup index once.
+    static Dictionary from_entries(std::vector<Entry> entries);
 
     size_t size() const;
     bool empty() const;

@@ -115,7 +115,8 @@ std::vector<Variant>::const_iterator Array::end() const { return data_->end(); }
 // ---------------------------------------------------------------- Dictionary
 
 // Entries in insertion order; above a few entries an open-addressing index of
-// entry positions keeps lookups O(1) without duplicating the keys.
+// entry positions keeps lookups O(1) without duplicating the keys. Below that, keys are
+// compared in turn and no hashes are kept: hashes and slots are both empty or both full.
 struct Dictionary::Data {
     static constexpr size_t kIndexFrom = 8;
     static constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
@@ -128,7 +129,15 @@ struct Dictionary::Data {
 
     void rebuild_index() {
         slots.clear();
-        if (entries.size() < kIndexFrom) return;
+        if (entries.size() < kIndexFrom) {
+            hashes.clear();
+            return;
+        }
+        if (hashes.size() != entries.size()) {
+            hashes.clear();
+            hashes.reserve(entries.size());
+            for (const Entry& e : entries) hashes.push_back(hash_of(e.first));
+        }
         size_t cap = 16;
         while (cap < entries.size() * 2) cap <<= 1;
         slots.assign(cap, kEmpty);
@@ -156,8 +165,8 @@ struct Dictionary::Data {
     }
     Variant& append(std::string_view key, Variant v) {
         entries.emplace_back(std::string(key), std::move(v));
-        hashes.push_back(hash_of(key));
         if (!slots.empty()) {
+            hashes.push_back(hash_of(key));
             if (entries.size() * 2 > slots.size()) rebuild_index();
             else insert_slot(static_cast<uint32_t>(entries.size() - 1));
         } else if (entries.size() >= kIndexFrom) {
@@ -170,9 +179,11 @@ struct Dictionary::Data {
         if (entries.size() < kIndexFrom) {
             for (size_t i = 1; i < entries.size(); ++i)
                 for (size_t j = 0; j < i; ++j)
-                    if (hashes[j] == hashes[i] && entries[j].first == entries[i].first) return false;
+                    if (entries[j].first == entries[i].first) return false;
             return true;
         }
+        hashes.reserve(entries.size());
+        for (const Entry& e : entries) hashes.push_back(hash_of(e.first));
         size_t cap = 16;
         while (cap < entries.size() * 2) cap <<= 1;
         slots.assign(cap, kEmpty);
@@ -187,7 +198,7 @@ struct Dictionary::Data {
     }
     void remove(size_t i) {
         entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
-        hashes.erase(hashes.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!hashes.empty()) hashes.erase(hashes.begin() + static_cast<std::ptrdiff_t>(i));
         rebuild_index();
     }
 };
@@ -200,8 +211,6 @@ Dictionary::Dictionary(std::initializer_list<std::pair<std::string_view, Variant
 Dictionary Dictionary::from_entries(std::vector<Entry> entries) {
     Dictionary d;
     Data& data = *d.data_;
-    data.hashes.reserve(entries.size());
-    for (const Entry& e : entries) data.hashes.push_back(Data::hash_of(e.first));
     data.entries = std::move(entries);
     if (data.build_unique_index()) return d;
     // A repeated key (rare): fold the entries in one by one.

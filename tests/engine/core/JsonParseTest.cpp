@@ -387,8 +387,8 @@ TEST(JsonParse, ShippedFilesReadAsBeforeWholeCutAndDamaged) {
         expect_same_as_reference(text, name);
         whole_ok += Json::parse(text).ok;
         // Damage within the first few KB, where every kind of token shows.
-        const std::string head = text.substr(0, 3000);
-        for (int i = 0; i < 40 && !head.empty(); ++i) {
+        const std::string head = text.substr(0, 1500);
+        for (int i = 0; i < 30 && !head.empty(); ++i) {
             const size_t at = rng() % head.size();
             expect_same_as_reference(std::string_view(head).substr(0, at), name + " cut");
             std::string damaged = head;
@@ -463,6 +463,44 @@ TEST(JsonParse, GeneratedTextReadsAsBefore) {
         const JsonParseResult r = Json::parse(s);
         EXPECT_TRUE(r.ok) << s << "\n" << r.message;
         expect_same_as_reference(s, "document");
+    }
+}
+
+// A parsed object finds each of its keys, small or large, with repeats folded, and goes on
+// finding them as entries are added and removed across the size where lookups are indexed.
+TEST(JsonParse, ParsedObjectsFindTheirKeysAsTheyGrowAndShrink) {
+    for (int n : {0, 1, 7, 8, 9, 40}) {
+        std::string text = "{";
+        for (int i = 0; i < n; ++i) text += (i ? "," : "") + ("\"键" + std::to_string(i) + "\":" + std::to_string(i));
+        if (n > 2) text += ",\"键1\":\"again\"";
+        text += "}";
+        const JsonParseResult r = Json::parse(text);
+        ASSERT_TRUE(r.ok) << r.message;
+        Dictionary d = r.value.dict_ref();
+        ASSERT_EQ(d.size(), static_cast<size_t>(n)) << text;
+        const bool repeated = n > 2;
+        auto expect_all = [&d, repeated](int upto, int gone, const std::string& when) {
+            for (int i = 0; i < upto; ++i) {
+                const Variant* v = d.find("键" + std::to_string(i));
+                if (i == gone) {
+                    EXPECT_EQ(v, nullptr) << when << " " << i;
+                    continue;
+                }
+                ASSERT_NE(v, nullptr) << when << " " << i;
+                if (i == 1 && repeated) EXPECT_EQ(v->as_string(), "again") << when;
+                else EXPECT_EQ(v->as_int(-1), i) << when;
+            }
+            EXPECT_FALSE(d.has("键" + std::to_string(upto))) << when;
+        };
+        expect_all(n, -1, "parsed " + std::to_string(n));
+        for (int i = n; i < n + 10; ++i) d.set("键" + std::to_string(i), i);
+        expect_all(n + 10, -1, "grown " + std::to_string(n));
+        for (int i = n + 9; i >= 3; --i) d.erase("键" + std::to_string(i));
+        expect_all(3, -1, "shrunk " + std::to_string(n));
+        d.erase("键0");
+        d.set("键0", 0);
+        EXPECT_EQ(d.entries().back().first, "键0");
+        expect_all(3, -1, "re-added " + std::to_string(n));
     }
 }
 

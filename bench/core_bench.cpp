@@ -2,7 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/Variant.h"
@@ -40,6 +45,44 @@ void BM_NlohmannParse(benchmark::State& s) {
     s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * t.size()));
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+
+// Every shipped data table, as a start reads them: many small objects, Chinese keys and text.
+std::vector<std::string> data_tables() {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(ZELVORAN_SOURCE_DIR) / "数据"))
+        if (e.path().extension() == ".json") paths.push_back(e.path());
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> texts;
+    for (const auto& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        texts.push_back(s.str());
+    }
+    return texts;
+}
+
+int64_t total_size(const std::vector<std::string>& texts) {
+    int64_t n = 0;
+    for (const auto& t : texts) n += static_cast<int64_t>(t.size());
+    return n;
+}
+
+void BM_VariantParseDataTables(benchmark::State& s) {
+    const std::vector<std::string> texts = data_tables();
+    for (auto _ : s)
+        for (const auto& t : texts) benchmark::DoNotOptimize(Json::parse(t));
+    s.SetBytesProcessed(s.iterations() * total_size(texts));
+}
+BENCHMARK(BM_VariantParseDataTables)->Unit(benchmark::kMillisecond);
+
+void BM_NlohmannParseDataTables(benchmark::State& s) {
+    const std::vector<std::string> texts = data_tables();
+    for (auto _ : s)
+        for (const auto& t : texts) benchmark::DoNotOptimize(nlohmann::ordered_json::parse(t));
+    s.SetBytesProcessed(s.iterations() * total_size(texts));
+}
+BENCHMARK(BM_NlohmannParseDataTables)->Unit(benchmark::kMillisecond);
 
 // Into a kept buffer: the writing alone, not the fresh pages a new 2 MB string would fault in
 // (which depend on what the process freed before).

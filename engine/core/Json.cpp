@@ -353,8 +353,7 @@ Tok Parser::scan_escaped_string(const char* start, const char* s) {
         if (k == kControl) return lex_error(s, control_message(uc(*s)));
         // A backslash.
         ++s;
-        const char e = s == end_ ? '\0' : *s;
-        switch (s == end_ ? 'x' : e) {
+        switch (s == end_ ? '?' : *s) {  // the end reads as a forbidden character
             case '"': scratch_ += '"'; break;
             case '\\': scratch_ += '\\'; break;
             case '/': scratch_ += '/'; break;

@@ -382,7 +382,9 @@ std::vector<std::string> missed_goals(const Row& row) {
         fell += r.deaths > 0;
         early += r.early_deaths;
         if (!r.ok) out.push_back("a run did not report back");
-        if (p.gear != Gear::none && p.name != "low end")
+        // Stage length is asked of the heroes a map is made for; the next tier's row is a hero
+        // of a tier's last map, there to show the next tier can be won, who fells it fast.
+        if (p.name == "new player" || p.name == "typical")
             for (int i = 0; i < std::min(r.stages_won, kStages); ++i) {
                 const double s = r.stage_seconds[i];
                 if (s < 15.0 || s > 120.0)

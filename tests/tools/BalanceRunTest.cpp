@@ -88,6 +88,9 @@ TEST(BalanceRunTest, GoalsReportWhatARowMisses) {
     row.runs = {clean, clean, clean, clean, quick};
     EXPECT_EQ(balance::missed_goals(row).size(), 1u) << lines(balance::missed_goals(row));
 
+    row.profile.name = "next tier";  // the next tier's row shows it can be won; fast is fine
+    EXPECT_TRUE(balance::missed_goals(row).empty()) << lines(balance::missed_goals(row));
+
     row.profile.name = "no gear";  // without gear a fall is wanted on most seeds
     row.runs = {clean, clean, clean, clean, lost};
     EXPECT_EQ(balance::missed_goals(row).size(), 1u) << lines(balance::missed_goals(row));

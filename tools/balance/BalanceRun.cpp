@@ -132,6 +132,8 @@ Result play(const Profile& p, uint64_t seed) {
         int started = 0;
         bool cleared = false, won_counted = true;
         double t = 0;
+        double stage_life = 1.0;  // the hero's life share when the stage began
+        bool life_pending = false;
         const int64_t frame_cap = int64_t(kStageCap * 60) * (kStages + 1);
         for (int64_t f = 0; f < frame_cap && !cleared; ++f) {
             engine::Clock::advance(kStep);
@@ -141,6 +143,7 @@ Result play(const Profile& p, uint64_t seed) {
                 if (line.rfind("[战斗管理器] 战斗开始", 0) == 0) {
                     ++started;
                     t = 0;
+                    life_pending = true;
                     won_counted = false;
                 } else if (line.rfind("[战斗场景] 通关", 0) == 0) {
                     cleared = true;
@@ -155,6 +158,10 @@ Result play(const Profile& p, uint64_t seed) {
             主角* hero = fight->当前主角();
             if (m == nullptr || hero == nullptr || started == 0) continue;
             if (r.hero_life == 0) r.hero_life = hero->最大生命;
+            if (life_pending && hero->最大生命 > 0) {
+                stage_life = double(hero->当前生命) / double(hero->最大生命);
+                life_pending = false;
+            }
             if (m->当前状态 == 战斗管理器::进行中) {
                 t += kStep;
                 r.fight_seconds += kStep;
@@ -178,7 +185,11 @@ Result play(const Profile& p, uint64_t seed) {
                     std::snprintf(r.killer, sizeof r.killer, "%s", m->_获取击杀者名称().c_str());
                 }
                 ++r.deaths;
-                if (t < kEarly) ++r.early_deaths;
+                if (t < kEarly) {
+                    ++r.early_deaths;
+                    std::snprintf(r.early, sizeof r.early, "s%d %.1fs %s from %.0f%%", r.stages_won + 1, t,
+                                  m->_获取击杀者名称().c_str(), 100.0 * stage_life);
+                }
                 if (r.deaths > kFallCap) {
                     r.timed_out = true;
                     break;
@@ -382,7 +393,9 @@ std::vector<std::string> missed_goals(const Row& row) {
         fell += r.deaths > 0;
         early += r.early_deaths;
         if (!r.ok) out.push_back("a run did not report back");
-        if (p.gear != Gear::none && p.name != "low end")
+        // Stage length is asked of the heroes a map is made for; the next tier's row is a hero
+        // of a tier's last map, there to show the next tier can be won, who fells it fast.
+        if (p.name == "new player" || p.name == "typical")
             for (int i = 0; i < std::min(r.stages_won, kStages); ++i) {
                 const double s = r.stage_seconds[i];
                 if (s < 15.0 || s > 120.0)

@@ -39,6 +39,7 @@ struct Result {
     double first_death_at = -1;  // seconds into its stage
     int first_death_stage = 0;
     char killer[64] = {};        // who took the first fall
+    char early[96] = {};         // the last fall in a stage's first seconds: stage, second, killer, life at the stage's start
     bool ok = false;             // the child reported back
 };
 

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
                         r.timed_out ? " TIMED OUT" : "", (long long)r.level_before, (long long)r.level_after);
             for (int k = 0; k < std::min(r.stages_won, balance::kStages); ++k) std::printf(" %.0f", r.stage_seconds[k]);
             if (r.deaths > 0) std::printf(" | first fall s%d %.1fs %s", r.first_death_stage, r.first_death_at, r.killer);
+            if (r.early_deaths > 0) std::printf(" | early fall %s", r.early);
             std::printf("\n");
         }
         std::fflush(stdout);

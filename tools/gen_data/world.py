@@ -40,7 +40,7 @@ TEMPLATE_NAMES = ["山野妖兽", "林间射手", "遗迹剑灵", "沙漠毒蝎"
                   "裂隙魔兵", "战场箭魂", "炎魔力士", "冰渊术士", "归墟巨妖", "混沌魔眼", "鸿蒙守卫"]
 
 ANCHORS_KILLS = [(1, 8), (10, 60), (100, 280), (1000, 880), (5000, 1800)]  # kills per level at a map's level
-ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.006), (5000, 0.006)]  # monster hit / hero life
+ANCHORS_HIT = [(1, 0.015), (10, 0.011), (100, 0.008), (1000, 0.0055), (5000, 0.005)]  # monster hit / hero life
 ANCHORS_HITS_TO_KILL = [(1, 1.5), (100, 2.0), (1000, 3.0), (5000, 4.0)]   # hero hits per white monster
 
 
@@ -68,6 +68,13 @@ def _sig(x, digits):
 
 def ref_level(lo, hi):
     return max(1, round(lo + (hi - lo) * 0.3))
+
+
+def recommended(num, lo, hi):
+    """The level a map recommends. A hero leaves the first map for the second at about level 10
+    (its floor), which is where the runs show the found pieces make the difference on map 1; the
+    model still sizes map 1's monsters at the usual point of the range."""
+    return 10 if num == 1 else ref_level(lo, hi)
 
 
 def make_template(tid, level, ranged, rebirth_cfg, tier_atk=1.0):
@@ -187,11 +194,13 @@ def monster_config(rebirth_cfg):
     }
 
 
-def stages(k, count_lo, count_hi, w_lo, w_hi, boss_entry=None):
+def stages(k, count_lo, count_hi, w_lo, w_hi, boss_entry=None, grow=(2, 3), last=None):
     out = []
     for i in range(5):
-        st = {"怪物数量最小值": count_lo + 2 * i, "怪物数量最大值": count_hi + 3 * i,
+        st = {"怪物数量最小值": count_lo + grow[0] * i, "怪物数量最大值": count_hi + grow[1] * i,
               "宽度最小值": w_lo + i, "宽度最大值": w_hi + i, "高度最小值": w_lo + i, "高度最大值": w_hi + i}
+        if i == 4 and last is not None:
+            st["怪物数量最小值"], st["怪物数量最大值"] = last
         if i == 4 and boss_entry is not None:
             st["首领"] = boss_entry
         out.append(st)
@@ -212,13 +221,28 @@ def stage_counts(scale):
     """A stage's monster count range before the fight adds its own ten. Early stages get
     enough monsters to last a quarter of a minute; later monsters take longer to fell, so
     the count falls again past map 4 to keep a stage near two minutes at most."""
+    if scale == 1:
+        return 24, 26
     if scale <= 4:
         return 17 + scale, 20 + 2 * scale
     if scale <= 6:
         return 12, 16
     if scale <= 8:
         return 9, 13
-    return 6, 10
+    # The fight draws between the minimum and the maximum plus ten, so an equal pair gives the
+    # narrowest spread: the runs show 5 to 15 monsters lasting 9 to 280 s up here.
+    c = 8 if scale <= 10 else 7 if scale <= 12 else 6
+    return c, c
+
+
+def stage_growth(scale):
+    """How much a stage's count range grows from one stage to the next."""
+    return (2, 3) if scale <= 8 else (0, 0)
+
+
+# Past map 8 the last stage brings two or three bosses on most runs (the wild-boss chance grows
+# with the map), each worth about ten white monsters of life: it holds the fewest monsters.
+LATE_BOSS_STAGE = (5, 5)
 
 
 def maps():
@@ -233,11 +257,12 @@ def maps():
         if num in (6, 12):
             fallback = [{"template_id": 2, "quality": "黄色", "name_override": "", "攻击类型": "远程"}]
         out.append({
-            "编号": num, "名称": name, "推荐等级": ref_level(lo, hi), "等级下限": lo, "等级上限": hi,
+            "编号": num, "名称": name, "推荐等级": recommended(num, lo, hi), "等级下限": lo, "等级上限": hi,
             "描述": desc, "地形": terr, "特殊地图": False, "允许自定义等级": False,
             "敌人": [{"模板编号": t} for t in enemies], "允许首领": True, "首领": fallback,
             "奖励": {"灵石": "按怪物等级", "装备": "白~橙", "首领": "橙装、红装、遗物"},
-            "阶段": stages(k, c_lo, c_hi, w_lo, w_hi, boss_entry),
+            "阶段": stages(k, c_lo, c_hi, w_lo, w_hi, boss_entry, stage_growth(scale),
+                         LATE_BOSS_STAGE if scale > 8 else None),
         })
     num, name, lo, hi, terr, desc = SPECIAL_MAP
     out.append({

@@ -3,6 +3,7 @@
 #include "engine/core/Callable.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/io/WriterThread.h"
 #include "game/任务/任务管理器.h"
 #include "game/战斗/特效/技能特效系统.h"
@@ -33,6 +34,7 @@ void GameFixture::SetUp() {
     logs_ = std::make_unique<engine::LogCapture>(false);
     engine::Clock::set_fake(kStartUnixTime, 0, 0);
     engine::Random::seed(kSeed);
+    clear_input();
     build_tree();
 }
 
@@ -90,7 +92,15 @@ void GameFixture::restart() {
     build_tree();
 }
 
+// Held keys, touches and queued events are process-wide: a key one test left down would make
+// the next test's focused field take its typing for the held key's repeat.
+void GameFixture::clear_input() {
+    engine::Input::release_all();
+    (void)engine::Input::take_events();
+}
+
 void GameFixture::TearDown() {
+    clear_input();
     recorder_.reset();
     // Every test ends with its writes on disk, before the folder goes.
     engine::WriterThread::flush();

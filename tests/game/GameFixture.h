@@ -100,6 +100,7 @@ protected:
 
 private:
     void build_tree();
+    static void clear_input();
     std::unique_ptr<engine::Object> recorder_;
     std::map<std::string, std::vector<engine::Variant>, std::less<>> recorded_;
     std::unique_ptr<TempUserDir> user_;

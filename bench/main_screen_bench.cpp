@@ -8,8 +8,11 @@
 // Each frame is one step of the scene tree plus one drawing, like the main loop's. Both are
 // built by the same start-up road as the game's (--scene), in one process, so compare their
 // medians side by side: the main screen's frame over the hub's is the shell's cost.
-// Counters: the share of frames each view was drawn whole, in part, or not at all.
+// Counters: the drawing's share of a frame (draw_ms), the share of views drawn whole, in part,
+// or not at all, and the pixels drawn again per frame.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include "BenchUserDir.h"
 #include "engine/backend/Backend.h"
@@ -25,10 +28,13 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void step(engine::SceneTree& tree, engine::Backend& backend) {
+// One frame; answers the seconds its drawing took.
+double step(engine::SceneTree& tree, engine::Backend& backend) {
     engine::Clock::advance_frame_clock(kFrame);
     tree.advance_frame(kFrame);
+    const auto t0 = std::chrono::steady_clock::now();
     backend.render(tree.root());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_主界面帧(benchmark::State& s) {
@@ -51,7 +57,9 @@ void BM_主界面帧(benchmark::State& s) {
     // The first frames load the panels, upload pictures and render the texts.
     for (int i = 0; i < 120; ++i) step(tree, backend);
     const engine::SdlRasterizer::ReuseStats before = backend.rasterizer()->reuse_stats();
-    for (auto _ : s) step(tree, backend);
+    double drawing = 0;
+    for (auto _ : s) drawing += step(tree, backend);
+    s.counters["draw_ms"] = drawing * 1e3 / double(s.iterations());
     const engine::SdlRasterizer::ReuseStats& after = backend.rasterizer()->reuse_stats();
     const double views = double(after.unchanged + after.partial + after.full -
                                 (before.unchanged + before.partial + before.full));

@@ -776,6 +776,13 @@ void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Co
             xf = xform * cmd.transform;
             continue;
         }
+        // Drawing an area again: what cannot reach it is skipped (it would draw nothing there).
+        if (damage_on_ && cmd.op != DrawOp::TEXT) {
+            const Rect2 r = command_reach(list, cmd, xf).grow(2.0);
+            if (r.end().x <= soft_clip_.x || r.end().y <= soft_clip_.y || r.position.x >= soft_clip_.x + soft_clip_.w ||
+                r.position.y >= soft_clip_.y + soft_clip_.h)
+                continue;
+        }
         draw_command(list, cmd, xf, modulate, blend);
     }
 }
@@ -792,6 +799,11 @@ void SdlRasterizer::scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect sr
     }
     SDL_Rect whole, area;
     if (!SDL_IntersectRect(&dst, &soft_logical_, &whole) || !SDL_IntersectRect(&whole, &soft_clip_, &area)) return;
+    if (area.w == whole.w && area.h == whole.h) {
+        // The area holds the whole copy: it is cut just where the whole redraw cuts it.
+        SDL_BlitScaled(surf, &src, target_, &dst);
+        return;
+    }
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_GetSurfaceBlendMode(surf, &mode);
     const bool plain = mode == SDL_BLENDMODE_NONE;
@@ -928,6 +940,17 @@ SDL_Rect SdlRasterizer::view_pixels(const Rect2& r, const CanvasEntry& e) const 
     return out;
 }
 
+// Where a command other than a text can draw, in view coordinates (before feathers and rounding).
+Rect2 SdlRasterizer::command_reach(const DrawList& list, const DrawCommand& c, const Transform2D& xf) {
+    double stroke = 0;
+    const Rect2 local = command_area(list, c, stroke);
+    if (stroke <= 0) return xf.xform_rect(local);
+    // A stroke reaches out half its width, a round join as far; an outline's corners no
+    // further than its whole width.
+    const double sc = std::sqrt(std::fabs(xf.determinant()));
+    return xf.xform_rect(local).grow(std::max(stroke * sc, 1.0) + 1.0);
+}
+
 // Works out every pixel an item can touch, by the same sums its drawing makes (texts at the
 // size and offset their cached pictures have).
 void SdlRasterizer::measure(const CanvasEntry& e, EntryKey& key) {
@@ -957,20 +980,10 @@ void SdlRasterizer::measure(const CanvasEntry& e, EntryKey& key) {
                 add(cover, any, r);
                 continue;
             }
-            case DrawOp::TEXTURE: {
-                if (!c.texture) continue;
-                const Rect2 r = xf.xform_rect(c.rect);
-                add(cover, any, r);
+            case DrawOp::TEXTURE:
+                if (c.texture) add(cover, any, command_reach(list, c, xf));
                 continue;
-            }
-            default: {
-                double stroke = 0;
-                const Rect2 local = command_area(list, c, stroke);
-                const double sc = std::sqrt(std::fabs(xf.determinant()));
-                double reach = stroke > 0 ? std::max(stroke * sc, 1.0) + 1.0 : 0.0;
-                // Non-round joins of a stroked outline reach no further than its width.
-                add(cover, any, xf.xform_rect(local).grow(reach));
-            }
+            default: add(cover, any, command_reach(list, c, xf));
         }
     }
     key.cover = any ? view_pixels(cover, e) : SDL_Rect{0, 0, 0, 0};
@@ -1009,6 +1022,48 @@ bool SdlRasterizer::view_change_area(const CanvasEntry& e, const EntryKey& now, 
         return true;
     }
     return false;
+}
+
+// Whether an item is one picture copied untinted over all of r, and either the picture is opaque
+// (a plain copy) or it is copied 1:1, blended, with every source pixel there opaque: its copy
+// then sets those pixels to the picture's whatever lay below.
+bool SdlRasterizer::hides_below(const CanvasEntry& e, const SDL_Rect& r) {
+    const DrawList& list = e.item->draw_list();
+    if (list.size() != 1 || e.blend != BlendMode::MIX || !e.xform.is_axis_aligned()) return false;
+    const DrawCommand& c = list[0];
+    if (c.op != DrawOp::TEXTURE || !c.texture || c.flip_h || c.flip_v) return false;
+    const SDL_Color tint = to_sdl(c.color * e.modulate);
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return false;
+    const Texture& t = *c.texture;
+    const Rect2 whole(0, 0, t.width(), t.height());
+    Rect2 region = c.region.size.x <= 0 || c.region.size.y <= 0 ? whole : c.region;
+    region = region.intersection(whole);
+    if (!region.has_area()) return false;
+    const Vec2 p0 = e.xform.xform(c.rect.position), p1 = e.xform.xform(c.rect.end());
+    if (!(p1.x > p0.x && p1.y > p0.y)) return false;
+    const SDL_Rect src{int(region.position.x), int(region.position.y), int(region.size.x), int(region.size.y)};
+    const int x0 = int(std::lround(p0.x)), y0 = int(std::lround(p0.y));
+    const SDL_Rect dst{x0, y0, int(std::lround(p1.x)) - x0, int(std::lround(p1.y)) - y0};
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&dst, &r, &in) || in.w != r.w || in.h != r.h) return false;
+    if (e.clipped) {
+        const int cx0 = int(std::floor(e.clip.position.x)), cy0 = int(std::floor(e.clip.position.y));
+        const int cx1 = int(std::ceil(e.clip.end().x)), cy1 = int(std::ceil(e.clip.end().y));
+        if (r.x < cx0 || r.y < cy0 || r.x + r.w > cx1 || r.y + r.h > cy1) return false;
+    }
+    SDL_Surface* surf = surface_for(t);
+    if (!surf || surf->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // An opaque picture is copied plainly (scaled or not), whatever lies below.
+    if (static_cast<const SoftGpuTexture*>(t.gpu())->opaque) return true;
+    if (dst.w != src.w || dst.h != src.h) return false;
+    const auto* px = static_cast<const uint32_t*>(surf->pixels);
+    const size_t stride = size_t(surf->pitch) / 4;
+    for (int y = 0; y < r.h; ++y) {
+        const uint32_t* row = px + size_t(src.y + r.y - dst.y + y) * stride + size_t(src.x + r.x - dst.x);
+        for (int x = 0; x < r.w; ++x)
+            if ((row[x] >> 24) != 255) return false;
+    }
+    return true;
 }
 
 // Adds an area to draw again; overlapping areas join, and a few at most are kept.
@@ -1120,13 +1175,21 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
             }
     }
     for (const SDL_Rect& r : damage_rects_) {
+        // An opaque picture copied 1:1 over the whole area hides all below it there.
+        size_t first = 0;
+        for (size_t k = live_.size(); k-- > 0;) {
+            if (SDL_HasIntersection(&keys_[k].cover, &r) && hides_below(*live_[k], r)) {
+                first = k;
+                break;
+            }
+        }
         SDL_SetClipRect(target_, nullptr);
-        SDL_FillRect(target_, &r, clear_px);
+        if (first == 0) SDL_FillRect(target_, &r, clear_px);
         damage_on_ = true;
         damage_ = r;
         soft_logical_ = soft_clip_ = SDL_Rect{0, 0, -1, -1};  // set afresh below
         set_clip(nullptr);
-        for (size_t k = 0; k < live_.size(); ++k) {
+        for (size_t k = first; k < live_.size(); ++k) {
             if (!SDL_HasIntersection(&keys_[k].cover, &r)) continue;
             const CanvasEntry& e = *live_[k];
             draw_list(e.item->draw_list(), e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);

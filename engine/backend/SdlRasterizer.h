@@ -121,8 +121,10 @@ private:
     bool render_soft_view(const ViewFrame& f, SDL_Color clear, FrameMemory& mem);
     void texture_stamp(const DrawList& list, EntryKey& key);
     void measure(const CanvasEntry& e, EntryKey& key);
+    static Rect2 command_reach(const DrawList& list, const DrawCommand& c, const Transform2D& xf);
     bool view_change_area(const CanvasEntry& e, const EntryKey& now, const EntryKey& before, SDL_Rect& out);
     bool find_damage(FrameMemory& mem);
+    bool hides_below(const CanvasEntry& e, const SDL_Rect& r);
     void add_damage(const SDL_Rect& r);
     bool draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_view);
     SDL_Rect view_pixels(const Rect2& r, const CanvasEntry& e) const;

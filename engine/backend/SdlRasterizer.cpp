@@ -777,8 +777,16 @@ void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Co
             continue;
         }
         // Drawing an area again: what cannot reach it is skipped (it would draw nothing there).
-        if (damage_on_ && cmd.op != DrawOp::TEXT) {
-            const Rect2 r = command_reach(list, cmd, xf).grow(2.0);
+        // A text's picture is not looked up for this: it lies within three of its sizes above
+        // its baseline and two below, across the whole row.
+        if (damage_on_) {
+            Rect2 r;
+            if (cmd.op == DrawOp::TEXT) {
+                const double em = cmd.font_size + std::max<double>(cmd.width, 0.0);
+                r = xf.xform_rect(Rect2(cmd.a.x - 1e6, cmd.a.y - 3 * em, 2e6, 5 * em)).grow(2.0);
+            } else {
+                r = command_reach(list, cmd, xf).grow(2.0);
+            }
             if (r.end().x <= soft_clip_.x || r.end().y <= soft_clip_.y || r.position.x >= soft_clip_.x + soft_clip_.w ||
                 r.position.y >= soft_clip_.y + soft_clip_.h)
                 continue;
@@ -962,6 +970,24 @@ void SdlRasterizer::measure(const CanvasEntry& e, EntryKey& key) {
         acc = has ? acc.merge(r) : r;
         has = true;
     };
+    // A list of plain copies only: the whole pixel rectangles they land on.
+    bool copies = true;
+    uint64_t snap = 0x84222325CBF29CE4ull;
+    auto copy_at = [&](const Texture& t, const Transform2D& at, const Rect2& dest, Rect2 region, bool flip) {
+        const Rect2 whole(0, 0, t.width(), t.height());
+        if (region.size.x <= 0 || region.size.y <= 0) region = whole;
+        region = region.intersection(whole);
+        const Vec2 p0 = at.xform(dest.position), p1 = at.xform(dest.end());
+        if (flip || !at.is_axis_aligned() || !(p1.x > p0.x && p1.y > p0.y)) {
+            copies = false;
+            return;
+        }
+        const int64_t v[] = {int64_t(t.id()), int64_t(t.version()), int64_t(region.position.x),
+                             int64_t(region.position.y), int64_t(region.size.x), int64_t(region.size.y),
+                             int64_t(std::lround(p0.x)), int64_t(std::lround(p0.y)), int64_t(std::lround(p1.x)),
+                             int64_t(std::lround(p1.y))};
+        for (int64_t x : v) snap = (snap ^ uint64_t(x)) * kMix;
+    };
     Transform2D xf = e.xform;
     for (const DrawCommand& c : list.commands()) {
         switch (c.op) {
@@ -978,15 +1004,21 @@ void SdlRasterizer::measure(const CanvasEntry& e, EntryKey& key) {
                                  sp.texture->height() / k};
                 const Rect2 r = xf.xform_rect(dest);
                 add(cover, any, r);
+                copy_at(*sp.texture, xf, dest, Rect2(), false);
                 continue;
             }
             case DrawOp::TEXTURE:
-                if (c.texture) add(cover, any, command_reach(list, c, xf));
+                if (!c.texture) continue;
+                add(cover, any, command_reach(list, c, xf));
+                copy_at(*c.texture, xf, c.rect, c.region, c.flip_h || c.flip_v);
                 continue;
-            default: add(cover, any, command_reach(list, c, xf));
+            default:
+                add(cover, any, command_reach(list, c, xf));
+                copies = false;
         }
     }
     key.cover = any ? view_pixels(cover, e) : SDL_Rect{0, 0, 0, 0};
+    key.snapped = copies && any ? snap | 1 : 0;
 }
 
 // When an item changed only in which drawing of its one sub-view picture it shows, and that is
@@ -1024,12 +1056,36 @@ bool SdlRasterizer::view_change_area(const CanvasEntry& e, const EntryKey& now, 
     return false;
 }
 
-// Whether an item is one picture copied untinted over all of r, and either the picture is opaque
-// (a plain copy) or it is copied 1:1, blended, with every source pixel there opaque: its copy
-// then sets those pixels to the picture's whatever lay below.
+// Whether an item sets every pixel of r whatever lay below: it fills a box over all of r in an
+// opaque colour (the fill writes that colour plainly), or it is one picture copied untinted over
+// all of r, either opaque (a plain copy) or copied 1:1, blended, with every source pixel there
+// opaque.
 bool SdlRasterizer::hides_below(const CanvasEntry& e, const SDL_Rect& r) {
+    if (e.blend != BlendMode::MIX) return false;
+    if (e.clipped) {
+        const int cx0 = int(std::floor(e.clip.position.x)), cy0 = int(std::floor(e.clip.position.y));
+        const int cx1 = int(std::ceil(e.clip.end().x)), cy1 = int(std::ceil(e.clip.end().y));
+        if (r.x < cx0 || r.y < cy0 || r.x + r.w > cx1 || r.y + r.h > cy1) return false;
+    }
     const DrawList& list = e.item->draw_list();
-    if (list.size() != 1 || e.blend != BlendMode::MIX || !e.xform.is_axis_aligned()) return false;
+    Transform2D xf = e.xform;
+    for (const DrawCommand& c : list.commands()) {
+        if (c.op == DrawOp::SET_TRANSFORM) xf = e.xform * c.transform;
+        if ((c.op != DrawOp::RECT && c.op != DrawOp::ROUNDED_RECT) || !c.filled || !xf.is_axis_aligned()) continue;
+        if (to_sdl(c.color * e.modulate).a != 255 || !c.rect.has_area()) continue;
+        double inset = 0;
+        if (c.op == DrawOp::ROUNDED_RECT) {
+            // Clear of the rounded corners and of the border drawn inside the box.
+            const double maxr = std::min(c.rect.size.x, c.rect.size.y) * 0.5;
+            for (float k : c.corners) inset = std::max(inset, std::clamp<double>(k, 0.0, maxr));
+            inset += std::max<double>(c.width, 0.0);
+        }
+        const Rect2 inner = xf.xform_rect(c.rect.grow(-inset)).grow(-1.0);
+        if (inner.has_area() && inner.position.x <= r.x && inner.position.y <= r.y && inner.end().x >= r.x + r.w &&
+            inner.end().y >= r.y + r.h)
+            return true;
+    }
+    if (list.size() != 1 || !e.xform.is_axis_aligned()) return false;
     const DrawCommand& c = list[0];
     if (c.op != DrawOp::TEXTURE || !c.texture || c.flip_h || c.flip_v) return false;
     const SDL_Color tint = to_sdl(c.color * e.modulate);
@@ -1046,11 +1102,6 @@ bool SdlRasterizer::hides_below(const CanvasEntry& e, const SDL_Rect& r) {
     const SDL_Rect dst{x0, y0, int(std::lround(p1.x)) - x0, int(std::lround(p1.y)) - y0};
     SDL_Rect in;
     if (!SDL_IntersectRect(&dst, &r, &in) || in.w != r.w || in.h != r.h) return false;
-    if (e.clipped) {
-        const int cx0 = int(std::floor(e.clip.position.x)), cy0 = int(std::floor(e.clip.position.y));
-        const int cx1 = int(std::ceil(e.clip.end().x)), cy1 = int(std::ceil(e.clip.end().y));
-        if (r.x < cx0 || r.y < cy0 || r.x + r.w > cx1 || r.y + r.h > cy1) return false;
-    }
     SDL_Surface* surf = surface_for(t);
     if (!surf || surf->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
     // An opaque picture is copied plainly (scaled or not), whatever lies below.
@@ -1066,15 +1117,17 @@ bool SdlRasterizer::hides_below(const CanvasEntry& e, const SDL_Rect& r) {
     return true;
 }
 
-// Adds an area to draw again; overlapping areas join, and a few at most are kept.
-void SdlRasterizer::add_damage(const SDL_Rect& r) {
+// Adds an area to draw again, changed by items below index top; overlapping areas join, and a
+// few at most are kept.
+void SdlRasterizer::add_damage(const SDL_Rect& r, size_t top) {
     if (rect_empty(r)) return;
-    SDL_Rect cur = r;
+    Damage cur{r, top};
     for (bool joined = true; joined;) {
         joined = false;
         for (size_t i = 0; i < damage_rects_.size(); ++i) {
-            if (SDL_HasIntersection(&damage_rects_[i], &cur)) {
-                cur = rect_union(cur, damage_rects_[i]);
+            if (SDL_HasIntersection(&damage_rects_[i].r, &cur.r)) {
+                cur.r = rect_union(cur.r, damage_rects_[i].r);
+                cur.top = std::max(cur.top, damage_rects_[i].top);
                 damage_rects_.erase(damage_rects_.begin() + long(i));
                 joined = true;
                 break;
@@ -1089,14 +1142,15 @@ void SdlRasterizer::add_damage(const SDL_Rect& r) {
     int64_t best = INT64_MAX;
     for (size_t i = 0; i < damage_rects_.size(); ++i)
         for (size_t j = i + 1; j < damage_rects_.size(); ++j) {
-            const int64_t grow = rect_area(rect_union(damage_rects_[i], damage_rects_[j])) -
-                                 rect_area(damage_rects_[i]) - rect_area(damage_rects_[j]);
+            const int64_t grow = rect_area(rect_union(damage_rects_[i].r, damage_rects_[j].r)) -
+                                 rect_area(damage_rects_[i].r) - rect_area(damage_rects_[j].r);
             if (grow < best) best = grow, bi = i, bj = j;
         }
-    SDL_Rect both = rect_union(damage_rects_[bi], damage_rects_[bj]);
+    const Damage both{rect_union(damage_rects_[bi].r, damage_rects_[bj].r),
+                      std::max(damage_rects_[bi].top, damage_rects_[bj].top)};
     damage_rects_.erase(damage_rects_.begin() + long(bj));
     damage_rects_.erase(damage_rects_.begin() + long(bi));
-    add_damage(both);
+    add_damage(both.r, both.top);
 }
 
 // Lines this frame's items up with last frame's and gathers the areas to draw again: each
@@ -1121,19 +1175,32 @@ bool SdlRasterizer::find_damage(FrameMemory& mem) {
                 if (was.measured) {
                     now.measured = true;
                     now.cover = was.cover;
+                    now.snapped = was.snapped;
                 } else {
                     measure(*live_[j], now);
                 }
             } else {
                 SDL_Rect area;
-                if (view_change_area(*live_[j], now, was, area)) {
+                EntryKey moved = now;
+                moved.xform = was.xform;
+                if (was.measured && was.snapped != 0 && moved == was) {
+                    // Plain copies that moved less than a pixel land on the same pixels.
+                    measure(*live_[j], now);
+                    if (now.snapped != was.snapped) {
+                        add_damage(was.cover, j + 1);
+                        add_damage(now.cover, j + 1);
+                    } else {
+                        now.cover = was.cover;
+                    }
+                } else if (view_change_area(*live_[j], now, was, area)) {
                     now.measured = true;
                     now.cover = was.cover;
-                    add_damage(area);
+                    now.snapped = was.snapped;
+                    add_damage(area, j + 1);
                 } else if (was.measured) {
                     measure(*live_[j], now);
-                    add_damage(was.cover);
-                    add_damage(now.cover);
+                    add_damage(was.cover, j + 1);
+                    add_damage(now.cover, j + 1);
                 } else {
                     ok = false;
                 }
@@ -1144,10 +1211,10 @@ bool SdlRasterizer::find_damage(FrameMemory& mem) {
         // One side's item is not in the other's rest: it came or went. Anything else moved.
         if (j < keys_.size() && !in_list(old, i, keys_[j].item)) {
             measure(*live_[j], keys_[j]);
-            add_damage(keys_[j].cover);
+            add_damage(keys_[j].cover, j + 1);
             ++j;
         } else if (i < old.size() && !in_list(keys_, j, old[i].item) && old[i].measured) {
-            add_damage(old[i].cover);
+            add_damage(old[i].cover, j);
             ++i;
         } else {
             ok = false;
@@ -1157,7 +1224,7 @@ bool SdlRasterizer::find_damage(FrameMemory& mem) {
         if (!keys_[k].measured) measure(*live_[k], keys_[k]);
     if (!ok) return false;
     int64_t area = 0;
-    for (const SDL_Rect& r : damage_rects_) area += rect_area(r);
+    for (const Damage& d : damage_rects_) area += rect_area(d.r);
     return area * 2 <= int64_t(target_->w) * target_->h;
 }
 
@@ -1168,14 +1235,16 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
     const size_t stride = size_t(target_->pitch) / 4;
     if (sub_view) {
         damage_before_.clear();
-        for (const SDL_Rect& r : damage_rects_)
-            for (int y = r.y; y < r.y + r.h; ++y) {
-                const uint32_t* row = px + size_t(y) * stride + size_t(r.x);
-                damage_before_.insert(damage_before_.end(), row, row + r.w);
+        for (const Damage& d : damage_rects_)
+            for (int y = d.r.y; y < d.r.y + d.r.h; ++y) {
+                const uint32_t* row = px + size_t(y) * stride + size_t(d.r.x);
+                damage_before_.insert(damage_before_.end(), row, row + d.r.w);
             }
     }
-    for (const SDL_Rect& r : damage_rects_) {
-        // An opaque picture copied 1:1 over the whole area hides all below it there.
+    for (const Damage& d : damage_rects_) {
+        const SDL_Rect& r = d.r;
+        // What an opaque fill or picture over the whole area hides need not be drawn; when
+        // every change lies below it, the area stays as it was.
         size_t first = 0;
         for (size_t k = live_.size(); k-- > 0;) {
             if (SDL_HasIntersection(&keys_[k].cover, &r) && hides_below(*live_[k], r)) {
@@ -1183,6 +1252,7 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
                 break;
             }
         }
+        if (first > 0 && first >= d.top) continue;
         SDL_SetClipRect(target_, nullptr);
         if (first == 0) SDL_FillRect(target_, &r, clear_px);
         damage_on_ = true;
@@ -1201,14 +1271,15 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
     set_clip(nullptr);
     SDL_Rect changed{0, 0, 0, 0};
     if (!sub_view) {
-        for (const SDL_Rect& r : damage_rects_) changed = rect_union(changed, r);
+        for (const Damage& d : damage_rects_) changed = rect_union(changed, d.r);
         mem.changed = changed;
         return true;
     }
     // Only where the pixels really differ: a sub-view item that moved less than a pixel
     // leaves its parent nothing to draw.
     size_t at = 0;
-    for (const SDL_Rect& r : damage_rects_) {
+    for (const Damage& d : damage_rects_) {
+        const SDL_Rect& r = d.r;
         int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
         for (int y = r.y; y < r.y + r.h; ++y) {
             const uint32_t* row = px + size_t(y) * stride + size_t(r.x);

@@ -74,9 +74,11 @@ public:
         bool clipped = false;
         BlendMode blend = BlendMode::MIX;
         bool operator==(const EntryKey& o) const;
-        // Worked out on demand, not compared: the view pixels it may touch.
+        // Worked out on demand, not compared: the view pixels it may touch, and for a list of
+        // plain picture copies the pixel rectangles they land on (0: not such a list).
         bool measured = false;
         SDL_Rect cover{0, 0, 0, 0};
+        uint64_t snapped = 0;
     };
     // What one view drew last frame, and its picture part-way through.
     struct FrameMemory {
@@ -125,7 +127,7 @@ private:
     bool view_change_area(const CanvasEntry& e, const EntryKey& now, const EntryKey& before, SDL_Rect& out);
     bool find_damage(FrameMemory& mem);
     bool hides_below(const CanvasEntry& e, const SDL_Rect& r);
-    void add_damage(const SDL_Rect& r);
+    void add_damage(const SDL_Rect& r, size_t top);
     bool draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_view);
     SDL_Rect view_pixels(const Rect2& r, const CanvasEntry& e) const;
     void scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst);
@@ -146,7 +148,11 @@ private:
     SDL_Rect soft_logical_{0, 0, 0, 0};  // the item's own clip, as a whole redraw has it
     bool damage_on_ = false;             // drawing again only inside damage_
     SDL_Rect damage_{0, 0, 0, 0};
-    std::vector<SDL_Rect> damage_rects_;
+    struct Damage {
+        SDL_Rect r;
+        size_t top;  // the items that changed it all lie below this index
+    };
+    std::vector<Damage> damage_rects_;
     std::vector<uint32_t> damage_before_;
     ReuseStats reuse_stats_;
     struct ScaledScratch {

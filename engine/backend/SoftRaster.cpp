@@ -123,6 +123,10 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Rect& win, const
     int y0 = std::max(win.y, int(std::ceil(miny - 0.5f)));
     int y1 = std::min(win.y + win.h, int(std::ceil(maxy - 0.5f)));
     if (y0 >= y1) return;
+    // Wholly left or right of the window: no pixel centre inside it.
+    if (int(std::ceil(std::max({a->position.x, b->position.x, c->position.x}) - 0.5f)) <= win.x ||
+        int(std::ceil(std::min({a->position.x, b->position.x, c->position.x}) - 0.5f)) >= win.x + win.w)
+        return;
 
     bool uniform = a->color.r == b->color.r && a->color.r == c->color.r && a->color.g == b->color.g &&
                    a->color.g == c->color.g && a->color.b == b->color.b && a->color.b == c->color.b &&

@@ -1,6 +1,7 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasItem.h"
@@ -64,8 +65,12 @@ void Canvas::collect(Node* root, bool record, bool index) {
         });
     }
     if (indexing_) {
+        // A sorted list, not a hash map: asked every frame, it allocates nothing once grown.
         for (size_t fi = 0; fi < frames_.size(); ++fi)
-            for (size_t ei = 0; ei < frames_[fi].entries.size(); ++ei) index_[frames_[fi].entries[ei].item] = {fi, ei};
+            for (size_t ei = 0; ei < frames_[fi].entries.size(); ++ei)
+                index_.push_back(IndexEntry{frames_[fi].entries[ei].item, uint32_t(fi), uint32_t(ei)});
+        std::sort(index_.begin(), index_.end(),
+                  [](const IndexEntry& a, const IndexEntry& b) { return std::less<>()(a.item, b.item); });
     }
     draw_order_.push_back(0);
 }
@@ -138,9 +143,11 @@ const ViewFrame* Canvas::frame_for(const SubView* view) const {
 }
 
 const CanvasEntry* Canvas::entry_for(const CanvasItem* item) const {
-    auto it = index_.find(item);
-    if (it == index_.end()) return nullptr;
-    return &frames_[it->second.first].entries[it->second.second];
+    auto it = std::lower_bound(index_.begin(), index_.end(), item, [](const IndexEntry& a, const CanvasItem* b) {
+        return std::less<>()(a.item, b);
+    });
+    if (it == index_.end() || it->item != item) return nullptr;
+    return &frames_[it->frame].entries[it->entry];
 }
 
 size_t Canvas::item_count() const {

@@ -68,7 +68,8 @@ private:
         const CanvasItem* item;
         uint32_t frame, entry;
     };
-    std::vector<IndexEntry> index_;  // by item
+    mutable std::vector<IndexEntry> index_;  // by item
+    mutable bool index_built_ = false;
     bool record_ = false;
     bool indexing_ = false;
     uint32_t order_ = 0;

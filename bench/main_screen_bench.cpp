@@ -3,7 +3,9 @@
 // areas drawn again alone).
 //
 //   BM_主界面帧/0   the hub scene alone ("hub"), idle
-//   BM_主界面帧/1   the main screen ("场景/主界面/主场景") on its hub tab, idle
+//   BM_主界面帧/1   the main screen ("场景/主界面/主场景") on its hub tab, idle, with the newbie
+//                  guide over it as on a first start
+//   BM_主界面帧/2   the same with the guide skipped: the hub tab as the player mostly sees it
 //
 // Each frame is one step of the scene tree plus one drawing, like the main loop's. Both are
 // built by the same start-up road as the game's (--scene), in one process, so compare their
@@ -19,6 +21,7 @@
 #include "engine/backend/SdlRasterizer.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/BaseButton.h"
 #include "game/全部场景注册.h"
 #include "game/主界面/启动场景.h"
 #include "game/演示/命令行场景.h"
@@ -56,6 +59,15 @@ void BM_主界面帧(benchmark::State& s) {
     命令行场景::打开(tree, scene);
     // The first frames load the panels, upload pictures and render the texts.
     for (int i = 0; i < 120; ++i) step(tree, backend);
+    if (s.range(0) == 2) {
+        auto* skip = dynamic_cast<engine::BaseButton*>(tree.root()->find_child("跳过按钮"));
+        if (skip == nullptr) {
+            s.SkipWithError("no newbie guide to skip");
+            return;
+        }
+        skip->pressed.emit();
+        for (int i = 0; i < 60; ++i) step(tree, backend);
+    }
     const engine::SdlRasterizer::ReuseStats before = backend.rasterizer()->reuse_stats();
     double drawing = 0;
     for (auto _ : s) drawing += step(tree, backend);
@@ -73,4 +85,4 @@ void BM_主界面帧(benchmark::State& s) {
 
 }  // namespace
 
-BENCHMARK(BM_主界面帧)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_主界面帧)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

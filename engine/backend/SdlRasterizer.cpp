@@ -1406,7 +1406,10 @@ void SdlRasterizer::render(const Canvas& canvas, Color clear) {
             } else {
                 target_ = soft_screen_;
                 c.a = 255;
-                render_soft_view(f, c, screen_memory_);
+                const bool drew = render_soft_view(f, c, screen_memory_);
+                screen_changed_ = !drew          ? SDL_Rect{0, 0, 0, 0}
+                                  : reuse_       ? screen_memory_.changed
+                                                 : SDL_Rect{0, 0, soft_screen_->w, soft_screen_->h};
             }
         }
         target_ = soft_screen_;

@@ -98,6 +98,9 @@ public:
         uint64_t partial_pixels = 0;
     };
     const ReuseStats& reuse_stats() const { return reuse_stats_; }
+    // Offscreen: the screen pixels the last render() changed, at most (empty: none), so a
+    // window showing the picture need only upload those.
+    SDL_Rect screen_changed() const { return screen_changed_; }
 
 private:
     struct Tile {
@@ -155,6 +158,7 @@ private:
     std::vector<Damage> damage_rects_;
     std::vector<uint32_t> damage_before_;
     ReuseStats reuse_stats_;
+    SDL_Rect screen_changed_{0, 0, 0, 0};
     struct ScaledScratch {
         SDL_Surface* surf = nullptr;
         bool valid = false;  // holds the copy described below (plain copies only)

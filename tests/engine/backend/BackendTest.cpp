@@ -494,6 +494,11 @@ const Edit kEdits[] = {
          s.sticker->set_position({150 + v * 120, 280 + v * 90});
          s.tile->set_position({120 + v * 160.5, 240 - v * 60});
      }},
+    {"the lone pictures drift a fraction of a pixel", [](EditScene& s, double v) {
+         s.sticker->set_position(s.sticker->position() + Vec2(v * 0.4, 0.3 - v * 0.4));
+         s.tile->set_position(s.tile->position() + Vec2(0.2 - v * 0.3, v * 0.35));
+         s.label->set_position(s.label->position() + Vec2(v * 0.3, 0.1));
+     }},
     {"the sub-view moves", [](EditScene& s, double v) { s.view->set_position({300 + v * 100, 950 + v * 80.5}); }},
     {"the background changes", [](EditScene& s, double v) {
          s.back_shift = v * 0.3;
@@ -526,15 +531,25 @@ TEST_F(BackendTest, EditsDrawnAgainInPartMatchAFullRedraw) {
         Canvas canvas;
         SdlRasterizer& raster = *backend.rasterizer();
         ASSERT_TRUE(raster.frame_reuse());
+        Image last;
         auto frame = [&](const std::string& what) {
             backend.render(tree.root());
             canvas.collect(twin_tree.root(), true);
             full.render(canvas, Color::black());
             TextCache::end_frame();
             const Image a = backend.read_frame(), b = read_surface(surf);
-            int differ = 0;
-            for (size_t i = 0; i < a.byte_size(); i += 4) differ += !std::equal(a.data() + i, a.data() + i + 4, b.data() + i);
+            int differ = 0, outside = 0;
+            const SDL_Rect ch = raster.screen_changed();
+            for (size_t i = 0; i < a.byte_size(); i += 4) {
+                differ += !std::equal(a.data() + i, a.data() + i + 4, b.data() + i);
+                // What the frame changed lies inside the area it tells.
+                const int x = int(i / 4) % a.width(), y = int(i / 4) / a.width();
+                if (!last.empty() && !std::equal(a.data() + i, a.data() + i + 4, last.data() + i))
+                    outside += x < ch.x || y < ch.y || x >= ch.x + ch.w || y >= ch.y + ch.h;
+            }
             EXPECT_EQ(differ, 0) << what;
+            EXPECT_EQ(outside, 0) << what << ": changed outside the told area";
+            last = a;
         };
         frame("first frame");
         std::mt19937 rng(98);

@@ -386,6 +386,7 @@ EditScene build_edit_scene(Node* root) {
     s.disc = root->add_child(new Drawer([](CanvasItem& ci) {
         ci.draw_circle({0, 0}, 57.3, Color(1, 0.5, 0.2, 0.55));
         ci.draw_arc({0, 0}, 70, 0.3, 4.0, 0, Color(1, 1, 1, 0.8), 5, true);
+        ci.draw_arc({0, 0}, 86, 0, 2 * M_PI, 40, Color(0.5, 0.8, 1, 0.7), 6, true);  // a whole thick ring
     }));
     s.disc->set_position({210.4, 330.7});
     s.box = root->add_child(new Drawer([sc](CanvasItem& ci) {

@@ -135,7 +135,7 @@ SdlRasterizer::SdlRasterizer(SDL_Surface* screen) : soft_screen_(screen), target
     max_texture_ = 1 << 30;
     verts_.reserve(8192);
     idx_.reserve(16384);
-    if (screen) soft_clip_ = SDL_Rect{0, 0, screen->w, screen->h};
+    if (screen) soft_clip_ = soft_logical_ = SDL_Rect{0, 0, screen->w, screen->h};
 }
 
 SDL_Surface* SdlRasterizer::surface_for(const Texture& t) {
@@ -173,6 +173,8 @@ SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 SdlRasterizer::~SdlRasterizer() {
+    if (plain_scratch_.surf) SDL_FreeSurface(plain_scratch_.surf);
+    if (blend_scratch_.surf) SDL_FreeSurface(blend_scratch_.surf);
     // The renderer frees its textures itself; uploaded tiles must not be freed again.
     ++g_generation;
 }
@@ -239,8 +241,8 @@ const std::vector<SdlRasterizer::Tile>* SdlRasterizer::tiles_for(const Texture& 
 void SdlRasterizer::flush() {
     if (soft_screen_) {
         if (!idx_.empty() && target_) {
-            soft_fill_triangles(target_, soft_clip_, verts_.data(), idx_.data(), int(idx_.size()), cur_surf_,
-                                cur_blend_);
+            soft_fill_triangles(target_, soft_logical_, verts_.data(), idx_.data(), int(idx_.size()), cur_surf_,
+                                cur_blend_, damage_on_ ? &soft_clip_ : nullptr);
             ++stats_.geometry_calls;
         }
         verts_.clear();
@@ -274,10 +276,16 @@ void SdlRasterizer::set_clip(const Rect2* clip) {
                        std::max(0, int(std::ceil(clip->end().y)) - y0)};
             if (!SDL_IntersectRect(&r, &want, &want)) want = SDL_Rect{0, 0, 0, 0};
         }
-        if (want.x == soft_clip_.x && want.y == soft_clip_.y && want.w == soft_clip_.w && want.h == soft_clip_.h)
-            return;
+        // Drawing an area again: pixels come out as under the item's own clip, written only there.
+        SDL_Rect eff = want;
+        if (damage_on_ && !SDL_IntersectRect(&want, &damage_, &eff)) eff = SDL_Rect{0, 0, 0, 0};
+        auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+            return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+        };
+        if (same(want, soft_logical_) && same(eff, soft_clip_)) return;
         flush();
-        soft_clip_ = want;
+        soft_logical_ = want;
+        soft_clip_ = eff;
         if (target_) SDL_SetClipRect(target_, &soft_clip_);
         return;
     }
@@ -468,7 +476,7 @@ void SdlRasterizer::textured_quad(const Texture& t, const Transform2D& xf, const
             if (dst.w == src.w && dst.h == src.h) {
                 SDL_BlitSurface(surf, &src, target_, &dst);
             } else {
-                SDL_BlitScaled(surf, &src, target_, &dst);
+                scaled_blit(t, surf, src, dst);
             }
             ++stats_.copy_calls;
             return;
@@ -768,27 +776,528 @@ void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Co
             xf = xform * cmd.transform;
             continue;
         }
+        // Drawing an area again: what cannot reach it is skipped (it would draw nothing there).
+        // A text's picture is not looked up for this: it lies within three of its sizes above
+        // its baseline and two below, across the whole row.
+        if (damage_on_) {
+            Rect2 r;
+            if (cmd.op == DrawOp::TEXT) {
+                const double em = cmd.font_size + std::max<double>(cmd.width, 0.0);
+                r = xf.xform_rect(Rect2(cmd.a.x - 1e6, cmd.a.y - 3 * em, 2e6, 5 * em)).grow(2.0);
+            } else {
+                r = command_reach(list, cmd, xf).grow(2.0);
+            }
+            if (r.end().x <= soft_clip_.x || r.end().y <= soft_clip_.y || r.position.x >= soft_clip_.x + soft_clip_.w ||
+                r.position.y >= soft_clip_.y + soft_clip_.h)
+                continue;
+        }
         draw_command(list, cmd, xf, modulate, blend);
     }
 }
 
-bool SdlRasterizer::EntryKey::operator==(const EntryKey& o) const {
-    return item == o.item && revision == o.revision && textures == o.textures && xform == o.xform &&
-           modulate == o.modulate && clipped == o.clipped && (!clipped || clip == o.clip) && blend == o.blend;
+// A scaled copy drawn again inside a damaged area. SDL's scaled blit picks its source pixels
+// from the rectangles left after clipping, so clipping it to the area would change them.
+// Instead it is blitted as the whole redraw blits it (to the item's own clip) into a scratch
+// picture placed where that clip cuts it, and only the area is copied back. A plain copy's
+// pixels do not depend on what lies below, so the scratch is kept for the next frame.
+void SdlRasterizer::scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst) {
+    if (!damage_on_) {
+        SDL_BlitScaled(surf, &src, target_, &dst);
+        return;
+    }
+    SDL_Rect whole, area;
+    if (!SDL_IntersectRect(&dst, &soft_logical_, &whole) || !SDL_IntersectRect(&whole, &soft_clip_, &area)) return;
+    if (area.w == whole.w && area.h == whole.h) {
+        // The area holds the whole copy: it is cut just where the whole redraw cuts it.
+        SDL_BlitScaled(surf, &src, target_, &dst);
+        return;
+    }
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_GetSurfaceBlendMode(surf, &mode);
+    const bool plain = mode == SDL_BLENDMODE_NONE;
+    ScaledScratch& sc = plain ? plain_scratch_ : blend_scratch_;
+    if (!sc.surf || sc.surf->w < whole.w || sc.surf->h < whole.h) {
+        if (sc.surf) SDL_FreeSurface(sc.surf);
+        sc = ScaledScratch{};
+        sc.surf = SDL_CreateRGBSurfaceWithFormat(0, std::max(whole.w, 64), std::max(whole.h, 64), 32,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+        if (!sc.surf) return;
+        SDL_SetSurfaceBlendMode(sc.surf, SDL_BLENDMODE_NONE);
+    }
+    auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    const bool kept = plain && sc.valid && sc.id == t.id() && sc.version == t.version() && same(sc.src, src) &&
+                      same(sc.dst, dst) && same(sc.whole, whole);
+    SDL_Rect inner{area.x - whole.x, area.y - whole.y, area.w, area.h};
+    auto rows = [](SDL_Surface* from, const SDL_Rect& f, SDL_Surface* to, const SDL_Rect& at) {
+        for (int y = 0; y < f.h; ++y)
+            std::copy_n(static_cast<const uint32_t*>(from->pixels) + size_t(f.y + y) * size_t(from->pitch / 4) +
+                            size_t(f.x),
+                        f.w,
+                        static_cast<uint32_t*>(to->pixels) + size_t(at.y + y) * size_t(to->pitch / 4) + size_t(at.x));
+    };
+    if (!kept) {
+        if (!plain) rows(target_, area, sc.surf, inner);  // what lies below
+        SDL_Rect clip{0, 0, whole.w, whole.h};
+        SDL_SetClipRect(sc.surf, &clip);
+        SDL_Rect at{dst.x - whole.x, dst.y - whole.y, dst.w, dst.h};
+        SDL_BlitScaled(surf, &src, sc.surf, &at);
+        SDL_SetClipRect(sc.surf, nullptr);
+        sc.valid = plain;
+        sc.id = t.id();
+        sc.version = t.version();
+        sc.src = src;
+        sc.dst = dst;
+        sc.whole = whole;
+    }
+    rows(sc.surf, inner, target_, area);
 }
 
-// What the textures of a list show right now: their ids, versions and drawn pictures.
-uint64_t SdlRasterizer::texture_stamp(const DrawList& list) {
-    if (!list.has_textures()) return 0;
-    uint64_t h = 0x9E3779B97F4A7C15ull;
+bool SdlRasterizer::EntryKey::operator==(const EntryKey& o) const {
+    return item == o.item && revision == o.revision && textures == o.textures && views == o.views &&
+           view_count == o.view_count && xform == o.xform && modulate == o.modulate && clipped == o.clipped &&
+           (!clipped || clip == o.clip) && blend == o.blend;
+}
+
+namespace {
+
+const uint64_t kMix = 0x100000001B3ull;
+
+bool rect_empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect rect_union(const SDL_Rect& a, const SDL_Rect& b) {
+    if (rect_empty(a)) return b;
+    if (rect_empty(b)) return a;
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+int64_t rect_area(const SDL_Rect& r) { return rect_empty(r) ? 0 : int64_t(r.w) * r.h; }
+
+// Where a command draws in the list's own coordinates, before strokes, and how far its strokes
+// reach out (in the same units).
+Rect2 command_area(const DrawList& list, const DrawCommand& c, double& stroke) {
+    stroke = 0;
+    switch (c.op) {
+        case DrawOp::LINE:
+            stroke = c.width;
+            return Rect2{c.a, {0, 0}}.expand_to(c.b);
+        case DrawOp::POLYLINE:
+        case DrawOp::POLYGON: {
+            const Vec2* p = list.points(c);
+            Rect2 r{p[0], {0, 0}};
+            for (uint32_t i = 1; i < c.count; ++i) r = r.expand_to(p[i]);
+            if (c.op == DrawOp::POLYLINE) stroke = c.width;
+            return r;
+        }
+        case DrawOp::RECT:
+            if (!c.filled) stroke = c.width;
+            return c.rect;
+        case DrawOp::ROUNDED_RECT:
+        case DrawOp::TEXTURE: return c.rect;
+        case DrawOp::CIRCLE:
+        case DrawOp::RING: return Rect2{c.a - Vec2{c.radius, c.radius}, {c.radius * 2, c.radius * 2}};
+        case DrawOp::ARC:
+            stroke = c.width;
+            return Rect2{c.a - Vec2{c.radius, c.radius}, {c.radius * 2, c.radius * 2}};
+        case DrawOp::TEXT:
+        case DrawOp::SET_TRANSFORM: break;
+    }
+    return Rect2{};
+}
+
+}  // namespace
+
+// What the textures of a list show right now: their ids and versions, and which drawing of
+// each sub-view picture.
+void SdlRasterizer::texture_stamp(const DrawList& list, EntryKey& key) {
+    key.textures = key.views = 0;
+    key.view_count = 0;
+    if (!list.has_textures()) return;
+    uint64_t h = 0x9E3779B97F4A7C15ull, v = 0;
     for (const DrawCommand& c : list.commands()) {
         if (!c.texture) continue;
-        uint64_t v = c.texture->id() * 0x100000001B3ull ^ c.texture->version();
-        if (c.texture->is_render_target())
-            if (auto* soft = dynamic_cast<SoftGpuTexture*>(c.texture->gpu())) v ^= soft->drawn << 32;
-        h = (h ^ v) * 0x100000001B3ull;
+        h = (h ^ (c.texture->id() * kMix ^ c.texture->version())) * kMix;
+        if (c.texture->is_render_target()) {
+            auto* soft = dynamic_cast<SoftGpuTexture*>(c.texture->gpu());
+            const uint64_t drawn = soft ? soft->drawn : 0;
+            v = key.view_count++ == 0 ? drawn : (v ^ drawn) * kMix;
+        }
     }
-    return h;
+    key.textures = h;
+    key.views = v;
+}
+
+// View pixels of a rectangle in view coordinates, widened for feathers and rounding, within the
+// item's clip and the view.
+SDL_Rect SdlRasterizer::view_pixels(const Rect2& r, const CanvasEntry& e) const {
+    Rect2 g = r.grow(2.0);
+    auto cut = [](double v) { return int(std::clamp(v, -1e7, 1e7)); };
+    int x0 = cut(std::floor(g.position.x)), y0 = cut(std::floor(g.position.y));
+    SDL_Rect out{x0, y0, cut(std::ceil(g.end().x)) - x0, cut(std::ceil(g.end().y)) - y0};
+    SDL_Rect full{0, 0, target_->w, target_->h};
+    if (!SDL_IntersectRect(&out, &full, &out)) return SDL_Rect{0, 0, 0, 0};
+    if (e.clipped) {
+        int cx0 = cut(std::floor(e.clip.position.x)), cy0 = cut(std::floor(e.clip.position.y));
+        SDL_Rect c{cx0, cy0, std::max(0, cut(std::ceil(e.clip.end().x)) - cx0),
+                   std::max(0, cut(std::ceil(e.clip.end().y)) - cy0)};
+        if (!SDL_IntersectRect(&out, &c, &out)) return SDL_Rect{0, 0, 0, 0};
+    }
+    return out;
+}
+
+// Where a command other than a text can draw, in view coordinates (before feathers and rounding).
+Rect2 SdlRasterizer::command_reach(const DrawList& list, const DrawCommand& c, const Transform2D& xf) {
+    double stroke = 0;
+    const Rect2 local = command_area(list, c, stroke);
+    if (stroke <= 0) return xf.xform_rect(local);
+    // A stroke reaches out half its width, a round join as far; an outline's corners no
+    // further than its whole width.
+    const double sc = std::sqrt(std::fabs(xf.determinant()));
+    return xf.xform_rect(local).grow(std::max(stroke * sc, 1.0) + 1.0);
+}
+
+// Works out every pixel an item can touch, by the same sums its drawing makes (texts at the
+// size and offset their cached pictures have).
+void SdlRasterizer::measure(const CanvasEntry& e, EntryKey& key) {
+    key.measured = true;
+    const DrawList& list = e.item->draw_list();
+    Rect2 cover;
+    bool any = false;
+    auto add = [](Rect2& acc, bool& has, const Rect2& r) {
+        acc = has ? acc.merge(r) : r;
+        has = true;
+    };
+    // A list of plain copies only: the whole pixel rectangles they land on.
+    bool copies = true;
+    uint64_t snap = 0x84222325CBF29CE4ull;
+    auto copy_at = [&](const Texture& t, const Transform2D& at, const Rect2& dest, Rect2 region, bool flip) {
+        const Rect2 whole(0, 0, t.width(), t.height());
+        if (region.size.x <= 0 || region.size.y <= 0) region = whole;
+        region = region.intersection(whole);
+        const Vec2 p0 = at.xform(dest.position), p1 = at.xform(dest.end());
+        if (flip || !at.is_axis_aligned() || !(p1.x > p0.x && p1.y > p0.y)) {
+            copies = false;
+            return;
+        }
+        const int64_t v[] = {int64_t(t.id()), int64_t(t.version()), int64_t(region.position.x),
+                             int64_t(region.position.y), int64_t(region.size.x), int64_t(region.size.y),
+                             int64_t(std::lround(p0.x)), int64_t(std::lround(p0.y)), int64_t(std::lround(p1.x)),
+                             int64_t(std::lround(p1.y))};
+        for (int64_t x : v) snap = (snap ^ uint64_t(x)) * kMix;
+    };
+    Transform2D xf = e.xform;
+    for (const DrawCommand& c : list.commands()) {
+        switch (c.op) {
+            case DrawOp::SET_TRANSFORM: xf = e.xform * c.transform; continue;
+            case DrawOp::TEXT: {
+                if (c.text.empty() || c.font_size <= 0) continue;
+                const double sc = std::sqrt(std::fabs(xf.determinant()));
+                const int px = std::clamp(int(std::lround(c.font_size * sc)), 1, 512);
+                const double k = double(px) / c.font_size;
+                const int outline = int(std::lround(c.width * k));
+                const TextSprite& sp = TextCache::get(c.text, px, c.color, outline, c.color2);
+                if (!sp.texture) continue;
+                const Rect2 dest{c.a.x - sp.origin_x / k, c.a.y - sp.baseline / k, sp.texture->width() / k,
+                                 sp.texture->height() / k};
+                const Rect2 r = xf.xform_rect(dest);
+                add(cover, any, r);
+                copy_at(*sp.texture, xf, dest, Rect2(), false);
+                continue;
+            }
+            case DrawOp::TEXTURE:
+                if (!c.texture) continue;
+                add(cover, any, command_reach(list, c, xf));
+                copy_at(*c.texture, xf, c.rect, c.region, c.flip_h || c.flip_v);
+                continue;
+            default:
+                add(cover, any, command_reach(list, c, xf));
+                copies = false;
+        }
+    }
+    key.cover = any ? view_pixels(cover, e) : SDL_Rect{0, 0, 0, 0};
+    key.snapped = copies && any ? snap | 1 : 0;
+}
+
+// When an item changed only in which drawing of its one sub-view picture it shows, and that is
+// the next drawing, the view pixels that can differ: where the sub-view's changed pixels land.
+bool SdlRasterizer::view_change_area(const CanvasEntry& e, const EntryKey& now, const EntryKey& before,
+                                     SDL_Rect& out) {
+    if (now.view_count != 1 || before.view_count != 1 || now.views != before.views + 1) return false;
+    EntryKey same_view = now;
+    same_view.views = before.views;
+    if (!(same_view == before) || !before.measured) return false;
+    const DrawList& list = e.item->draw_list();
+    Transform2D xf = e.xform;
+    for (const DrawCommand& c : list.commands()) {
+        if (c.op == DrawOp::SET_TRANSFORM) xf = e.xform * c.transform;
+        if (!c.texture || !c.texture->is_render_target()) continue;
+        if (c.op != DrawOp::TEXTURE) return false;
+        auto* soft = dynamic_cast<SoftGpuTexture*>(c.texture->gpu());
+        if (!soft) return false;
+        const SDL_Rect& ch = soft->memory.changed;
+        out = SDL_Rect{0, 0, 0, 0};
+        if (rect_empty(ch)) return true;
+        const Rect2 whole(0, 0, c.texture->width(), c.texture->height());
+        Rect2 region = c.region.size.x <= 0 || c.region.size.y <= 0 ? whole : c.region;
+        region = region.intersection(whole);
+        const Rect2 r = Rect2(ch.x, ch.y, ch.w, ch.h).intersection(region);
+        if (!r.has_area() || !region.has_area()) return true;
+        const double sx = c.rect.size.x / region.size.x, sy = c.rect.size.y / region.size.y;
+        const double lx = c.flip_h ? c.rect.position.x + (region.end().x - r.end().x) * sx
+                                   : c.rect.position.x + (r.position.x - region.position.x) * sx;
+        const double ly = c.flip_v ? c.rect.position.y + (region.end().y - r.end().y) * sy
+                                   : c.rect.position.y + (r.position.y - region.position.y) * sy;
+        out = view_pixels(xf.xform_rect(Rect2(lx, ly, r.size.x * sx, r.size.y * sy)), e);
+        return true;
+    }
+    return false;
+}
+
+// Whether an item sets every pixel of r whatever lay below: it fills a box over all of r in an
+// opaque colour (the fill writes that colour plainly), or it is one picture copied untinted over
+// all of r, either opaque (a plain copy) or copied 1:1, blended, with every source pixel there
+// opaque.
+bool SdlRasterizer::hides_below(const CanvasEntry& e, const SDL_Rect& r) {
+    if (e.blend != BlendMode::MIX) return false;
+    if (e.clipped) {
+        const int cx0 = int(std::floor(e.clip.position.x)), cy0 = int(std::floor(e.clip.position.y));
+        const int cx1 = int(std::ceil(e.clip.end().x)), cy1 = int(std::ceil(e.clip.end().y));
+        if (r.x < cx0 || r.y < cy0 || r.x + r.w > cx1 || r.y + r.h > cy1) return false;
+    }
+    const DrawList& list = e.item->draw_list();
+    Transform2D xf = e.xform;
+    for (const DrawCommand& c : list.commands()) {
+        if (c.op == DrawOp::SET_TRANSFORM) xf = e.xform * c.transform;
+        if ((c.op != DrawOp::RECT && c.op != DrawOp::ROUNDED_RECT) || !c.filled || !xf.is_axis_aligned()) continue;
+        if (to_sdl(c.color * e.modulate).a != 255 || !c.rect.has_area()) continue;
+        double inset = 0;
+        if (c.op == DrawOp::ROUNDED_RECT) {
+            // Clear of the rounded corners and of the border drawn inside the box.
+            const double maxr = std::min(c.rect.size.x, c.rect.size.y) * 0.5;
+            for (float k : c.corners) inset = std::max(inset, std::clamp<double>(k, 0.0, maxr));
+            inset += std::max<double>(c.width, 0.0);
+        }
+        const Rect2 inner = xf.xform_rect(c.rect.grow(-inset)).grow(-1.0);
+        if (inner.has_area() && inner.position.x <= r.x && inner.position.y <= r.y && inner.end().x >= r.x + r.w &&
+            inner.end().y >= r.y + r.h)
+            return true;
+    }
+    if (list.size() != 1 || !e.xform.is_axis_aligned()) return false;
+    const DrawCommand& c = list[0];
+    if (c.op != DrawOp::TEXTURE || !c.texture || c.flip_h || c.flip_v) return false;
+    const SDL_Color tint = to_sdl(c.color * e.modulate);
+    if (tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255) return false;
+    const Texture& t = *c.texture;
+    const Rect2 whole(0, 0, t.width(), t.height());
+    Rect2 region = c.region.size.x <= 0 || c.region.size.y <= 0 ? whole : c.region;
+    region = region.intersection(whole);
+    if (!region.has_area()) return false;
+    const Vec2 p0 = e.xform.xform(c.rect.position), p1 = e.xform.xform(c.rect.end());
+    if (!(p1.x > p0.x && p1.y > p0.y)) return false;
+    const SDL_Rect src{int(region.position.x), int(region.position.y), int(region.size.x), int(region.size.y)};
+    const int x0 = int(std::lround(p0.x)), y0 = int(std::lround(p0.y));
+    const SDL_Rect dst{x0, y0, int(std::lround(p1.x)) - x0, int(std::lround(p1.y)) - y0};
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&dst, &r, &in) || in.w != r.w || in.h != r.h) return false;
+    SDL_Surface* surf = surface_for(t);
+    if (!surf || surf->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    // An opaque picture is copied plainly (scaled or not), whatever lies below.
+    if (static_cast<const SoftGpuTexture*>(t.gpu())->opaque) return true;
+    if (dst.w != src.w || dst.h != src.h) return false;
+    const auto* px = static_cast<const uint32_t*>(surf->pixels);
+    const size_t stride = size_t(surf->pitch) / 4;
+    for (int y = 0; y < r.h; ++y) {
+        const uint32_t* row = px + size_t(src.y + r.y - dst.y + y) * stride + size_t(src.x + r.x - dst.x);
+        for (int x = 0; x < r.w; ++x)
+            if ((row[x] >> 24) != 255) return false;
+    }
+    return true;
+}
+
+// Adds an area to draw again, changed by items below index top; overlapping areas join, and a
+// few at most are kept.
+void SdlRasterizer::add_damage(const SDL_Rect& r, size_t top) {
+    if (rect_empty(r)) return;
+    Damage cur{r, top};
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < damage_rects_.size(); ++i) {
+            if (SDL_HasIntersection(&damage_rects_[i].r, &cur.r)) {
+                cur.r = rect_union(cur.r, damage_rects_[i].r);
+                cur.top = std::max(cur.top, damage_rects_[i].top);
+                damage_rects_.erase(damage_rects_.begin() + long(i));
+                joined = true;
+                break;
+            }
+        }
+    }
+    damage_rects_.push_back(cur);
+    const size_t kMaxRects = 6;
+    if (damage_rects_.size() <= kMaxRects) return;
+    // Too many: join the two whose union adds the least area.
+    size_t bi = 0, bj = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < damage_rects_.size(); ++i)
+        for (size_t j = i + 1; j < damage_rects_.size(); ++j) {
+            const int64_t grow = rect_area(rect_union(damage_rects_[i].r, damage_rects_[j].r)) -
+                                 rect_area(damage_rects_[i].r) - rect_area(damage_rects_[j].r);
+            if (grow < best) best = grow, bi = i, bj = j;
+        }
+    const Damage both{rect_union(damage_rects_[bi].r, damage_rects_[bj].r),
+                      std::max(damage_rects_[bi].top, damage_rects_[bj].top)};
+    damage_rects_.erase(damage_rects_.begin() + long(bj));
+    damage_rects_.erase(damage_rects_.begin() + long(bi));
+    add_damage(both.r, both.top);
+}
+
+// Lines this frame's items up with last frame's and gathers the areas to draw again: each
+// changed item's cover before and after, each item's that came or went. Answers false when
+// the frame must be drawn whole (items changed order, or most of the view changed). Leaves
+// every key measured.
+bool SdlRasterizer::find_damage(FrameMemory& mem) {
+    damage_rects_.clear();
+    const std::vector<EntryKey>& old = mem.last;
+    bool ok = true;
+    auto in_list = [](const std::vector<EntryKey>& keys, size_t from, const void* item) {
+        for (size_t k = from; k < keys.size(); ++k)
+            if (keys[k].item == item) return true;
+        return false;
+    };
+    size_t i = 0, j = 0;
+    while (ok && (i < old.size() || j < keys_.size())) {
+        if (i < old.size() && j < keys_.size() && old[i].item == keys_[j].item) {
+            EntryKey& now = keys_[j];
+            const EntryKey& was = old[i];
+            if (now == was) {
+                if (was.measured) {
+                    now.measured = true;
+                    now.cover = was.cover;
+                    now.snapped = was.snapped;
+                } else {
+                    measure(*live_[j], now);
+                }
+            } else {
+                SDL_Rect area;
+                EntryKey moved = now;
+                moved.xform = was.xform;
+                if (was.measured && was.snapped != 0 && moved == was) {
+                    // Plain copies that moved less than a pixel land on the same pixels.
+                    measure(*live_[j], now);
+                    if (now.snapped != was.snapped) {
+                        add_damage(was.cover, j + 1);
+                        add_damage(now.cover, j + 1);
+                    } else {
+                        now.cover = was.cover;
+                    }
+                } else if (view_change_area(*live_[j], now, was, area)) {
+                    now.measured = true;
+                    now.cover = was.cover;
+                    now.snapped = was.snapped;
+                    add_damage(area, j + 1);
+                } else if (was.measured) {
+                    measure(*live_[j], now);
+                    add_damage(was.cover, j + 1);
+                    add_damage(now.cover, j + 1);
+                } else {
+                    ok = false;
+                }
+            }
+            ++i, ++j;
+            continue;
+        }
+        // One side's item is not in the other's rest: it came or went. Anything else moved.
+        if (j < keys_.size() && !in_list(old, i, keys_[j].item)) {
+            measure(*live_[j], keys_[j]);
+            add_damage(keys_[j].cover, j + 1);
+            ++j;
+        } else if (i < old.size() && !in_list(keys_, j, old[i].item) && old[i].measured) {
+            add_damage(old[i].cover, j);
+            ++i;
+        } else {
+            ok = false;
+        }
+    }
+    for (size_t k = 0; k < keys_.size(); ++k)
+        if (!keys_[k].measured) measure(*live_[k], keys_[k]);
+    if (!ok) return false;
+    int64_t area = 0;
+    for (const Damage& d : damage_rects_) area += rect_area(d.r);
+    return area * 2 <= int64_t(target_->w) * target_->h;
+}
+
+// Draws the gathered areas again: each cleared, then every item reaching into it drawn
+// clipped to it. For a sub-view, answers whether any pixel changed and keeps where.
+bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_view) {
+    auto* px = static_cast<uint32_t*>(target_->pixels);
+    const size_t stride = size_t(target_->pitch) / 4;
+    if (sub_view) {
+        damage_before_.clear();
+        for (const Damage& d : damage_rects_)
+            for (int y = d.r.y; y < d.r.y + d.r.h; ++y) {
+                const uint32_t* row = px + size_t(y) * stride + size_t(d.r.x);
+                damage_before_.insert(damage_before_.end(), row, row + d.r.w);
+            }
+    }
+    for (const Damage& d : damage_rects_) {
+        const SDL_Rect& r = d.r;
+        // What an opaque fill or picture over the whole area hides need not be drawn; when
+        // every change lies below it, the area stays as it was.
+        size_t first = 0;
+        for (size_t k = live_.size(); k-- > 0;) {
+            if (SDL_HasIntersection(&keys_[k].cover, &r) && hides_below(*live_[k], r)) {
+                first = k;
+                break;
+            }
+        }
+        if (first > 0 && first >= d.top) continue;
+        SDL_SetClipRect(target_, nullptr);
+        if (first == 0) SDL_FillRect(target_, &r, clear_px);
+        damage_on_ = true;
+        damage_ = r;
+        soft_logical_ = soft_clip_ = SDL_Rect{0, 0, -1, -1};  // set afresh below
+        set_clip(nullptr);
+        for (size_t k = first; k < live_.size(); ++k) {
+            if (!SDL_HasIntersection(&keys_[k].cover, &r)) continue;
+            const CanvasEntry& e = *live_[k];
+            draw_list(e.item->draw_list(), e.xform, e.modulate, e.blend, e.clipped ? &e.clip : nullptr);
+        }
+        flush();
+        reuse_stats_.partial_pixels += uint64_t(rect_area(r));
+    }
+    damage_on_ = false;
+    set_clip(nullptr);
+    SDL_Rect changed{0, 0, 0, 0};
+    if (!sub_view) {
+        for (const Damage& d : damage_rects_) changed = rect_union(changed, d.r);
+        mem.changed = changed;
+        return true;
+    }
+    // Only where the pixels really differ: a sub-view item that moved less than a pixel
+    // leaves its parent nothing to draw.
+    size_t at = 0;
+    for (const Damage& d : damage_rects_) {
+        const SDL_Rect& r = d.r;
+        int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const uint32_t* row = px + size_t(y) * stride + size_t(r.x);
+            const uint32_t* was = damage_before_.data() + at;
+            at += size_t(r.w);
+            if (std::equal(row, row + r.w, was)) continue;
+            int a = 0, b = r.w - 1;
+            while (row[a] == was[a]) ++a;
+            while (row[b] == was[b]) --b;
+            x0 = std::min(x0, r.x + a);
+            x1 = std::max(x1, r.x + b + 1);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y + 1);
+        }
+        if (x1 > x0) changed = rect_union(changed, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    mem.changed = changed;
+    return !rect_empty(changed);
 }
 
 // Answers whether it drew (false: last frame's picture is still right).
@@ -805,9 +1314,11 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
             continue;
         }
         live_.push_back(&e);
-        if (reuse_)
-            keys_.push_back(EntryKey{e.item, list.revision(), texture_stamp(list), e.xform, e.modulate, e.clip,
-                                     e.clipped, e.blend});
+        if (reuse_) {
+            EntryKey key{e.item, list.revision(), 0, 0, 0, e.xform, e.modulate, e.clip, e.clipped, e.blend};
+            texture_stamp(list, key);
+            keys_.push_back(key);
+        }
     }
     const uint32_t clear_px = SDL_MapRGBA(target_->format, c.r, c.g, c.b, c.a);
     const bool same_base = reuse_ && mem.valid && mem.clear == clear_px && mem.w == target_->w && mem.h == target_->h;
@@ -815,13 +1326,36 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
     size_t same = 0;
     if (same_base)
         while (same < keys_.size() && same < mem.last.size() && keys_[same] == mem.last[same]) ++same;
-    if (same_base && same == keys_.size() && same == mem.last.size()) return false;  // the picture still stands
+    if (same_base && same == keys_.size() && same == mem.last.size()) {
+        ++reuse_stats_.unchanged;
+        return false;  // the picture still stands
+    }
+    const bool sub_view = f.view != nullptr;
+    if (reuse_) {
+        // A view that keeps changing nearly whole (a fight) stops measuring its items, and
+        // tries again now and then.
+        const bool measuring = mem.full_run < 4 || mem.full_run % 32 >= 30;
+        const bool partial = same_base && measuring && find_damage(mem);
+        if (!same_base)
+            for (size_t k = 0; k < keys_.size(); ++k) measure(*live_[k], keys_[k]);
+        if (partial) {
+            if (same < mem.snap_at) mem.snap_at = 0;  // the kept picture showed an item that changed
+            const bool drew = damage_rects_.empty() ? false : draw_damage(clear_px, mem, sub_view);
+            if (damage_rects_.empty()) mem.changed = SDL_Rect{0, 0, 0, 0};
+            mem.last.swap(keys_);
+            mem.full_run = 0;
+            ++reuse_stats_.partial;
+            return drew;
+        }
+        ++mem.full_run;
+    }
+    ++reuse_stats_.full;
 
     const size_t pixels = size_t(target_->w) * size_t(target_->h);
     const bool packed = target_->pitch == target_->w * 4;
     size_t start = 0;
     SDL_SetClipRect(target_, nullptr);
-    soft_clip_ = SDL_Rect{0, 0, target_->w, target_->h};
+    soft_clip_ = soft_logical_ = SDL_Rect{0, 0, target_->w, target_->h};
     if (same_base && packed && mem.snap_at > 0 && mem.snap_at <= same && mem.snap.size() == pixels) {
         std::copy(mem.snap.begin(), mem.snap.end(), static_cast<uint32_t*>(target_->pixels));
         start = mem.snap_at;
@@ -849,6 +1383,7 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
         mem.w = target_->w;
         mem.h = target_->h;
         mem.valid = true;
+        mem.changed = SDL_Rect{0, 0, target_->w, target_->h};
     } else {
         mem = FrameMemory{};
     }
@@ -871,7 +1406,10 @@ void SdlRasterizer::render(const Canvas& canvas, Color clear) {
             } else {
                 target_ = soft_screen_;
                 c.a = 255;
-                render_soft_view(f, c, screen_memory_);
+                const bool drew = render_soft_view(f, c, screen_memory_);
+                screen_changed_ = !drew          ? SDL_Rect{0, 0, 0, 0}
+                                  : reuse_       ? screen_memory_.changed
+                                                 : SDL_Rect{0, 0, soft_screen_->w, soft_screen_->h};
             }
         }
         target_ = soft_screen_;

@@ -53,21 +53,32 @@ public:
     static uint64_t generation();
 
     // Offscreen mode keeps each view's picture between frames: a frame whose items, lists,
-    // transforms and textures all match the last one's is not drawn again, and one that
-    // changes from some item on starts from a copy of the picture taken just before that
-    // item. The result is the very same pixels; off redraws everything (benchmarks).
+    // transforms and textures all match the last one's is not drawn again. When only some
+    // items change (or come and go), only the areas they cover, before and after, are drawn
+    // again: cleared, and every item that reaches into them redrawn clipped to them. A
+    // sub-view that changed in one area hands that area on to the view showing it. Failing
+    // that, a frame that changes from some item on starts from a copy of the picture taken
+    // just before that item. The result is the very same pixels; off redraws everything
+    // (benchmarks).
     void set_frame_reuse(bool on) { reuse_ = on; }
     bool frame_reuse() const { return reuse_; }
     struct EntryKey {
         const void* item = nullptr;
         uint64_t revision = 0;
-        uint64_t textures = 0;
+        uint64_t textures = 0;  // ids and versions of its textures
+        uint64_t views = 0;     // which drawing of the sub-view pictures it shows
+        int view_count = 0;     // sub-view pictures in the list
         Transform2D xform;
         Color modulate;
         Rect2 clip;
         bool clipped = false;
         BlendMode blend = BlendMode::MIX;
         bool operator==(const EntryKey& o) const;
+        // Worked out on demand, not compared: the view pixels it may touch, and for a list of
+        // plain picture copies the pixel rectangles they land on (0: not such a list).
+        bool measured = false;
+        SDL_Rect cover{0, 0, 0, 0};
+        uint64_t snapped = 0;
     };
     // What one view drew last frame, and its picture part-way through.
     struct FrameMemory {
@@ -77,7 +88,19 @@ public:
         bool valid = false;
         size_t snap_at = 0;  // entries drawn into snap; 0: none
         std::vector<uint32_t> snap;
+        SDL_Rect changed{0, 0, 0, 0};  // the pixels the last drawing changed (at most)
+        int full_run = 0;              // frames drawn whole in a row
     };
+    struct ReuseStats {
+        uint64_t unchanged = 0;  // views not drawn at all
+        uint64_t partial = 0;    // views drawn again only in the changed areas
+        uint64_t full = 0;       // views drawn from a kept picture or from the start
+        uint64_t partial_pixels = 0;
+    };
+    const ReuseStats& reuse_stats() const { return reuse_stats_; }
+    // Offscreen: the screen pixels the last render() changed, at most (empty: none), so a
+    // window showing the picture need only upload those.
+    SDL_Rect screen_changed() const { return screen_changed_; }
 
 private:
     struct Tile {
@@ -101,7 +124,16 @@ private:
     void draw_command(const DrawList& list, const DrawCommand& cmd, const Transform2D& xf, Color mod,
                       BlendMode blend);
     bool render_soft_view(const ViewFrame& f, SDL_Color clear, FrameMemory& mem);
-    uint64_t texture_stamp(const DrawList& list);
+    void texture_stamp(const DrawList& list, EntryKey& key);
+    void measure(const CanvasEntry& e, EntryKey& key);
+    static Rect2 command_reach(const DrawList& list, const DrawCommand& c, const Transform2D& xf);
+    bool view_change_area(const CanvasEntry& e, const EntryKey& now, const EntryKey& before, SDL_Rect& out);
+    bool find_damage(FrameMemory& mem);
+    bool hides_below(const CanvasEntry& e, const SDL_Rect& r);
+    void add_damage(const SDL_Rect& r, size_t top);
+    bool draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_view);
+    SDL_Rect view_pixels(const Rect2& r, const CanvasEntry& e) const;
+    void scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst);
 
     SDL_Renderer* renderer_ = nullptr;
     int max_texture_ = 4096;
@@ -115,7 +147,25 @@ private:
     SDL_Surface* cur_surf_ = nullptr;
     SDL_Surface* soft_screen_ = nullptr;
     SDL_Surface* target_ = nullptr;
-    SDL_Rect soft_clip_{0, 0, 0, 0};
+    SDL_Rect soft_clip_{0, 0, 0, 0};  // where drawing may write
+    SDL_Rect soft_logical_{0, 0, 0, 0};  // the item's own clip, as a whole redraw has it
+    bool damage_on_ = false;             // drawing again only inside damage_
+    SDL_Rect damage_{0, 0, 0, 0};
+    struct Damage {
+        SDL_Rect r;
+        size_t top;  // the items that changed it all lie below this index
+    };
+    std::vector<Damage> damage_rects_;
+    std::vector<uint32_t> damage_before_;
+    ReuseStats reuse_stats_;
+    SDL_Rect screen_changed_{0, 0, 0, 0};
+    struct ScaledScratch {
+        SDL_Surface* surf = nullptr;
+        bool valid = false;  // holds the copy described below (plain copies only)
+        uint64_t id = 0, version = 0;
+        SDL_Rect src{}, dst{}, whole{};
+    };
+    ScaledScratch plain_scratch_, blend_scratch_;
     BlendMode cur_blend_ = BlendMode::MIX;
     bool clip_on_ = false;
     SDL_Rect clip_rect_{0, 0, 0, 0};

@@ -105,8 +105,11 @@ Plane plane(const SDL_Vertex* v[3], float f0, float f1, float f2, float area2) {
     return p;
 }
 
-void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const SDL_Vertex* b, const SDL_Vertex* c,
-              SDL_Surface* tex, BlendMode blend) {
+// Pixels are worked out as if clipped to clip (a gradient's value at a pixel is summed along
+// its row from the clipped start) but written only inside win, so drawing one area again
+// through a smaller window gives the very pixels of the whole draw.
+void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Rect& win, const SDL_Vertex* a, const SDL_Vertex* b,
+              const SDL_Vertex* c, SDL_Surface* tex, BlendMode blend) {
     const SDL_Vertex* v[3] = {a, b, c};
     float area2 = (b->position.x - a->position.x) * (c->position.y - a->position.y) -
                   (c->position.x - a->position.x) * (b->position.y - a->position.y);
@@ -117,9 +120,13 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
     }
     float miny = std::min({a->position.y, b->position.y, c->position.y});
     float maxy = std::max({a->position.y, b->position.y, c->position.y});
-    int y0 = std::max(clip.y, int(std::ceil(miny - 0.5f)));
-    int y1 = std::min(clip.y + clip.h, int(std::ceil(maxy - 0.5f)));
+    int y0 = std::max(win.y, int(std::ceil(miny - 0.5f)));
+    int y1 = std::min(win.y + win.h, int(std::ceil(maxy - 0.5f)));
     if (y0 >= y1) return;
+    // Wholly left or right of the window: no pixel centre inside it.
+    if (int(std::ceil(std::max({a->position.x, b->position.x, c->position.x}) - 0.5f)) <= win.x ||
+        int(std::ceil(std::min({a->position.x, b->position.x, c->position.x}) - 0.5f)) >= win.x + win.w)
+        return;
 
     bool uniform = a->color.r == b->color.r && a->color.r == c->color.r && a->color.g == b->color.g &&
                    a->color.g == c->color.g && a->color.b == b->color.b && a->color.b == c->color.b &&
@@ -157,7 +164,8 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
         oy[i] = o->position.y;
     }
     auto* rows = static_cast<uint8_t*>(dst->pixels);
-    int cx0 = clip.x, cx1 = clip.x + clip.w;
+    int cx0 = clip.x;
+    int wx0 = win.x, wx1 = win.x + win.w;
     int ur = a->color.r, ug = a->color.g, ub = a->color.b, ua = a->color.a;
     bool plain = uniform && ur == 255 && ug == 255 && ub == 255 && ua == 255;
     for (int y = y0; y < y1; ++y) {
@@ -179,11 +187,13 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
         }
         if (empty) continue;
         int xs = std::max(cx0, int(std::ceil(lo - 0.5f)));
-        int xe = std::min(cx1, int(std::ceil(hi - 0.5f)));
-        if (xs >= xe) continue;
-        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + xs;
+        int xe = std::min(wx1, int(std::ceil(hi - 0.5f)));
+        int ws = std::max(xs, wx0);
+        if (ws >= xe) continue;
+        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + ws;
         float px = xs + 0.5f;
         if (uniform && !tex) {
+            xs = ws;
             if (blend == BlendMode::ADD) {
                 span_add(d, xe - xs, ur, ug, ub, ua);
             } else if (ua >= 255) {
@@ -197,7 +207,11 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
         float r = pr.c + pr.dx * px + pr.dy * py, g = pg.c + pg.dx * px + pg.dy * py;
         float bb = pb.c + pb.dx * px + pb.dy * py, al = pa.c + pa.dx * px + pa.dy * py;
         float u = pu.c + pu.dx * px + pu.dy * py, vv = pv.c + pv.dx * px + pv.dy * py;
-        for (int x = xs; x < xe; ++x, ++d) {
+        for (int x = xs; x < ws; ++x) {  // the same sums up to the window's edge
+            if (!uniform) r += pr.dx, g += pg.dx, bb += pb.dx, al += pa.dx;
+            if (tpix) u += pu.dx, vv += pv.dx;
+        }
+        for (int x = ws; x < xe; ++x, ++d) {
             int cr, cg, cb, ca;
             if (uniform) {
                 cr = ur, cg = ug, cb = ub, ca = ua;
@@ -326,14 +340,16 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
 }
 
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
-                         int index_count, SDL_Surface* texture, BlendMode blend) {
+                         int index_count, SDL_Surface* texture, BlendMode blend, const SDL_Rect* window) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return;
     if (texture && texture->format->format != SDL_PIXELFORMAT_ARGB8888) texture = nullptr;
     SDL_Rect c = clip;
     SDL_Rect full{0, 0, dst->w, dst->h};
     if (!SDL_IntersectRect(&c, &full, &c)) return;
+    SDL_Rect w = c;
+    if (window && !SDL_IntersectRect(window, &c, &w)) return;
     for (int i = 0; i + 2 < index_count; i += 3)
-        triangle(dst, c, &verts[indices[i]], &verts[indices[i + 1]], &verts[indices[i + 2]], texture, blend);
+        triangle(dst, c, w, &verts[indices[i]], &verts[indices[i + 1]], &verts[indices[i + 2]], texture, blend);
 }
 
 }  // namespace engine

@@ -12,8 +12,9 @@
 
 namespace engine {
 
+// With a window, only the pixels inside it are written, each the same as the whole draw's.
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
-                         int index_count, SDL_Surface* texture, BlendMode blend);
+                         int index_count, SDL_Surface* texture, BlendMode blend, const SDL_Rect* window = nullptr);
 
 // One colour over a convex outline: the pixels a fan of triangles over it would fill, found
 // per row from the outline's edges instead of per triangle. Answers false (and draws nothing)

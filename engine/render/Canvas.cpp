@@ -1,6 +1,7 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasItem.h"
@@ -55,18 +56,17 @@ void Canvas::collect(Node* root, bool record, bool index) {
     ctx.layer_xform = frames_[ctx.frame].camera;
     if (root) walk(root, ctx);
     frames_.resize(frame_count_);
-    for (ViewFrame& f : frames_) {
-        std::stable_sort(f.entries.begin(), f.entries.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-            if (a.layer != b.layer) return a.layer < b.layer;
-            if (a.layer_order != b.layer_order) return a.layer_order < b.layer_order;
-            if (a.z != b.z) return a.z < b.z;
-            return a.order < b.order;
-        });
-    }
-    if (indexing_) {
-        for (size_t fi = 0; fi < frames_.size(); ++fi)
-            for (size_t ei = 0; ei < frames_[fi].entries.size(); ++ei) index_[frames_[fi].entries[ei].item] = {fi, ei};
-    }
+    auto before = [](const CanvasEntry& a, const CanvasEntry& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.layer_order != b.layer_order) return a.layer_order < b.layer_order;
+        if (a.z != b.z) return a.z < b.z;
+        return a.order < b.order;
+    };
+    // Mostly in order already; the stable sort would allocate its buffer every frame.
+    for (ViewFrame& f : frames_)
+        if (!std::is_sorted(f.entries.begin(), f.entries.end(), before))
+            std::stable_sort(f.entries.begin(), f.entries.end(), before);
+    index_built_ = false;
     draw_order_.push_back(0);
 }
 
@@ -138,9 +138,23 @@ const ViewFrame* Canvas::frame_for(const SubView* view) const {
 }
 
 const CanvasEntry* Canvas::entry_for(const CanvasItem* item) const {
-    auto it = index_.find(item);
-    if (it == index_.end()) return nullptr;
-    return &frames_[it->second.first].entries[it->second.second];
+    if (!indexing_) return nullptr;
+    if (!index_built_) {
+        // Built on the first ask, as a sorted list (not a hash map): a hit test that asks every
+        // frame allocates nothing once it has grown, and one that never asks costs nothing.
+        index_.clear();
+        for (size_t fi = 0; fi < frames_.size(); ++fi)
+            for (size_t ei = 0; ei < frames_[fi].entries.size(); ++ei)
+                index_.push_back(IndexEntry{frames_[fi].entries[ei].item, uint32_t(fi), uint32_t(ei)});
+        std::sort(index_.begin(), index_.end(),
+                  [](const IndexEntry& a, const IndexEntry& b) { return std::less<>()(a.item, b.item); });
+        index_built_ = true;
+    }
+    auto it = std::lower_bound(index_.begin(), index_.end(), item, [](const IndexEntry& a, const CanvasItem* b) {
+        return std::less<>()(a.item, b);
+    });
+    if (it == index_.end() || it->item != item) return nullptr;
+    return &frames_[it->frame].entries[it->entry];
 }
 
 size_t Canvas::item_count() const {

@@ -3,7 +3,6 @@
 // screen and every sub-view, their canvas layers, cameras, z-indices and clips. The
 // backend draws from it; the input router picks the topmost item under the pointer from it.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/BlendMode.h"
@@ -65,7 +64,12 @@ private:
     std::vector<ViewFrame> frames_;
     size_t frame_count_ = 0;
     std::vector<size_t> draw_order_;
-    std::unordered_map<const CanvasItem*, std::pair<size_t, size_t>> index_;
+    struct IndexEntry {
+        const CanvasItem* item;
+        uint32_t frame, entry;
+    };
+    mutable std::vector<IndexEntry> index_;  // by item
+    mutable bool index_built_ = false;
     bool record_ = false;
     bool indexing_ = false;
     uint32_t order_ = 0;

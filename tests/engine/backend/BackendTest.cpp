@@ -4,17 +4,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/backend/SdlRasterizer.h"
 #include "engine/backend/SoftRaster.h"
+#include "engine/render/Camera2D.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/Node2D.h"
 #include "engine/render/SubView.h"
 #include "engine/scene/SceneTree.h"
+#include "engine/ui/Control.h"
 
 using namespace engine;
 
@@ -327,5 +333,252 @@ TEST(SdlRendererPath, ShapesAndSubViewsThroughAnSdlRenderer) {
         EXPECT_GT(lit, 100);
     }
     SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}
+
+namespace {
+
+// One scene of every kind of drawing the offscreen renderer does: gradients (per-pixel sums
+// along rows), feathered discs, rounded boxes and thick lines, texts plain, outlined, turned
+// and scaled, pictures copied 1:1, scaled, flipped, turned and added, a clipping box, a
+// zoomed sub-view with its own scaled floor and grid, and a dimmed overlay with a card on it.
+struct EditScene {
+    Drawer* back = nullptr;
+    Drawer* disc = nullptr;
+    Drawer* box = nullptr;
+    Drawer* label = nullptr;
+    Drawer* turned = nullptr;
+    Drawer* big = nullptr;
+    Drawer* pictures = nullptr;
+    Drawer* sticker = nullptr;
+    Drawer* tile = nullptr;
+    Drawer* boxed = nullptr;
+    Control* clipper = nullptr;
+    SubView* view = nullptr;
+    Drawer* bob = nullptr;
+    Drawer* overlay = nullptr;
+    Drawer* card = nullptr;
+    Color box_color{0.2, 0.6, 0.9, 0.8};
+    std::string text = "保留的画面 123";
+    double back_shift = 0;
+};
+
+Image pattern(int w, int h, bool opaque) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.set_pixel(x, y, Color(((x * 7 + y * 3) % 256) / 255.0, ((x ^ y) % 256) / 255.0,
+                                      ((x * y) % 251) / 255.0, opaque ? 1.0 : ((x + 2 * y) % 256) / 255.0));
+    return img;
+}
+
+EditScene build_edit_scene(Node* root) {
+    EditScene s;
+    auto* sc = &s;
+    auto opaque = Texture::from_image(pattern(64, 48, true));
+    auto see_through = Texture::from_image(pattern(40, 40, false));
+    auto line = Texture::from_image(Image(1, 4, Color(1, 1, 1, 0.5)));
+    s.back = root->add_child(new Drawer([sc](CanvasItem& ci) {
+        const double k = sc->back_shift;
+        ci.draw_polygon({{0, 0}, {720, 0}, {720, 1280}, {0, 1280}},
+                        {Color(0.1 + k, 0.2, 0.4), Color(0.5, 0.1, 0.3 + k), Color(0.2, 0.6, 0.2), Color(0.7, 0.7, 0.1)});
+    }));
+    s.disc = root->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_circle({0, 0}, 57.3, Color(1, 0.5, 0.2, 0.55));
+        ci.draw_arc({0, 0}, 70, 0.3, 4.0, 0, Color(1, 1, 1, 0.8), 5, true);
+        ci.draw_arc({0, 0}, 86, 0, 2 * M_PI, 40, Color(0.5, 0.8, 1, 0.7), 6, true);  // a whole thick ring
+    }));
+    s.disc->set_position({210.4, 330.7});
+    s.box = root->add_child(new Drawer([sc](CanvasItem& ci) {
+        const float r[4] = {18, 18, 6, 30};
+        ci.draw_rounded_rect(Rect2(0, 0, 260, 140), r, sc->box_color, 3, Color(1, 1, 1, 0.9));
+        ci.draw_polyline({{10, 160}, {120, 200}, {60, 260}, {240, 230}}, Color(0.9, 0.9, 0.2, 0.7), 7, true);
+        ci.draw_ring({200, 70}, 12, 30, Color(0.3, 1, 0.6, 0.6));
+    }));
+    s.box->set_position({380.5, 120.25});
+    s.label = root->add_child(new Drawer([sc](CanvasItem& ci) {
+        ci.draw_string({0, 0}, sc->text, 30, Color(1, 1, 1), 2, Color(0, 0, 0));
+    }));
+    s.label->set_position({60, 560});
+    s.turned = root->add_child(new Drawer([see_through](CanvasItem& ci) {
+        ci.draw_string({0, 0}, "斜字", 28, Color(1, 0.9, 0.3));
+        ci.draw_texture(see_through, {10, 10});
+    }));
+    s.turned->set_position({520, 520});
+    s.turned->set_rotation(0.4);
+    s.big = root->add_child(new Drawer([opaque](CanvasItem& ci) {
+        ci.draw_string({0, 0}, "放大", 24, Color(0.6, 1, 1));
+        ci.draw_texture_rect(opaque, Rect2(0, 10, 64, 48));
+    }));
+    s.big->set_position({90, 700});
+    s.big->set_scale({1.37, 1.37});
+    s.pictures = root->add_child(new Drawer([opaque, see_through, line](CanvasItem& ci) {
+        ci.draw_texture(see_through, {0, 0});
+        ci.draw_texture_rect(opaque, Rect2(60, 0, 101, 77));  // scaled plain copy
+        ci.draw_texture_rect(see_through, Rect2(170, 0, 53, 61), Color(1, 0.5, 0.5, 0.8), true);
+        for (int i = 0; i < 6; ++i) ci.draw_texture_rect(line, Rect2(0, 90 + i * 9.3, 300, 1.6));
+    }));
+    s.pictures->set_position({330, 860});
+    // Lone pictures over the rest: a see-through one 1:1 and an opaque one scaled.
+    s.sticker = root->add_child(new Drawer([see_through](CanvasItem& ci) { ci.draw_texture(see_through, {0, 0}); }));
+    s.sticker->set_position({200, 300});
+    s.tile = root->add_child(new Drawer([opaque](CanvasItem& ci) { ci.draw_texture_rect(opaque, Rect2(0, 0, 150, 113)); }));
+    s.tile->set_position({150.5, 250.5});
+    auto* glow = root->add_child(new Drawer([see_through](CanvasItem& ci) { ci.draw_texture(see_through, {0, 0}); }));
+    glow->set_position({350, 880});
+    glow->set_blend_mode(BlendMode::ADD);
+    s.clipper = root->add_child(new Control("Clip"));
+    s.clipper->set_position({40, 900});
+    s.clipper->set_size({200, 120});
+    s.clipper->set_clip_contents(true);
+    s.boxed = s.clipper->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_circle({0, 0}, 50, Color(0.2, 0.9, 0.9, 0.7));
+        ci.draw_line({-80, -30}, {90, 40}, Color(1, 0.3, 0.3), 3, true);
+    }));
+    s.boxed->set_position({150, 60});
+    s.view = root->add_child(new SubView("View"));
+    s.view->set_position({380, 1010});
+    s.view->set_size({300, 240});
+    s.view->set_clear_color(Color(0.05, 0.05, 0.1));
+    auto* cam = s.view->add_child(new Camera2D("Cam"));
+    cam->set_zoom({0.82, 0.82});
+    cam->set_position({150, 120});
+    cam->make_current();
+    s.view->add_child(new Drawer([opaque, line](CanvasItem& ci) {
+        ci.draw_texture_rect(opaque, Rect2(-60, -60, 420, 360));
+        for (int i = 0; i < 12; ++i) ci.draw_texture_rect(line, Rect2(-60 + i * 37.3, -60, 1.6, 360));
+        for (int i = 0; i < 10; ++i) ci.draw_texture_rect(line, Rect2(-60, -60 + i * 37.3, 420, 1.6));
+    }));
+    s.bob = s.view->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_circle({0, 0}, 22, Color(1, 0.8, 0.2, 0.9));
+        ci.draw_string({-30, 44}, "掌柜", 20, Color(1, 1, 1), 1, Color(0, 0, 0));
+    }));
+    s.bob->set_position({150.2, 110.6});
+    auto* top = root->add_child(new CanvasLayer(5));
+    s.overlay = top->add_child(new Drawer([](CanvasItem& ci) { ci.draw_rect(Rect2(0, 0, 720, 1280), Color(0, 0, 0, 0.35)); }));
+    s.card = top->add_child(new Drawer([](CanvasItem& ci) {
+        const float r[4] = {16, 16, 16, 16};
+        ci.draw_rounded_rect(Rect2(0, 0, 330, 190), r, Color(0.1, 0.1, 0.15, 0.85), 2, Color(0.9, 0.8, 0.4));
+        ci.draw_string({24, 60}, "新手引导", 32, Color(1, 0.9, 0.5));
+        ci.draw_string({24, 120}, "点这里开始修炼", 22, Color(1, 1, 1));
+    }));
+    s.card->set_position({300.5, 980.5});
+    return s;
+}
+
+struct Edit {
+    const char* name;
+    std::function<void(EditScene&, double)> apply;  // the number is the same for both scenes
+};
+
+const Edit kEdits[] = {
+    {"nothing", [](EditScene&, double) {}},
+    {"a disc moves", [](EditScene& s, double v) { s.disc->set_position({100 + v * 500, 200 + v * 700.3}); }},
+    {"the sub-view's item bobs", [](EditScene& s, double v) { s.bob->set_position({150.2, 108 + v * 5}); }},
+    {"the sub-view's item walks off its edge", [](EditScene& s, double v) { s.bob->set_position({-20 + v * 340, 200}); }},
+    {"a box changes colour", [](EditScene& s, double v) {
+         s.box_color = Color(v, 0.6, 1 - v, 0.5 + v * 0.5);
+         s.box->queue_redraw();
+     }},
+    {"a label changes text", [](EditScene& s, double v) {
+         s.text = "灵石 " + std::to_string(int(v * 100000));
+         s.label->queue_redraw();
+     }},
+    {"the card comes and goes", [](EditScene& s, double v) { s.card->set_visible(v < 0.5); }},
+    {"the disc goes above the card", [](EditScene& s, double v) { s.disc->set_z_index(v < 0.5 ? 0 : 10); }},
+    {"the clipping box moves", [](EditScene& s, double v) { s.clipper->set_position({20 + v * 300, 880 + v * 40}); }},
+    {"the clipped item moves", [](EditScene& s, double v) { s.boxed->set_position({v * 220, 10 + v * 100}); }},
+    {"the scaled item grows", [](EditScene& s, double v) { s.big->set_scale({0.7 + v, 0.7 + v}); }},
+    {"the turned item turns", [](EditScene& s, double v) { s.turned->set_rotation(v * 3); }},
+    {"the pictures fade", [](EditScene& s, double v) { s.pictures->set_modulate(Color(1, 1, 1, v)); }},
+    {"the lone pictures move", [](EditScene& s, double v) {
+         s.sticker->set_position({150 + v * 120, 280 + v * 90});
+         s.tile->set_position({120 + v * 160.5, 240 - v * 60});
+     }},
+    {"the lone pictures drift a fraction of a pixel", [](EditScene& s, double v) {
+         s.sticker->set_position(s.sticker->position() + Vec2(v * 0.4, 0.3 - v * 0.4));
+         s.tile->set_position(s.tile->position() + Vec2(0.2 - v * 0.3, v * 0.35));
+         s.label->set_position(s.label->position() + Vec2(v * 0.3, 0.1));
+     }},
+    {"the sub-view moves", [](EditScene& s, double v) { s.view->set_position({300 + v * 100, 950 + v * 80.5}); }},
+    {"the background changes", [](EditScene& s, double v) {
+         s.back_shift = v * 0.3;
+         s.back->queue_redraw();
+     }},
+    {"the overlay fades", [](EditScene& s, double v) { s.overlay->set_modulate(Color(1, 1, 1, v)); }},
+};
+
+Image read_surface(SDL_Surface* s) {
+    Image img(s->w, s->h);
+    SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32, img.data(), s->w * 4);
+    for (size_t i = 3; i < img.byte_size(); i += 4) img.data()[i] = 255;
+    return img;
+}
+
+}  // namespace
+
+// Each kind of edit, over and over and then all mixed, gives the very pixels a full redraw of
+// the same scene gives (a twin scene drawn whole every frame by a second renderer), while the
+// kept picture is drawn again only in part.
+TEST_F(BackendTest, EditsDrawnAgainInPartMatchAFullRedraw) {
+    SceneTree twin_tree;
+    EditScene kept = build_edit_scene(tree.root());
+    EditScene twin = build_edit_scene(twin_tree.root());
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surf, nullptr);
+    {
+        SdlRasterizer full(surf);
+        full.set_frame_reuse(false);
+        Canvas canvas;
+        SdlRasterizer& raster = *backend.rasterizer();
+        ASSERT_TRUE(raster.frame_reuse());
+        Image last;
+        auto frame = [&](const std::string& what) {
+            backend.render(tree.root());
+            canvas.collect(twin_tree.root(), true);
+            full.render(canvas, Color::black());
+            TextCache::end_frame();
+            const Image a = backend.read_frame(), b = read_surface(surf);
+            int differ = 0, outside = 0;
+            const SDL_Rect ch = raster.screen_changed();
+            for (size_t i = 0; i < a.byte_size(); i += 4) {
+                differ += !std::equal(a.data() + i, a.data() + i + 4, b.data() + i);
+                // What the frame changed lies inside the area it tells.
+                const int x = int(i / 4) % a.width(), y = int(i / 4) / a.width();
+                if (!last.empty() && !std::equal(a.data() + i, a.data() + i + 4, last.data() + i))
+                    outside += x < ch.x || y < ch.y || x >= ch.x + ch.w || y >= ch.y + ch.h;
+            }
+            EXPECT_EQ(differ, 0) << what;
+            EXPECT_EQ(outside, 0) << what << ": changed outside the told area";
+            last = a;
+        };
+        frame("first frame");
+        std::mt19937 rng(98);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (const Edit& e : kEdits) {
+            for (int i = 0; i < 5; ++i) {
+                const double v = unit(rng);
+                e.apply(kept, v);
+                e.apply(twin, v);
+                frame(std::string(e.name) + " #" + std::to_string(i));
+            }
+        }
+        for (int i = 0; i < 80; ++i) {
+            const int n = 1 + int(unit(rng) * 3);
+            std::string what = "mixed #" + std::to_string(i) + ":";
+            for (int k = 0; k < n; ++k) {
+                const Edit& e = kEdits[size_t(unit(rng) * std::size(kEdits)) % std::size(kEdits)];
+                const double v = unit(rng);
+                e.apply(kept, v);
+                e.apply(twin, v);
+                what += std::string(" ") + e.name;
+            }
+            frame(what);
+        }
+        // Most frames were drawn in part, some not at all.
+        const auto& st = raster.reuse_stats();
+        EXPECT_GT(st.partial, st.full);
+        EXPECT_GT(st.unchanged, 0u);
+    }
     SDL_FreeSurface(surf);
 }

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/backend/SdlRasterizer.h"
 #include "engine/core/Format.h"
@@ -73,6 +75,23 @@ uint32_t map_mask(uint32_t sdl_state) {
     return m;
 }
 
+// The GL renderer's name when the renderer is SDL's GL one running on a CPU implementation
+// (Mesa's llvmpipe or softpipe: a virtual display, a machine without a GPU driver); else empty.
+std::string software_gl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return {};
+    const std::string_view name = info.name;
+    if (name.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* text = get ? get(GL_RENDERER) : nullptr;
+    if (!text) return {};
+    std::string gl(reinterpret_cast<const char*>(text));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(cpu) != std::string::npos) return gl;
+    return {};
+}
+
 }  // namespace
 
 Backend::Backend() = default;
@@ -122,10 +141,28 @@ bool Backend::open(const BackendOptions& o) {
             close();
             return false;
         }
-        uint32_t flags = SDL_RENDERER_ACCELERATED | (o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u);
-        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        const uint32_t vsync = o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        std::string soft_gl = renderer_ && !o.gpu_renderer ? software_gl(renderer_) : std::string();
+        if (!soft_gl.empty()) {
+            // A GL that runs on the CPU only makes the one copy dearer (and spreads it over
+            // threads the rest of the machine wants): the window's own framebuffer shows the
+            // picture with a plain copy. The hint stays set: SDL reads it again on resize.
+            SDL_DestroyRenderer(renderer_);
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
+        }
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_) SDL_RenderSetLogicalSize(renderer_, lw, lh);
+        if (renderer_) {
+            SDL_RenderSetLogicalSize(renderer_, lw, lh);
+            if (!o.gpu_renderer && !open_picture(lw, lh))
+                Log::warning(format("[窗口] 无法创建画面纹理，改用逐个图形绘制: %s", SDL_GetError()));
+            SDL_RendererInfo info;
+            if (SDL_GetRendererInfo(renderer_, &info) == 0)
+                Log::print(format("[窗口] 渲染器 %s，%s%s", info.name ? info.name : "?",
+                                  screen_tex_ ? "软件绘制后整幅显示" : "逐个图形绘制",
+                                  soft_gl.empty() ? std::string() : format("（OpenGL 为软件实现 %s）", soft_gl)));
+        }
     }
     if (!renderer_) {
         Log::error(format("[窗口] 无法创建渲染器: %s", SDL_GetError()));
@@ -138,9 +175,56 @@ bool Backend::open(const BackendOptions& o) {
     return true;
 }
 
+// The window's picture: an offscreen surface the software rasterizer draws into, shown through
+// one streaming texture of the same size. Answers false (and keeps nothing) when either fails.
+bool Backend::open_picture(int w, int h) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_)
+        screen_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!surface_ || !screen_tex_ || surface_->pitch != w * 4) {
+        if (screen_tex_) SDL_DestroyTexture(screen_tex_);
+        screen_tex_ = nullptr;
+        if (surface_) SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
+    }
+    // The picture's alpha is what the drawing left; the window shows its colours as headless
+    // screenshots do, so it is copied, not blended.
+    SDL_SetTextureBlendMode(screen_tex_, SDL_BLENDMODE_NONE);
+    shown_.assign(size_t(w) * size_t(h), 0);
+    upload_all_ = true;
+    return true;
+}
+
+// Sends the picture's changed rows (from the first to the last that differ from what was
+// sent before) up to the texture: an unchanged frame uploads nothing.
+void Backend::upload_picture() {
+    const int w = surface_->w, h = surface_->h;
+    const auto* px = static_cast<const uint32_t*>(surface_->pixels);
+    const size_t row = size_t(w);
+    int y0 = 0, y1 = h;
+    if (!upload_all_) {
+        auto same = [&](int y) { return std::equal(px + y * row, px + (y + 1) * row, shown_.data() + y * row); };
+        while (y0 < h && same(y0)) ++y0;
+        if (y0 == h) return;
+        while (y1 > y0 && same(y1 - 1)) --y1;
+    }
+    SDL_Rect rows{0, y0, w, y1 - y0};
+    if (SDL_UpdateTexture(screen_tex_, &rows, px + y0 * row, surface_->pitch) != 0) {
+        upload_all_ = true;  // try the whole picture next frame
+        return;
+    }
+    std::copy(px + y0 * row, px + y1 * row, shown_.data() + y0 * row);
+    rows_uploaded_ += uint64_t(y1 - y0);
+    upload_all_ = false;
+}
+
 void Backend::close() {
     if (g_backend == this) g_backend = nullptr;
     raster_.reset();
+    if (screen_tex_) SDL_DestroyTexture(screen_tex_);
+    screen_tex_ = nullptr;
+    shown_.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_) SDL_FreeSurface(surface_);
@@ -178,6 +262,20 @@ int Backend::touch_index(int64_t finger) {
 void Backend::translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_RENDER_TARGETS_RESET:
+            upload_all_ = true;  // the texture's contents may be gone: send the whole picture again
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // The renderer lost its textures: make the window's anew.
+            if (screen_tex_ && surface_) {
+                SDL_DestroyTexture(screen_tex_);
+                screen_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                surface_->w, surface_->h);
+                if (screen_tex_) SDL_SetTextureBlendMode(screen_tex_, SDL_BLENDMODE_NONE);
+                else Log::error(format("[窗口] 无法重建画面纹理: %s", SDL_GetError()));
+                upload_all_ = true;
+            }
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::release_all();
@@ -254,17 +352,35 @@ void Backend::poll_events() {
 }
 
 void Backend::render(Node* root) {
+    draw(root);
+    present();
+}
+
+void Backend::draw(Node* root) {
     if (!renderer_) return;
     canvas_.collect(root, true);
     raster_->render(canvas_, clear_);
-    if (!headless_) SDL_RenderPresent(renderer_);
+    if (screen_tex_) {
+        upload_picture();
+        show_picture();
+    }
     TextCache::end_frame();
     ++frames_;
 }
 
+void Backend::show_picture() const {
+    SDL_SetRenderDrawColor(renderer_, clear_.r8(), clear_.g8(), clear_.b8(), 255);
+    SDL_RenderClear(renderer_);  // the letterbox bars, as the other way clears them
+    SDL_RenderCopy(renderer_, screen_tex_, nullptr, nullptr);
+}
+
+void Backend::present() {
+    if (renderer_ && !headless_) SDL_RenderPresent(renderer_);
+}
+
 Image Backend::read_frame() const {
     if (!renderer_) return {};
-    if (surface_) {
+    if (surface_ && headless_) {
         Image img(surface_->w, surface_->h);
         SDL_LockSurface(surface_);
         SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels, surface_->pitch,
@@ -275,7 +391,9 @@ Image Backend::read_frame() const {
         return img;
     }
     // The whole window as shown, bars included: logical scaling would limit the read to
-    // the letterboxed area.
+    // the letterboxed area. After a present the back buffer's contents are undefined, so
+    // the picture is copied into it again first.
+    if (screen_tex_) show_picture();
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
     SDL_RenderSetLogicalSize(renderer_, 0, 0);

@@ -2,9 +2,14 @@
 // The SDL2 window (or, headless, an offscreen surface drawn by the software renderer),
 // event polling and frame presentation. The logical screen is 720 x 1280; a window of
 // another size shows it scaled with letterboxing.
+// A window draws like headless by default: the software rasterizer fills an offscreen
+// picture (keeping what did not change between frames), and the rows that changed go up
+// into one streaming texture shown with one copy. The other way draws every shape through
+// the SDL renderer's geometry; it is the fallback when the picture or texture cannot be made.
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Canvas.h"
 #include "engine/render/Color.h"
@@ -13,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 union SDL_Event;
 
 namespace engine {
@@ -26,6 +32,8 @@ struct BackendOptions {
     int window_width = 0;   // 0: fit the screen
     int window_height = 0;
     bool vsync = true;
+    // A window draws every shape through the SDL renderer instead of showing the software picture.
+    bool gpu_renderer = false;
     std::string title = "Zelvoran";
 };
 
@@ -43,14 +51,22 @@ public:
     void close();
     bool is_open() const { return renderer_ != nullptr; }
     bool headless() const { return headless_; }
+    // A window showing the software rasterizer's picture through one streaming texture.
+    bool window_shows_picture() const { return screen_tex_ != nullptr; }
+    // The screen picture rows uploaded to the window's texture so far (tests, tuning).
+    uint64_t rows_uploaded() const { return rows_uploaded_; }
 
     // Reads SDL's events and queues them as input events (Input::push_event).
     void poll_events();
     // The window was closed (or SDL asked to quit).
     bool quit_requested() const { return quit_; }
 
-    // Collects and draws the tree, then shows the frame.
+    // Collects and draws the tree, then shows the frame: draw() then present().
     void render(Node* root);
+    // Collects and draws the tree into the frame being made (headless: the offscreen surface).
+    void draw(Node* root);
+    // Puts the frame made by draw() on screen; nothing headless.
+    void present();
     Color clear_color() const { return clear_; }
     void set_clear_color(Color c) { clear_ = c; }
 
@@ -66,12 +82,19 @@ public:
     void translate(const SDL_Event& e);
 
 private:
+    bool open_picture(int w, int h);
+    void upload_picture();
+    void show_picture() const;
     Vec2 window_to_logical(double wx, double wy) const;
     int touch_index(int64_t finger);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    SDL_Texture* screen_tex_ = nullptr;
+    std::vector<uint32_t> shown_;  // the picture as last uploaded
+    bool upload_all_ = true;
+    uint64_t rows_uploaded_ = 0;
     std::unique_ptr<SdlRasterizer> raster_;
     Canvas canvas_;
     Color clear_ = Color(0.06, 0.06, 0.08, 1.0);

@@ -123,108 +123,92 @@ bool Backend::open(const BackendOptions& o) {
     if (headless_) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, lw, lh, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    } else {
-        int w = o.window_width, h = o.window_height;
-        if (w <= 0 || h <= 0) {
-            // Fit a portrait window into the usable screen.
-            SDL_Rect usable{0, 0, lw, lh};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            double scale = std::min({1.0, (usable.h - 60) / double(lh), (usable.w - 20) / double(lw)});
-            scale = std::max(scale, 0.25);
-            w = int(lw * scale);
-            h = int(lh * scale);
-        }
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            Log::error(format("[窗口] 无法创建窗口: %s", SDL_GetError()));
+        if (!renderer_) {
+            Log::error(format("[窗口] 无法创建渲染器: %s", SDL_GetError()));
             close();
             return false;
         }
-        const uint32_t vsync = o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-        std::string soft_gl = renderer_ && !o.gpu_renderer ? software_gl(renderer_) : std::string();
-        if (!soft_gl.empty()) {
-            // A GL that runs on the CPU only makes the one copy dearer (and spreads it over
-            // threads the rest of the machine wants): the window's own framebuffer shows the
-            // picture with a plain copy. The hint stays set: SDL reads it again on resize.
-            SDL_DestroyRenderer(renderer_);
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
-        }
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_) {
-            SDL_RenderSetLogicalSize(renderer_, lw, lh);
-            if (!o.gpu_renderer && !open_picture(lw, lh))
-                Log::warning(format("[窗口] 无法创建画面纹理，改用逐个图形绘制: %s", SDL_GetError()));
-            SDL_RendererInfo info;
-            if (SDL_GetRendererInfo(renderer_, &info) == 0)
-                Log::print(format("[窗口] 渲染器 %s，%s%s", info.name ? info.name : "?",
-                                  screen_tex_ ? "软件绘制后整幅显示" : "逐个图形绘制",
-                                  soft_gl.empty() ? std::string() : format("（OpenGL 为软件实现 %s）", soft_gl)));
-        }
-    }
-    if (!renderer_) {
-        Log::error(format("[窗口] 无法创建渲染器: %s", SDL_GetError()));
+    } else if (!open_window(o, lw, lh)) {
         close();
         return false;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    raster_ = surface_ ? std::make_unique<SdlRasterizer>(surface_) : std::make_unique<SdlRasterizer>(renderer_);
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (surface_) raster_ = std::make_unique<SdlRasterizer>(surface_);
+    else if (picture_.picture()) raster_ = std::make_unique<SdlRasterizer>(picture_.picture());
+    else raster_ = std::make_unique<SdlRasterizer>(renderer_);
     g_backend = this;
     return true;
 }
 
-// The window's picture: an offscreen surface the software rasterizer draws into, shown through
-// one streaming texture of the same size. Answers false (and keeps nothing) when either fails.
-bool Backend::open_picture(int w, int h) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_)
-        screen_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!surface_ || !screen_tex_ || surface_->pitch != w * 4) {
-        if (screen_tex_) SDL_DestroyTexture(screen_tex_);
-        screen_tex_ = nullptr;
-        if (surface_) SDL_FreeSurface(surface_);
-        surface_ = nullptr;
+bool Backend::open_window(const BackendOptions& o, int lw, int lh) {
+    using Way = WindowPicture::Way;
+    int w = o.window_width, h = o.window_height;
+    if (w <= 0 || h <= 0) {
+        // Fit a portrait window into the usable screen.
+        SDL_Rect usable{0, 0, lw, lh};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        double scale = std::min({1.0, (usable.h - 60) / double(lh), (usable.w - 20) / double(lw)});
+        scale = std::max(scale, 0.25);
+        w = int(lw * scale);
+        h = int(lh * scale);
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::error(format("[窗口] 无法创建窗口: %s", SDL_GetError()));
         return false;
     }
-    // The picture's alpha is what the drawing left; the window shows its colours as headless
-    // screenshots do, so it is copied, not blended.
-    SDL_SetTextureBlendMode(screen_tex_, SDL_BLENDMODE_NONE);
-    shown_.assign(size_t(w) * size_t(h), 0);
-    upload_all_ = true;
+    const uint32_t vsync = o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u;
+    auto make_renderer = [&] {
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_) SDL_RenderSetLogicalSize(renderer_, lw, lh);
+        return renderer_ != nullptr;
+    };
+    Way way = o.gpu_renderer ? Way::NONE : o.picture_way;
+    std::string cpu_gl;
+    if (!o.gpu_renderer && way == Way::NONE) {
+        // A GPU scales and shows one texture for free. A GL that runs on the CPU (a virtual
+        // display, a machine without a GPU driver) would only make that copy dearer and spread
+        // it over threads the rest of the machine wants: the window's framebuffer takes it.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (renderer_) cpu_gl = software_gl(renderer_);
+        way = renderer_ && cpu_gl.empty() ? Way::TEXTURE : Way::FRAMEBUFFER;
+        if (way == Way::FRAMEBUFFER && renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (way == Way::FRAMEBUFFER) {
+        // SDL would put the framebuffer on a GL texture again; the hint stays set as SDL reads
+        // it anew whenever the window's size changes.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!picture_.open_framebuffer(window_, lw, lh)) {
+            Log::warning(format("[窗口] 无法使用窗口画面，改用纹理显示: %s", SDL_GetError()));
+            way = Way::TEXTURE;
+        }
+    }
+    if (way != Way::FRAMEBUFFER && !make_renderer()) {
+        Log::error(format("[窗口] 无法创建渲染器: %s", SDL_GetError()));
+        return false;
+    }
+    if (way == Way::TEXTURE && !picture_.open_texture(renderer_, lw, lh))
+        Log::warning(format("[窗口] 无法创建画面纹理，改用逐个图形绘制: %s", SDL_GetError()));
+    SDL_RendererInfo info;
+    std::string name = "窗口画面";
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) name = info.name;
+    const char* how = picture_.way() == Way::FRAMEBUFFER ? "软件绘制，变化的行直接送入窗口"
+                      : picture_.way() == Way::TEXTURE   ? "软件绘制，变化的行上传到一张纹理"
+                                                          : "逐个图形绘制";
+    Log::print(format("[窗口] 显示方式 %s：%s%s", name, how,
+                      cpu_gl.empty() ? std::string() : format("（OpenGL 在 CPU 上运行：%s）", cpu_gl)));
     return true;
-}
-
-// Sends the picture's changed rows (from the first to the last that differ from what was
-// sent before) up to the texture: an unchanged frame uploads nothing.
-void Backend::upload_picture() {
-    const int w = surface_->w, h = surface_->h;
-    const auto* px = static_cast<const uint32_t*>(surface_->pixels);
-    const size_t row = size_t(w);
-    int y0 = 0, y1 = h;
-    if (!upload_all_) {
-        auto same = [&](int y) { return std::equal(px + y * row, px + (y + 1) * row, shown_.data() + y * row); };
-        while (y0 < h && same(y0)) ++y0;
-        if (y0 == h) return;
-        while (y1 > y0 && same(y1 - 1)) --y1;
-    }
-    SDL_Rect rows{0, y0, w, y1 - y0};
-    if (SDL_UpdateTexture(screen_tex_, &rows, px + y0 * row, surface_->pitch) != 0) {
-        upload_all_ = true;  // try the whole picture next frame
-        return;
-    }
-    std::copy(px + y0 * row, px + y1 * row, shown_.data() + y0 * row);
-    rows_uploaded_ += uint64_t(y1 - y0);
-    upload_all_ = false;
 }
 
 void Backend::close() {
     if (g_backend == this) g_backend = nullptr;
     raster_.reset();
-    if (screen_tex_) SDL_DestroyTexture(screen_tex_);
-    screen_tex_ = nullptr;
-    shown_.clear();
+    picture_.close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_) SDL_FreeSurface(surface_);
@@ -238,10 +222,16 @@ void Backend::close() {
 }
 
 Vec2 Backend::window_to_logical(double wx, double wy) const {
+    if (picture_.way() == WindowPicture::Way::FRAMEBUFFER) return picture_.window_to_logical(wx, wy);
     if (!renderer_ || headless_) return {wx, wy};
     float lx = 0, ly = 0;
     SDL_RenderWindowToLogical(renderer_, int(wx), int(wy), &lx, &ly);
     return {lx, ly};
+}
+
+Vec2 Backend::mouse_to_logical(double wx, double wy) const {
+    if (picture_.way() == WindowPicture::Way::FRAMEBUFFER) return picture_.window_to_logical(wx, wy);
+    return {wx, wy};
 }
 
 int Backend::touch_index(int64_t finger) {
@@ -262,23 +252,13 @@ int Backend::touch_index(int64_t finger) {
 void Backend::translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
-        case SDL_RENDER_TARGETS_RESET:
-            upload_all_ = true;  // the texture's contents may be gone: send the whole picture again
-            break;
-        case SDL_RENDER_DEVICE_RESET:
-            // The renderer lost its textures: make the window's anew.
-            if (screen_tex_ && surface_) {
-                SDL_DestroyTexture(screen_tex_);
-                screen_tex_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                                surface_->w, surface_->h);
-                if (screen_tex_) SDL_SetTextureBlendMode(screen_tex_, SDL_BLENDMODE_NONE);
-                else Log::error(format("[窗口] 无法重建画面纹理: %s", SDL_GetError()));
-                upload_all_ = true;
-            }
-            break;
+        case SDL_RENDER_TARGETS_RESET: picture_.send_all(); break;
+        case SDL_RENDER_DEVICE_RESET: picture_.renderer_reset(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::release_all();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                picture_.send_all();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -298,18 +278,19 @@ void Backend::translate(const SDL_Event& e) {
             MouseButton b = map_button(e.button.button);
             if (b == MouseButton::NONE) break;
             uint32_t mask = map_mask(SDL_GetMouseState(nullptr, nullptr));
-            InputEvent ev = InputEvent::mouse_button({double(e.button.x), double(e.button.y)}, b,
+            InputEvent ev = InputEvent::mouse_button(mouse_to_logical(e.button.x, e.button.y), b,
                                                      e.type == SDL_MOUSEBUTTONDOWN, mask);
             ev.double_click = e.button.clicks >= 2 && ev.pressed;
             Input::push_event(ev);
             break;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Input::push_event(InputEvent::mouse_motion({double(e.motion.x), double(e.motion.y)},
-                                                       {double(e.motion.xrel), double(e.motion.yrel)},
-                                                       map_mask(e.motion.state)));
+            Vec2 p = mouse_to_logical(e.motion.x, e.motion.y);
+            Vec2 rel = p - mouse_to_logical(e.motion.x - e.motion.xrel, e.motion.y - e.motion.yrel);
+            Input::push_event(InputEvent::mouse_motion(p, rel, map_mask(e.motion.state)));
             break;
+        }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             double dy = e.wheel.preciseY, dx = e.wheel.preciseX;
@@ -357,30 +338,24 @@ void Backend::render(Node* root) {
 }
 
 void Backend::draw(Node* root) {
-    if (!renderer_) return;
+    if (!raster_) return;
     canvas_.collect(root, true);
     raster_->render(canvas_, clear_);
-    if (screen_tex_) {
-        upload_picture();
-        show_picture();
-    }
+    picture_.show(clear_);
     TextCache::end_frame();
     ++frames_;
 }
 
-void Backend::show_picture() const {
-    SDL_SetRenderDrawColor(renderer_, clear_.r8(), clear_.g8(), clear_.b8(), 255);
-    SDL_RenderClear(renderer_);  // the letterbox bars, as the other way clears them
-    SDL_RenderCopy(renderer_, screen_tex_, nullptr, nullptr);
-}
-
 void Backend::present() {
-    if (renderer_ && !headless_) SDL_RenderPresent(renderer_);
+    if (headless_) return;
+    picture_.present();
+    if (renderer_) SDL_RenderPresent(renderer_);
 }
 
 Image Backend::read_frame() const {
-    if (!renderer_) return {};
-    if (surface_ && headless_) {
+    if (!raster_) return {};
+    if (picture_.way() == WindowPicture::Way::FRAMEBUFFER) return picture_.read_window();
+    if (surface_) {
         Image img(surface_->w, surface_->h);
         SDL_LockSurface(surface_);
         SDL_ConvertPixels(surface_->w, surface_->h, surface_->format->format, surface_->pixels, surface_->pitch,
@@ -393,7 +368,7 @@ Image Backend::read_frame() const {
     // The whole window as shown, bars included: logical scaling would limit the read to
     // the letterboxed area. After a present the back buffer's contents are undefined, so
     // the picture is copied into it again first.
-    if (screen_tex_) show_picture();
+    picture_.copy_to_renderer(clear_);
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
     SDL_RenderSetLogicalSize(renderer_, 0, 0);

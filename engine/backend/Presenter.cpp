@@ -1,5 +1,7 @@
 #include "engine/backend/Presenter.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "engine/app/CommandLine.h"
@@ -22,6 +24,9 @@ bool Presenter::open(const CommandLine& o) {
     b.vsync = o.vsync;
     b.gpu_renderer = o.gpu_renderer;
     if (!backend_.open(b)) return false;
+    // A window keeps its beat on a busy machine when the thread that draws and presents wakes
+    // on time; SDL asks the system (or its RealtimeKit) and nothing changes where it refuses.
+    if (!o.headless) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     audio_ = AudioServer::open(o.headless);
     screenshot_ = o.screenshot;
     every_ = o.screenshot_every;

@@ -164,6 +164,39 @@ TEST(WindowPicture, ChangedRowsAloneReachTheWindowAndMatchAFullRedraw) {
     }
 }
 
+// A scaled window holds the bilinear picture the taps describe: each channel blended across,
+// then down, in 1/256 steps (a plain reference for the vectorised rows).
+TEST(WindowPicture, AScaledWindowHoldsTheBilinearPicture) {
+    Screen s;
+    const Image pic = headless_frame(s);
+    const int ww = 500, wh = 900;  // 506 px high: bars above and below
+    const int vw = 500, vh = int(1280 * (500.0 / 720)), vy = (wh - vh) / 2;
+    std::vector<WindowPicture::Tap> xt, yt;
+    WindowPicture::make_taps(720, vw, xt);
+    WindowPicture::make_taps(1280, vh, yt);
+    Backend b;
+    ASSERT_TRUE(open_window(b, Way::FRAMEBUFFER, ww, wh));
+    b.render(s.tree.root());
+    const Image got = b.read_frame();
+    ASSERT_EQ(got.width(), ww);
+    auto channel = [&](int x, int y, int c) { return int(pic.data()[(size_t(y) * 720 + size_t(x)) * 4 + size_t(c)]); };
+    int wrong = 0;
+    for (int y = 0; y < vh; ++y)
+        for (int x = 0; x < vw; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const auto &tx = xt[size_t(x)], &ty = yt[size_t(y)];
+                auto across = [&](int sy) {
+                    return (channel(tx.i0, sy, c) * int(256 - tx.w) + channel(tx.i1, sy, c) * int(tx.w)) >> 8;
+                };
+                const int want = (across(ty.i0) * int(256 - ty.w) + across(ty.i1) * int(ty.w)) >> 8;
+                wrong += int(got.data()[(size_t(vy + y) * size_t(ww) + size_t(x)) * 4 + size_t(c)]) != want;
+            }
+    EXPECT_EQ(wrong, 0);
+    // The bars keep the clear colour.
+    EXPECT_EQ(got.get_pixel(250, vy - 1).to_rgba32(), Color(0.06, 0.06, 0.08).to_rgba32());
+    EXPECT_EQ(got.get_pixel(250, vy + vh).to_rgba32(), Color(0.06, 0.06, 0.08).to_rgba32());
+}
+
 // A resized or uncovered window is sent whole again, bars included.
 TEST(WindowPicture, AResizedWindowIsSentWhole) {
     Screen s;

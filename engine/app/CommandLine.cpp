@@ -46,10 +46,11 @@ bool parse_window(std::string_view s, int& w, int& h) {
 // Options and how many values each takes.
 int value_count(std::string_view name) {
     if (name == "--headless" || name == "--realtime" || name == "--help" || name == "-h" || name == "--fight-dummy" ||
-        name == "--fight-world-boss")
+        name == "--fight-world-boss" || name == "--no-vsync")
         return 0;
     if (name == "--user-dir" || name == "--seed" || name == "--frames" || name == "--window" ||
-        name == "--screenshot" || name == "--scene" || name == "--fight")
+        name == "--screenshot" || name == "--scene" || name == "--fight" || name == "--frame-times" ||
+        name == "--renderer")
         return 1;
     if (name == "--screenshot-every") return 2;
     return -1;
@@ -110,6 +111,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.fight_dummy = true;
         } else if (name == "--fight-world-boss") {
             cl.fight_world_boss = true;
+        } else if (name == "--no-vsync") {
+            cl.vsync = false;
+        } else if (name == "--frame-times") {
+            int64_t n = 0;
+            if (parse_i64(values[0], n) && n >= 1) cl.frame_times = n;
+            else bad("not a frame count: " + values[0]);
+        } else if (name == "--renderer") {
+            if (values[0] == "cpu" || values[0] == "gpu") cl.gpu_renderer = values[0] == "gpu";
+            else bad("expected cpu or gpu: " + values[0]);
         } else if (name == "--user-dir") {
             if (values[0].empty()) bad("empty folder");
             else cl.user_dir = values[0];
@@ -166,6 +176,9 @@ const char* CommandLine::usage() {
            "  --fight N                fight the first stage of map N\n"
            "  --fight-dummy            the dummy test ground\n"
            "  --fight-world-boss       the world-boss fight (no admission asked)\n"
+           "  --frame-times N          log frame times (p50, p95, fps) every N frames\n"
+           "  --renderer cpu|gpu       window drawing: cpu (as headless, default) or gpu\n"
+           "  --no-vsync               present without waiting for the display\n"
            "  --user-dir DIR           per-user folder (also ZELVORAN_USER_DIR)\n"
            "  --seed N                 seed of the random source\n"
            "  --help, -h               this text\n";

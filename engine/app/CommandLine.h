@@ -25,6 +25,11 @@ public:
     int64_t fight = 0;             // --fight N: map N's first stage instead of the start-up road; 0 for none
     bool fight_dummy = false;      // --fight-dummy: the dummy test ground instead of the start-up road
     bool fight_world_boss = false; // --fight-world-boss: the world-boss fight instead of the start-up road
+    int64_t frame_times = 0;       // --frame-times N: log frame-time figures every N frames; 0 for none
+    bool vsync = true;             // --no-vsync: present without waiting for the display
+    // --renderer cpu|gpu: how a window draws. cpu (default) draws like --headless into one
+    // picture and shows it; gpu draws every shape through the SDL renderer.
+    bool gpu_renderer = false;
     std::vector<std::string> unknown;   // options not understood, as given
     std::vector<std::string> warnings;  // one line per problem, already printed by parse()
 

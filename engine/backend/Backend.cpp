@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/backend/SdlRasterizer.h"
 #include "engine/core/Format.h"
@@ -73,6 +75,23 @@ uint32_t map_mask(uint32_t sdl_state) {
     return m;
 }
 
+// The GL renderer's name when the renderer is SDL's GL one running on a CPU implementation
+// (Mesa's llvmpipe or softpipe: a virtual display, a machine without a GPU driver); else empty.
+std::string software_gl(SDL_Renderer* r) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name) return {};
+    const std::string_view name = info.name;
+    if (name.rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* text = get ? get(GL_RENDERER) : nullptr;
+    if (!text) return {};
+    std::string gl(reinterpret_cast<const char*>(text));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (gl.find(cpu) != std::string::npos) return gl;
+    return {};
+}
+
 }  // namespace
 
 Backend::Backend() = default;
@@ -104,43 +123,92 @@ bool Backend::open(const BackendOptions& o) {
     if (headless_) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, lw, lh, 32, SDL_PIXELFORMAT_ARGB8888);
         if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    } else {
-        int w = o.window_width, h = o.window_height;
-        if (w <= 0 || h <= 0) {
-            // Fit a portrait window into the usable screen.
-            SDL_Rect usable{0, 0, lw, lh};
-            SDL_GetDisplayUsableBounds(0, &usable);
-            double scale = std::min({1.0, (usable.h - 60) / double(lh), (usable.w - 20) / double(lw)});
-            scale = std::max(scale, 0.25);
-            w = int(lw * scale);
-            h = int(lh * scale);
-        }
-        window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            Log::error(format("[窗口] 无法创建窗口: %s", SDL_GetError()));
+        if (!renderer_) {
+            Log::error(format("[窗口] 无法创建渲染器: %s", SDL_GetError()));
             close();
             return false;
         }
-        uint32_t flags = SDL_RENDERER_ACCELERATED | (o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u);
-        renderer_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_) SDL_RenderSetLogicalSize(renderer_, lw, lh);
-    }
-    if (!renderer_) {
-        Log::error(format("[窗口] 无法创建渲染器: %s", SDL_GetError()));
+    } else if (!open_window(o, lw, lh)) {
         close();
         return false;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    raster_ = surface_ ? std::make_unique<SdlRasterizer>(surface_) : std::make_unique<SdlRasterizer>(renderer_);
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (surface_) raster_ = std::make_unique<SdlRasterizer>(surface_);
+    else if (picture_.picture()) raster_ = std::make_unique<SdlRasterizer>(picture_.picture());
+    else raster_ = std::make_unique<SdlRasterizer>(renderer_);
     g_backend = this;
+    return true;
+}
+
+bool Backend::open_window(const BackendOptions& o, int lw, int lh) {
+    using Way = WindowPicture::Way;
+    int w = o.window_width, h = o.window_height;
+    if (w <= 0 || h <= 0) {
+        // Fit a portrait window into the usable screen.
+        SDL_Rect usable{0, 0, lw, lh};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        double scale = std::min({1.0, (usable.h - 60) / double(lh), (usable.w - 20) / double(lw)});
+        scale = std::max(scale, 0.25);
+        w = int(lw * scale);
+        h = int(lh * scale);
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::error(format("[窗口] 无法创建窗口: %s", SDL_GetError()));
+        return false;
+    }
+    const uint32_t vsync = o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u;
+    auto make_renderer = [&] {
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_) SDL_RenderSetLogicalSize(renderer_, lw, lh);
+        return renderer_ != nullptr;
+    };
+    Way way = o.gpu_renderer ? Way::NONE : o.picture_way;
+    std::string cpu_gl;
+    if (!o.gpu_renderer && way == Way::NONE) {
+        // A GPU scales and shows one texture for free. A GL that runs on the CPU (a virtual
+        // display, a machine without a GPU driver) would only make that copy dearer and spread
+        // it over threads the rest of the machine wants: the window's framebuffer takes it.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+        if (renderer_) cpu_gl = software_gl(renderer_);
+        way = renderer_ && cpu_gl.empty() ? Way::TEXTURE : Way::FRAMEBUFFER;
+        if (way == Way::FRAMEBUFFER && renderer_) {
+            SDL_DestroyRenderer(renderer_);
+            renderer_ = nullptr;
+        }
+    }
+    if (way == Way::FRAMEBUFFER) {
+        // SDL would put the framebuffer on a GL texture again; the hint stays set as SDL reads
+        // it anew whenever the window's size changes.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!picture_.open_framebuffer(window_, lw, lh)) {
+            Log::warning(format("[窗口] 无法使用窗口画面，改用纹理显示: %s", SDL_GetError()));
+            way = Way::TEXTURE;
+        }
+    }
+    if (way != Way::FRAMEBUFFER && !make_renderer()) {
+        Log::error(format("[窗口] 无法创建渲染器: %s", SDL_GetError()));
+        return false;
+    }
+    if (way == Way::TEXTURE && !picture_.open_texture(renderer_, lw, lh))
+        Log::warning(format("[窗口] 无法创建画面纹理，改用逐个图形绘制: %s", SDL_GetError()));
+    SDL_RendererInfo info;
+    std::string name = "窗口画面";
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) name = info.name;
+    const char* how = picture_.way() == Way::FRAMEBUFFER ? "软件绘制，变化的行直接送入窗口"
+                      : picture_.way() == Way::TEXTURE   ? "软件绘制，变化的行上传到一张纹理"
+                                                          : "逐个图形绘制";
+    Log::print(format("[窗口] 显示方式 %s：%s%s", name, how,
+                      cpu_gl.empty() ? std::string() : format("（OpenGL 在 CPU 上运行：%s）", cpu_gl)));
     return true;
 }
 
 void Backend::close() {
     if (g_backend == this) g_backend = nullptr;
     raster_.reset();
+    picture_.close();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_) SDL_FreeSurface(surface_);
@@ -154,10 +222,16 @@ void Backend::close() {
 }
 
 Vec2 Backend::window_to_logical(double wx, double wy) const {
+    if (picture_.way() == WindowPicture::Way::FRAMEBUFFER) return picture_.window_to_logical(wx, wy);
     if (!renderer_ || headless_) return {wx, wy};
     float lx = 0, ly = 0;
     SDL_RenderWindowToLogical(renderer_, int(wx), int(wy), &lx, &ly);
     return {lx, ly};
+}
+
+Vec2 Backend::mouse_to_logical(double wx, double wy) const {
+    if (picture_.way() == WindowPicture::Way::FRAMEBUFFER) return picture_.window_to_logical(wx, wy);
+    return {wx, wy};
 }
 
 int Backend::touch_index(int64_t finger) {
@@ -178,9 +252,13 @@ int Backend::touch_index(int64_t finger) {
 void Backend::translate(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
+        case SDL_RENDER_TARGETS_RESET: picture_.send_all(); break;
+        case SDL_RENDER_DEVICE_RESET: picture_.renderer_reset(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Input::release_all();
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                picture_.send_all();
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -200,18 +278,19 @@ void Backend::translate(const SDL_Event& e) {
             MouseButton b = map_button(e.button.button);
             if (b == MouseButton::NONE) break;
             uint32_t mask = map_mask(SDL_GetMouseState(nullptr, nullptr));
-            InputEvent ev = InputEvent::mouse_button({double(e.button.x), double(e.button.y)}, b,
+            InputEvent ev = InputEvent::mouse_button(mouse_to_logical(e.button.x, e.button.y), b,
                                                      e.type == SDL_MOUSEBUTTONDOWN, mask);
             ev.double_click = e.button.clicks >= 2 && ev.pressed;
             Input::push_event(ev);
             break;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            Input::push_event(InputEvent::mouse_motion({double(e.motion.x), double(e.motion.y)},
-                                                       {double(e.motion.xrel), double(e.motion.yrel)},
-                                                       map_mask(e.motion.state)));
+            Vec2 p = mouse_to_logical(e.motion.x, e.motion.y);
+            Vec2 rel = p - mouse_to_logical(e.motion.x - e.motion.xrel, e.motion.y - e.motion.yrel);
+            Input::push_event(InputEvent::mouse_motion(p, rel, map_mask(e.motion.state)));
             break;
+        }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
             double dy = e.wheel.preciseY, dx = e.wheel.preciseX;
@@ -254,16 +333,28 @@ void Backend::poll_events() {
 }
 
 void Backend::render(Node* root) {
-    if (!renderer_) return;
+    draw(root);
+    present();
+}
+
+void Backend::draw(Node* root) {
+    if (!raster_) return;
     canvas_.collect(root, true);
     raster_->render(canvas_, clear_);
-    if (!headless_) SDL_RenderPresent(renderer_);
+    picture_.show(clear_);
     TextCache::end_frame();
     ++frames_;
 }
 
+void Backend::present() {
+    if (headless_) return;
+    picture_.present();
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
 Image Backend::read_frame() const {
-    if (!renderer_) return {};
+    if (!raster_) return {};
+    if (picture_.way() == WindowPicture::Way::FRAMEBUFFER) return picture_.read_window();
     if (surface_) {
         Image img(surface_->w, surface_->h);
         SDL_LockSurface(surface_);
@@ -275,7 +366,9 @@ Image Backend::read_frame() const {
         return img;
     }
     // The whole window as shown, bars included: logical scaling would limit the read to
-    // the letterboxed area.
+    // the letterboxed area. After a present the back buffer's contents are undefined, so
+    // the picture is copied into it again first.
+    picture_.copy_to_renderer(clear_);
     int lw = 0, lh = 0;
     SDL_RenderGetLogicalSize(renderer_, &lw, &lh);
     SDL_RenderSetLogicalSize(renderer_, 0, 0);

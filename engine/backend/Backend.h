@@ -2,10 +2,16 @@
 // The SDL2 window (or, headless, an offscreen surface drawn by the software renderer),
 // event polling and frame presentation. The logical screen is 720 x 1280; a window of
 // another size shows it scaled with letterboxing.
+// A window draws like headless by default: the software rasterizer fills an offscreen
+// picture (keeping what did not change between frames) and WindowPicture shows its changed
+// rows, through one streaming texture on a GPU or straight into the window's framebuffer
+// where GL runs on the CPU. The other way (gpu_renderer) draws every shape through the SDL
+// renderer's geometry; it is also the fallback when no picture can be shown.
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "engine/backend/WindowPicture.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Color.h"
 #include "engine/render/Image.h"
@@ -26,6 +32,10 @@ struct BackendOptions {
     int window_width = 0;   // 0: fit the screen
     int window_height = 0;
     bool vsync = true;
+    // A window draws every shape through the SDL renderer instead of showing the software picture.
+    bool gpu_renderer = false;
+    // How the picture reaches the window; NONE: a texture on a GPU, the framebuffer otherwise.
+    WindowPicture::Way picture_way = WindowPicture::Way::NONE;
     std::string title = "Zelvoran";
 };
 
@@ -41,7 +51,7 @@ public:
 
     bool open(const BackendOptions& options);
     void close();
-    bool is_open() const { return renderer_ != nullptr; }
+    bool is_open() const { return raster_ != nullptr; }
     bool headless() const { return headless_; }
 
     // Reads SDL's events and queues them as input events (Input::push_event).
@@ -49,29 +59,40 @@ public:
     // The window was closed (or SDL asked to quit).
     bool quit_requested() const { return quit_; }
 
-    // Collects and draws the tree, then shows the frame.
+    // Collects and draws the tree, then shows the frame: draw() then present().
     void render(Node* root);
+    // Collects and draws the tree into the frame being made (headless: the offscreen surface).
+    void draw(Node* root);
+    // Puts the frame made by draw() on screen; nothing headless.
+    void present();
     Color clear_color() const { return clear_; }
     void set_clear_color(Color c) { clear_ = c; }
 
-    // The last frame drawn, at the logical size headless (window pixels otherwise).
+    // The last frame drawn, at the logical size headless (the whole window otherwise).
     Image read_frame() const;
     bool save_screenshot(const std::string& path) const;
 
     SdlRasterizer* rasterizer() const { return raster_.get(); }
     const Canvas& canvas() const { return canvas_; }
     uint64_t frames_drawn() const { return frames_; }
+    // How a window shows the software picture (NONE: headless, or shapes through the renderer).
+    const WindowPicture& picture() const { return picture_; }
+    SDL_Window* window() const { return window_; }
 
     // Turns one SDL event into input events (queued). Public for tests.
     void translate(const SDL_Event& e);
 
 private:
+    bool open_window(const BackendOptions& o, int lw, int lh);
     Vec2 window_to_logical(double wx, double wy) const;
+    // Mouse events: SDL's renderer hands them over in logical units already.
+    Vec2 mouse_to_logical(double wx, double wy) const;
     int touch_index(int64_t finger);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
+    WindowPicture picture_;
     std::unique_ptr<SdlRasterizer> raster_;
     Canvas canvas_;
     Color clear_ = Color(0.06, 0.06, 0.08, 1.0);

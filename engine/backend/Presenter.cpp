@@ -1,5 +1,7 @@
 #include "engine/backend/Presenter.h"
 
+#include <SDL.h>
+
 #include <filesystem>
 
 #include "engine/app/CommandLine.h"
@@ -19,11 +21,17 @@ bool Presenter::open(const CommandLine& o) {
     b.headless = o.headless;
     b.window_width = o.window_width;
     b.window_height = o.window_height;
+    b.vsync = o.vsync;
+    b.gpu_renderer = o.gpu_renderer;
     if (!backend_.open(b)) return false;
+    // A window keeps its beat on a busy machine when the thread that draws and presents wakes
+    // on time; SDL asks the system (or its RealtimeKit) and nothing changes where it refuses.
+    if (!o.headless) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
     audio_ = AudioServer::open(o.headless);
     screenshot_ = o.screenshot;
     every_ = o.screenshot_every;
     every_dir_ = o.screenshot_dir;
+    frame_times_ = o.frame_times;
     if (every_ > 0 && !every_dir_.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(every_dir_, ec);
@@ -39,11 +47,13 @@ void Presenter::attach(MainLoop& loop, SceneTree& tree, MainLoopOptions& run) {
         InputRouter::shared().dispatch_pending(tree);
     };
     loop.draw_hook = [this, &tree] {
-        backend_.render(tree.root());
+        backend_.draw(tree.root());
         uint64_t n = backend_.frames_drawn();
         if (every_ > 0 && !every_dir_.empty() && n % uint64_t(every_) == 0)
             backend_.save_screenshot(every_dir_ + format("/frame_%05d.png", int64_t(n)));
     };
+    loop.present_hook = [this] { backend_.present(); };
+    run.frame_times = frame_times_;
     if (!backend_.headless()) {
         // A window follows the wall clock; vsync (or the sleep) paces it.
         run.fixed_step = false;

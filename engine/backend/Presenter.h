@@ -1,7 +1,8 @@
 #pragma once
 // Puts a scene tree on screen: opens the window (or the offscreen surface with --headless)
 // and the sound device, and hooks input and drawing into the main loop. Screenshots:
-// --screenshot FILE saves the last frame; --screenshot-every N DIR saves every Nth frame.
+// --screenshot FILE saves the last frame; --screenshot-every N DIR saves every Nth frame;
+// --frame-times N logs frame times.
 #include <string>
 
 #include "engine/backend/Backend.h"
@@ -32,6 +33,7 @@ private:
     std::string screenshot_;
     std::string every_dir_;
     int64_t every_ = 0;
+    int64_t frame_times_ = 0;
     bool audio_ = false;
 };
 

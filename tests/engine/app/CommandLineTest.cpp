@@ -14,7 +14,8 @@ TEST(CommandLine, ParsesEveryOption) {
     CommandLine cl = CommandLine::parse({"--headless", "--user-dir", "/tmp/u", "--seed", "42", "--frames", "60",
                                          "--realtime", "--window", "540x960", "--screenshot", "out.png",
                                          "--screenshot-every", "10", "shots", "--scene", "场景/主界面/主场景",
-                                         "--fight", "3", "--fight-dummy", "--fight-world-boss"});
+                                         "--fight", "3", "--fight-dummy", "--fight-world-boss",
+                                         "--frame-times", "300", "--renderer", "gpu", "--no-vsync"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.user_dir, "/tmp/u");
     EXPECT_TRUE(cl.has_seed);
@@ -30,6 +31,9 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl.fight, 3);
     EXPECT_TRUE(cl.fight_dummy);
     EXPECT_TRUE(cl.fight_world_boss);
+    EXPECT_EQ(cl.frame_times, 300);
+    EXPECT_TRUE(cl.gpu_renderer);
+    EXPECT_FALSE(cl.vsync);
     EXPECT_TRUE(cl.unknown.empty());
     EXPECT_TRUE(cl.warnings.empty());
     EXPECT_TRUE(cap.lines().empty());
@@ -41,6 +45,10 @@ TEST(CommandLine, DefaultsAndEqualsForm) {
     EXPECT_FALSE(none.has_seed);
     EXPECT_EQ(none.frames, -1);
     EXPECT_EQ(none.window_width, 0);
+    EXPECT_EQ(none.frame_times, 0);
+    EXPECT_FALSE(none.gpu_renderer);  // a window draws like headless unless asked
+    EXPECT_TRUE(none.vsync);
+    EXPECT_FALSE(CommandLine::parse({"--renderer=gpu", "--renderer", "cpu"}).gpu_renderer);
 
     CommandLine eq = CommandLine::parse({"--seed=18446744073709551615", "--frames=0", "--window=720X1280"});
     EXPECT_EQ(eq.seed, UINT64_MAX);
@@ -74,6 +82,10 @@ TEST(CommandLine, BadInputWarnsAndGoesOn) {
         {{"--user-dir", "--headless"}, "needs 1 value"},
         {{"--fight", "0"}, "not a map number of 1 or more: 0"},
         {{"--fight", "x"}, "not a map number of 1 or more: x"},
+        {{"--frame-times", "0"}, "not a frame count: 0"},
+        {{"--frame-times", "many"}, "not a frame count: many"},
+        {{"--renderer", "vulkan"}, "expected cpu or gpu: vulkan"},
+        {{"--no-vsync=1"}, "takes no value"},
     };
     for (const Case& c : cases) {
         LogCapture cap;
@@ -84,6 +96,9 @@ TEST(CommandLine, BadInputWarnsAndGoesOn) {
         EXPECT_FALSE(cl.has_seed);
         EXPECT_EQ(cl.frames, -1);
         EXPECT_EQ(cl.fight, 0);
+        EXPECT_EQ(cl.frame_times, 0);
+        EXPECT_FALSE(cl.gpu_renderer);
+        EXPECT_TRUE(cl.vsync);
     }
     // The option after a value-less one still counts; unknown ones are kept as given.
     CommandLine cl = CommandLine::parse({"--user-dir", "--headless", "--bogus=1", "--frames", "5"});

@@ -7,6 +7,7 @@
 
 #include "engine/app/MainLoop.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneTree.h"
 
@@ -94,6 +95,47 @@ TEST(MainLoopTest, RealtimePacesFrames) {
     loop.run(o);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(wall, 0.09);  // six frames at 1/60 s
+}
+
+// A frame is put on screen after it is drawn and after the pacing sleep, so a slow draw
+// still reaches the screen on the beat; the frame-time line comes once per block.
+TEST(MainLoopTest, PresentFollowsThePacingAndFrameTimesAreLogged) {
+    SceneTree tree;
+    MainLoop loop(tree);
+    using clock = std::chrono::steady_clock;
+    std::vector<std::string> order;
+    std::vector<clock::time_point> presents;
+    loop.input_hook = [&] { order.push_back("input"); };
+    loop.draw_hook = [&] { order.push_back("draw"); };
+    loop.present_hook = [&] {
+        order.push_back("present");
+        presents.push_back(clock::now());
+    };
+    MainLoopOptions o;
+    o.frames = 6;
+    o.realtime = true;
+    o.frame_times = 3;
+    const auto t0 = clock::now();
+    LogCapture cap;
+    loop.run(o);
+    ASSERT_EQ(order.size(), 18u);
+    for (size_t i = 0; i < order.size(); i += 3) {
+        EXPECT_EQ(order[i], "input");
+        EXPECT_EQ(order[i + 1], "draw");
+        EXPECT_EQ(order[i + 2], "present");
+    }
+    // Frame k is shown no sooner than its beat (k + 1) / 60 s after the start.
+    ASSERT_EQ(presents.size(), 6u);
+    for (size_t k = 0; k < presents.size(); ++k)
+        EXPECT_GE(presents[k] - t0, std::chrono::microseconds(int64_t((k + 1) * 1e6 / 60.0) - 1000)) << k;
+    EXPECT_EQ(cap.count("[帧时间] 3 帧"), 2u);
+
+    // Without the option nothing is logged.
+    LogCapture quiet;
+    MainLoopOptions plain;
+    plain.frames = 4;
+    loop.run(plain);
+    EXPECT_EQ(quiet.count("[帧时间]"), 0u);
 }
 
 }  // namespace

@@ -685,13 +685,33 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             int n = cmd.segments > 0 ? cmd.segments
                                      : std::max(2, int(circle_segments(cmd.radius * s) * std::fabs(span) / (2 * M_PI)));
             bool full = std::fabs(span) >= 2 * M_PI - 1e-9;
+            const double width = cmd.width <= 0 ? 1.0 : cmd.width * s;
+            // Offscreen, a whole thick circle turned and scaled evenly: one pass over its pixels,
+            // each blended once, instead of feathered pieces with a round fan at every join.
+            const bool even = std::fabs(xf.x.length() - xf.y.length()) < 1e-6 * s && std::fabs(xf.x.dot(xf.y)) < 1e-6 * s * s;
+            if (full && cmd.antialiased && width >= 4.0 && n >= 8 && even && soft_screen_ && target_ && !cur_surf_) {
+                flush();
+                const Vec2 c = xf.xform(cmd.a);
+                // The polygon's mean distance from its centre: between the corners and the sides' middles.
+                const double r = cmd.radius * s * (1.0 + std::cos(M_PI / n)) * 0.5;
+                // The pieces and round joins overlap: a translucent ring showed about 1 + n w / 8 r
+                // layers of its colour (the joins' area over the line's). One pass keeps that look.
+                SDL_Color ring = col;
+                const double layers = 1.0 + n * width / (8.0 * r);
+                const double a = col.a / 255.0;
+                const double shown = blend == BlendMode::ADD ? a * layers : 1.0 - std::pow(1.0 - a, layers);
+                ring.a = uint8_t(std::lround(std::clamp(shown, 0.0, 1.0) * 255.0));
+                soft_stroke_ring(target_, soft_clip_, float(c.x), float(c.y), float(r), float(width), ring, cur_blend_,
+                                 alphas_);
+                return;
+            }
             scratch_a_.clear();
             for (int i = 0; i <= n; ++i) {
                 if (full && i == n) break;
                 double a = cmd.angle0 + span * i / n;
                 scratch_a_.push_back(xf.xform(cmd.a + Vec2::from_angle(a) * cmd.radius));
             }
-            polyline(scratch_a_, cmd.width <= 0 ? 1.0 : cmd.width * s, col, cmd.antialiased, full);
+            polyline(scratch_a_, width, col, cmd.antialiased, full);
             return;
         }
         case DrawOp::RING: {

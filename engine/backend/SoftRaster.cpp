@@ -90,6 +90,47 @@ void span_add(uint32_t* d, int n, int r, int g, int b, int a) {
     for (; x < n; ++x) blend_add(d + x, r, g, b, a);
 }
 
+// Blends one colour over pixels d[0..n) with an alpha each (0..255): per channel the same
+// integer sums as blend_mix / blend_add, four pixels at a time.
+void blend_alphas(uint32_t* d, const int* alpha, int n, int r, int g, int b, bool add) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i src = _mm_set_epi16(add ? 0 : 255, int16_t(r), int16_t(g), int16_t(b), add ? 0 : 255, int16_t(r),
+                                      int16_t(g), int16_t(b));
+    auto mul = [&](__m128i v, __m128i a) {  // v * a / 255, rounded, as mul255
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), round);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i a32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero)) == 0xFFFF) continue;
+        const __m128i a16 = _mm_packs_epi32(a32, a32);
+        const __m128i pair = _mm_unpacklo_epi16(a16, a16);
+        const __m128i a01 = _mm_unpacklo_epi32(pair, pair), a23 = _mm_unpackhi_epi32(pair, pair);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+        if (add) {
+            lo = _mm_add_epi16(lo, mul(src, a01));
+            hi = _mm_add_epi16(hi, mul(src, a23));
+        } else {
+            lo = _mm_add_epi16(mul(src, a01), mul(lo, _mm_sub_epi16(full, a01)));
+            hi = _mm_add_epi16(mul(src, a23), mul(hi, _mm_sub_epi16(full, a23)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        if (add) {
+            blend_add(d + x, r, g, b, alpha[x]);
+        } else {
+            blend_mix(d + x, r, g, b, alpha[x]);
+        }
+    }
+}
+
 struct Plane {
     float dx, dy, c;  // value at (x, y) = c + dx * x + dy * y
 };
@@ -124,11 +165,17 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
     bool uniform = a->color.r == b->color.r && a->color.r == c->color.r && a->color.g == b->color.g &&
                    a->color.g == c->color.g && a->color.b == b->color.b && a->color.b == c->color.b &&
                    a->color.a == b->color.a && a->color.a == c->color.a;
+    // One colour fading in alpha (the feathered edges): its colour planes would be flat, so
+    // only the alpha is worked out per pixel.
+    const bool same_rgb = a->color.r == b->color.r && a->color.r == c->color.r && a->color.g == b->color.g &&
+                          a->color.g == c->color.g && a->color.b == b->color.b && a->color.b == c->color.b;
     Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
     if (!uniform) {
-        pr = plane(v, v[0]->color.r, v[1]->color.r, v[2]->color.r, area2);
-        pg = plane(v, v[0]->color.g, v[1]->color.g, v[2]->color.g, area2);
-        pb = plane(v, v[0]->color.b, v[1]->color.b, v[2]->color.b, area2);
+        if (!same_rgb) {
+            pr = plane(v, v[0]->color.r, v[1]->color.r, v[2]->color.r, area2);
+            pg = plane(v, v[0]->color.g, v[1]->color.g, v[2]->color.g, area2);
+            pb = plane(v, v[0]->color.b, v[1]->color.b, v[2]->color.b, area2);
+        }
         pa = plane(v, v[0]->color.a, v[1]->color.a, v[2]->color.a, area2);
     }
     const uint32_t* tpix = nullptr;
@@ -201,6 +248,10 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
             int cr, cg, cb, ca;
             if (uniform) {
                 cr = ur, cg = ug, cb = ub, ca = ua;
+            } else if (same_rgb) {
+                cr = ur, cg = ug, cb = ub;
+                ca = std::clamp(int(al + 0.5f), 0, 255);
+                al += pa.dx;
             } else {
                 cr = std::clamp(int(r + 0.5f), 0, 255);
                 cg = std::clamp(int(g + 0.5f), 0, 255);
@@ -323,6 +374,79 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
         }
     }
     return true;
+}
+
+void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy, float radius, float width,
+                      SDL_Color color, BlendMode blend, std::vector<int>& alphas) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0 || !(width > 0) || !(radius > 0))
+        return;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) return;
+    // Full colour up to half the width less half a pixel from the middle, none from half the
+    // width plus half a pixel: the ramp of the feathered line pieces.
+    const float outer = width * 0.5f + 0.5f;
+    const float inner = std::max(width * 0.5f - 0.5f, 0.0f);
+    const float ramp = outer - inner;
+    const float ro = radius + outer, ri = radius - outer;
+    const float ro2 = ro * ro, ri2 = ri > 0 ? ri * ri : -1.0f;
+    const int y0 = std::max(c.y, int(std::floor(cy - ro))), y1 = std::min(c.y + c.h, int(std::ceil(cy + ro)) + 1);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    if (alphas.size() < size_t(c.w) + 4) alphas.resize(size_t(c.w) + 4);
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const bool add = blend == BlendMode::ADD;
+    const float ca = color.a;
+    // The alpha of the pixel whose centre is dx, dy from the circle's centre.
+    auto alpha_at = [&](float dx, float dy2) {
+        const float e = std::fabs(std::sqrt(dx * dx + dy2) - radius);
+        if (e >= outer) return 0;
+        if (e <= inner) return int(color.a);
+        return int(ca * ((outer - e) / ramp) + 0.5f);
+    };
+    // Alphas of the pixels x0..x1 of a row, into alphas[0..), four at a time where it can.
+    auto run = [&](int x0, int x1, float dy2, uint32_t* d) {
+        if (x0 >= x1) return;
+        int* out = alphas.data();
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128 vdy2 = _mm_set1_ps(dy2), vr = _mm_set1_ps(radius), vo = _mm_set1_ps(outer);
+        const __m128 vi = _mm_set1_ps(inner), vramp = _mm_set1_ps(ramp), vca = _mm_set1_ps(ca);
+        const __m128 half = _mm_set1_ps(0.5f), steps = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        const __m128i vfull = _mm_set1_epi32(color.a);
+        for (; x + 4 <= x1; x += 4) {
+            // The same single-precision steps as alpha_at, four pixels at once.
+            const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_set1_ps(float(x)), _mm_add_ps(steps, half)), _mm_set1_ps(cx));
+            const __m128 dist = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), vdy2));
+            const __m128 e = _mm_andnot_ps(sign, _mm_sub_ps(dist, vr));
+            const __m128i part = _mm_cvttps_epi32(
+                _mm_add_ps(_mm_mul_ps(vca, _mm_div_ps(_mm_sub_ps(vo, e), vramp)), half));
+            const __m128i in = _mm_castps_si128(_mm_cmple_ps(e, vi));
+            const __m128i on = _mm_castps_si128(_mm_cmplt_ps(e, vo));
+            const __m128i a = _mm_and_si128(on, _mm_or_si128(_mm_and_si128(in, vfull), _mm_andnot_si128(in, part)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), a);
+        }
+#endif
+        for (; x < x1; ++x) out[x - x0] = alpha_at(x + 0.5f - cx, dy2);
+        blend_alphas(d + x0, out, x1 - x0, color.r, color.g, color.b, add);
+    };
+    for (int y = y0; y < y1; ++y) {
+        const float dy = y + 0.5f - cy, dy2 = dy * dy;
+        if (dy2 >= ro2) continue;
+        const float span = std::sqrt(ro2 - dy2);
+        const int xs = std::max(cx0, int(std::floor(cx - span - 0.5f)));
+        const int xe = std::min(cx1, int(std::ceil(cx + span - 0.5f)) + 1);
+        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        if (dy2 < ri2) {  // the row crosses the hole: its two sides
+            const float hole = std::sqrt(ri2 - dy2);
+            const int hs = std::clamp(int(std::ceil(cx - hole - 0.5f)) + 1, xs, xe);
+            const int he = std::clamp(int(std::floor(cx + hole - 0.5f)), hs, xe);
+            run(xs, hs, dy2, d);
+            run(he, xe, dy2, d);
+        } else {
+            run(xs, xe, dy2, d);
+        }
+    }
 }
 
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,

@@ -21,4 +21,11 @@ void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Verte
 bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
                       BlendMode blend, std::vector<float>& lo, std::vector<float>& hi);
 
+// A thick circle (centre cx, cy; radius to the middle of the line) with both sides
+// antialiased over one pixel: coverage from each pixel centre's distance to the circle,
+// found row by row between the outer and inner bounds, so each pixel is blended once.
+// alphas is a scratch row.
+void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy, float radius, float width,
+                      SDL_Color color, BlendMode blend, std::vector<int>& alphas);
+
 }  // namespace engine

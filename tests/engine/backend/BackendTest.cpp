@@ -265,6 +265,94 @@ TEST(SoftRaster, ConvexFillMatchesTheTriangleFan) {
     SDL_FreeSurface(s);
 }
 
+// A thick circle's pixels follow their centre's distance from the circle: full colour
+// within half the width less half a pixel, untouched beyond half the width plus half a pixel,
+// a linear ramp between; translucent, additive, clipped, at fractional places and sizes.
+TEST(SoftRaster, RingCoverageFollowsTheDistanceToTheCircle) {
+    struct Case {
+        float cx, cy, r, w;
+        SDL_Color col;
+        BlendMode blend;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {100.0f, 100.0f, 30.0f, 5.0f, {250, 210, 50, 255}, BlendMode::MIX, {0, 0, 200, 200}},
+        {100.37f, 99.81f, 11.7f, 7.5f, {250, 210, 50, 140}, BlendMode::MIX, {0, 0, 200, 200}},
+        {57.5f, 140.25f, 48.3f, 4.0f, {90, 200, 255, 31}, BlendMode::MIX, {0, 0, 200, 200}},
+        {100.1f, 100.9f, 3.0f, 9.0f, {200, 40, 90, 200}, BlendMode::MIX, {0, 0, 200, 200}},  // no hole
+        {99.6f, 101.3f, 25.0f, 6.0f, {120, 90, 60, 180}, BlendMode::ADD, {0, 0, 200, 200}},
+        {100.2f, 100.7f, 40.0f, 12.0f, {10, 250, 120, 220}, BlendMode::MIX, {70, 60, 45, 90}},
+        {-5.0f, 190.0f, 60.0f, 8.0f, {255, 255, 255, 255}, BlendMode::MIX, {0, 0, 200, 200}},  // off the edges
+    };
+    const uint8_t bg[4] = {90, 60, 30, 200};  // b, g, r, a
+    std::vector<int> scratch;
+    int k = 0;
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, bg[2], bg[1], bg[0], bg[3]));
+        soft_stroke_ring(s, c.clip, c.cx, c.cy, c.r, c.w, c.col, c.blend, scratch);
+        const float outer = c.w * 0.5f + 0.5f, inner = c.w * 0.5f - 0.5f;
+        int wrong = 0, full = 0, ramp = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const auto* px = reinterpret_cast<const uint8_t*>(static_cast<const uint32_t*>(s->pixels) + y * 200 + x);
+                const bool in_clip = x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y && y < c.clip.y + c.clip.h;
+                const double e = std::fabs(std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy) - c.r);
+                double cov = e <= inner ? 1.0 : e >= outer ? 0.0 : (outer - e) / (outer - inner);
+                if (!in_clip) cov = 0.0;
+                full += cov >= 1.0;
+                ramp += cov > 0.0 && cov < 1.0;
+                const double a = c.col.a / 255.0 * cov;
+                const uint8_t src[3] = {c.col.b, c.col.g, c.col.r};
+                for (int ch = 0; ch < 4; ++ch) {
+                    double want;
+                    if (c.blend == BlendMode::ADD)
+                        want = ch == 3 ? bg[3] : std::min(255.0, bg[ch] + src[ch] * a);
+                    else
+                        want = ch == 3 ? 255.0 * a + bg[3] * (1 - a) : src[ch] * a + bg[ch] * (1 - a);
+                    // Near the ramp's ends the float distance may fall either side of it.
+                    const double tol = std::fabs(e - inner) < 1e-3 || std::fabs(e - outer) < 1e-3 ? 255.0 : 1.6;
+                    if (std::fabs(px[ch] - want) > tol) ++wrong;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "case " << k;
+        EXPECT_GT(full + ramp, 40) << "case " << k;
+        SDL_FreeSurface(s);
+        ++k;
+    }
+}
+
+// Through the renderer a whole thick circle drawn as a polygon lands where the polygon's
+// pieces did: every pixel a piece would fill fully is coloured, nothing far outside is.
+TEST_F(BackendTest, ThickCirclesCoverTheirPolygon) {
+    tree.root()->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_arc({200.4, 300.6}, 60.0, 0.0, 2 * M_PI, 32, Color(1, 0, 0, 1), 6.0, true);
+        ci.draw_arc({500.0, 300.0}, 40.0, 0.0, 2 * M_PI, 24, Color(0, 1, 0, 0.4), 5.0, true);
+    }));
+    backend.render(tree.root());
+    Image f = backend.read_frame();
+    auto at = [&](int x, int y) { return f.get_pixel(x, y); };
+    int misses = 0, strays = 0;
+    for (int i = 0; i < 32; ++i) {
+        const Vec2 a = Vec2{200.4, 300.6} + Vec2::from_angle(2 * M_PI * i / 32) * 60.0;
+        const Vec2 b = Vec2{200.4, 300.6} + Vec2::from_angle(2 * M_PI * (i + 1) / 32) * 60.0;
+        const Vec2 m = (a + b) * 0.5;
+        const Color p = at(int(m.x), int(m.y));
+        misses += !(p.r > 0.95 && p.g < 0.05);
+    }
+    for (int y = 200; y < 400; ++y)
+        for (int x = 100; x < 300; ++x) {
+            const double d = std::hypot(x + 0.5 - 200.4, y + 0.5 - 300.6);
+            if (d < 55.5 || d > 64.5) strays += at(x, y).r > 0.01;
+        }
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(strays, 0);
+    // The translucent ring keeps the look of its overlapping pieces: denser than one layer.
+    const Color g = at(500 + 40, 300);
+    EXPECT_GT(g.g, 0.4 + 0.05);
+    EXPECT_LT(g.g, 0.8);
+}
+
 TEST_F(BackendTest, FilledShapesHaveNoHolesOrSeams) {
     // Half-transparent discs: a pixel covered twice (or never) along the fan's edges would
     // show as a lighter (or black) line.

@@ -158,6 +158,10 @@ void BM_枪战帧绘制(benchmark::State& s) {
     }
     s.counters["bullets"] = double(f.bullets());
     s.counters["numbers"] = double(f.numbers());
+    // Batches of one frame: bullets of one look share their triangle batch.
+    backend.rasterizer()->reset_stats();
+    backend.render(f.tree.root());
+    s.counters["geometry_calls"] = double(backend.rasterizer()->stats().geometry_calls);
 }
 BENCHMARK(BM_枪战帧绘制)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -648,7 +648,19 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
                 path(0.0, scratch_a_);
                 path(bw, scratch_b_);
                 if (scratch_a_.size() == scratch_b_.size()) {
-                    strip(scratch_a_, scratch_b_, border, true, false);
+                    bool filled = false;
+                    if (soft_screen_ && target_ && !cur_surf_) {
+                        // Offscreen: the border's pixels row by row, the same as its strip of
+                        // long thin triangles.
+                        outline_.clear();
+                        for (const Vec2& p : scratch_a_) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                        for (const Vec2& p : scratch_b_) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                        flush();
+                        const int n = int(scratch_a_.size());
+                        filled = soft_fill_convex_ring(target_, soft_clip_, outline_.data(), n, outline_.data() + n, n,
+                                                       border, cur_blend_, ring_rows_);
+                    }
+                    if (!filled) strip(scratch_a_, scratch_b_, border, true, false);
                     // Feather only the outer edge.
                     SDL_Color z = with_alpha(border, 0);
                     int base = int(verts_.size());

@@ -283,11 +283,19 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* a, const
 
 }  // namespace
 
-bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
-                      BlendMode blend, std::vector<float>& lo, std::vector<float>& hi) {
-    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
-    // Convex and wound one way (collinear runs and repeated points allowed), else the caller
-    // fills triangles: each edge turns the same way from the last edge of some length.
+namespace {
+
+// The rows of a convex outline within clip c: for each row y0 <= y < y1 the span
+// [lo, hi) of x. Answers false when the outline is not convex (the caller fills triangles);
+// y0 == y1 when it covers no row. Each edge's crossing is worked out from its upper end
+// exactly as the triangle filler does, so a fan of triangles over the outline fills the same
+// pixels, and two outlines sharing an edge split its pixels the same way triangles would.
+bool convex_rows(const SDL_FPoint* pts, int n, const SDL_Rect& c, int& y0, int& y1, std::vector<float>& lo,
+                 std::vector<float>& hi) {
+    y0 = y1 = 0;
+    if (n < 3) return true;
+    // Convex and wound one way (collinear runs and repeated points allowed): each edge turns
+    // the same way from the last edge of some length.
     double area2 = 0;
     int sign = 0;
     double px = 0, py = 0, fx = 0, fy = 0;
@@ -319,21 +327,19 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
         px = ex, py = ey;
     }
     if (sign == 0 || std::fabs(area2) < 1e-6) return true;  // no area: nothing to fill
-    SDL_Rect c = clip;
-    SDL_Rect full{0, 0, dst->w, dst->h};
-    if (!SDL_IntersectRect(&c, &full, &c)) return true;
     float miny = pts[0].y, maxy = pts[0].y;
     for (int i = 1; i < n; ++i) {
         miny = std::min(miny, pts[i].y);
         maxy = std::max(maxy, pts[i].y);
     }
-    const int y0 = std::max(c.y, int(std::ceil(miny - 0.5f)));
-    const int y1 = std::min(c.y + c.h, int(std::ceil(maxy - 0.5f)));
-    if (y0 >= y1) return true;
+    y0 = std::max(c.y, int(std::ceil(miny - 0.5f)));
+    y1 = std::min(c.y + c.h, int(std::ceil(maxy - 0.5f)));
+    if (y0 >= y1) {
+        y0 = y1 = 0;
+        return true;
+    }
     lo.assign(size_t(y1 - y0), -1e30f);
     hi.assign(size_t(y1 - y0), 1e30f);
-    // Each edge bounds the rows it spans, its crossing worked out from its upper end exactly as
-    // the triangle filler does, so a fan of triangles over the same outline fills the same pixels.
     const bool flip = area2 < 0;
     for (int i = 0; i < n; ++i) {
         const SDL_FPoint p = pts[flip ? (n - i) % n : i];
@@ -347,8 +353,8 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
         const int r0 = std::max(y0, int(std::ceil(top - 0.5f)));
         const int r1 = std::min(y1, int(std::ceil(bottom - 0.5f)));
         for (int y = r0; y < r1; ++y) {
-            const float py = y + 0.5f;
-            const float x = o.x + (py - o.y) * slope;
+            const float yc = y + 0.5f;
+            const float x = o.x + (yc - o.y) * slope;
             if (ey < 0) {
                 lo[size_t(y - y0)] = std::max(lo[size_t(y - y0)], x);
             } else {
@@ -356,21 +362,71 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
             }
         }
     }
+    return true;
+}
+
+// One colour over the pixels x0..x1 of a row.
+void fill_span(uint32_t* row, int x0, int x1, SDL_Color color, BlendMode blend) {
+    if (x0 >= x1) return;
+    uint32_t* d = row + x0;
+    if (blend == BlendMode::ADD) {
+        span_add(d, x1 - x0, color.r, color.g, color.b, color.a);
+    } else if (color.a >= 255) {
+        std::fill(d, d + (x1 - x0),
+                  0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | uint32_t(color.b));
+    } else {
+        span_mix(d, x1 - x0, color.r, color.g, color.b, color.a);
+    }
+}
+
+inline int span_start(float lo, int cx0) { return std::max(cx0, int(std::ceil(lo - 0.5f))); }
+inline int span_end(float hi, int cx1) { return std::min(cx1, int(std::ceil(hi - 0.5f))); }
+
+}  // namespace
+
+bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
+                      BlendMode blend, std::vector<float>& lo, std::vector<float>& hi) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    int y0 = 0, y1 = 0;
+    if (!convex_rows(pts, n, c, y0, y1, lo, hi)) return false;
     auto* rows = static_cast<uint8_t*>(dst->pixels);
     const int cx0 = c.x, cx1 = c.x + c.w;
-    const uint32_t solid =
-        0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | uint32_t(color.b);
     for (int y = y0; y < y1; ++y) {
-        const int xs = std::max(cx0, int(std::ceil(lo[size_t(y - y0)] - 0.5f)));
-        const int xe = std::min(cx1, int(std::ceil(hi[size_t(y - y0)] - 0.5f)));
-        if (xs >= xe) continue;
-        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + xs;
-        if (blend == BlendMode::ADD) {
-            span_add(d, xe - xs, color.r, color.g, color.b, color.a);
-        } else if (color.a >= 255) {
-            std::fill(d, d + (xe - xs), solid);
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        fill_span(row, span_start(lo[size_t(y - y0)], cx0), span_end(hi[size_t(y - y0)], cx1), color, blend);
+    }
+    return true;
+}
+
+bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* outer, int n_outer,
+                           const SDL_FPoint* inner, int n_inner, SDL_Color color, BlendMode blend,
+                           std::vector<float> (&rows_scratch)[4]) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n_outer < 3) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    int y0 = 0, y1 = 0, i0 = 0, i1 = 0;
+    std::vector<float>&lo = rows_scratch[0], &hi = rows_scratch[1], &ilo = rows_scratch[2], &ihi = rows_scratch[3];
+    if (!convex_rows(outer, n_outer, c, y0, y1, lo, hi)) return false;
+    if (n_inner >= 3 && !convex_rows(inner, n_inner, c, i0, i1, ilo, ihi)) return false;
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        const int xs = span_start(lo[size_t(y - y0)], cx0), xe = span_end(hi[size_t(y - y0)], cx1);
+        int hs = xe, he = xe;  // the hole's pixels on this row
+        if (y >= i0 && y < i1) {
+            hs = span_start(ilo[size_t(y - i0)], cx0);
+            he = span_end(ihi[size_t(y - i0)], cx1);
+        }
+        if (hs >= he) {
+            fill_span(row, xs, xe, color, blend);
         } else {
-            span_mix(d, xe - xs, color.r, color.g, color.b, color.a);
+            fill_span(row, xs, std::min(xe, hs), color, blend);
+            fill_span(row, std::max(xs, he), xe, color, blend);
         }
     }
     return true;

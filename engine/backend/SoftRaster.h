@@ -21,6 +21,13 @@ void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Verte
 bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
                       BlendMode blend, std::vector<float>& lo, std::vector<float>& hi);
 
+// One colour over the ring between two convex outlines, the inner one inside the outer: the
+// pixels a strip of triangles between them would fill, found per row. Answers false (and
+// draws nothing) when either outline is not convex. rows_scratch holds four scratch rows.
+bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* outer, int n_outer,
+                           const SDL_FPoint* inner, int n_inner, SDL_Color color, BlendMode blend,
+                           std::vector<float> (&rows_scratch)[4]);
+
 // A thick circle (centre cx, cy; radius to the middle of the line) with both sides
 // antialiased over one pixel: coverage from each pixel centre's distance to the circle,
 // found row by row between the outer and inner bounds, so each pixel is blended once.

@@ -265,6 +265,95 @@ TEST(SoftRaster, ConvexFillMatchesTheTriangleFan) {
     SDL_FreeSurface(s);
 }
 
+// A border between two convex outlines filled row by row covers exactly the pixels of the
+// strip of triangles between them: rounded, square and collapsed corners, thin and thick
+// borders, translucent, additive and clipped.
+TEST(SoftRaster, ConvexRingMatchesTheTriangleStrip) {
+    struct Case {
+        double x, y, w, h, radius, border;
+        int segs;
+        uint8_t alpha;
+        BlendMode blend;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {20.3, 30.7, 150.2, 90.6, 12.0, 2.0, 6, 255, BlendMode::MIX, {0, 0, 300, 300}},
+        {40.5, 41.5, 60.0, 200.25, 8.5, 3.5, 5, 140, BlendMode::MIX, {0, 0, 300, 300}},
+        {10.1, 10.9, 270.0, 30.3, 0.0, 1.0, 0, 200, BlendMode::MIX, {0, 0, 300, 300}},      // square corners
+        {55.7, 60.2, 120.0, 120.0, 4.0, 9.0, 4, 90, BlendMode::MIX, {0, 0, 300, 300}},      // inner corners collapse
+        {30.25, 90.75, 200.0, 64.0, 30.0, 6.0, 16, 180, BlendMode::ADD, {0, 0, 300, 300}},
+        {-20.0, 100.4, 180.0, 150.0, 20.0, 4.0, 10, 230, BlendMode::MIX, {40, 95, 150, 30}},  // clipped, off the edge
+    };
+    auto path = [](const Case& c, double inset) {
+        std::vector<SDL_FPoint> out;
+        const double starts[4] = {M_PI, 1.5 * M_PI, 0.0, 0.5 * M_PI};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 cc{k == 0 || k == 3 ? c.x + c.radius : c.x + c.w - c.radius,
+                          k < 2 ? c.y + c.radius : c.y + c.h - c.radius};
+            const Vec2 dir{k == 0 || k == 3 ? 1.0 : -1.0, k < 2 ? 1.0 : -1.0};
+            if (c.segs == 0) {
+                const Vec2 p = cc + dir * inset;
+                out.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                continue;
+            }
+            const double ri = std::max(c.radius - inset, 0.0);
+            for (int i = 0; i <= c.segs; ++i) {
+                Vec2 p = cc + Vec2::from_angle(starts[k] + 0.5 * M_PI * i / c.segs) * ri;
+                if (ri <= 0) p = cc + dir * (inset - c.radius);
+                out.push_back(SDL_FPoint{float(p.x), float(p.y)});
+            }
+        }
+        return out;
+    };
+    std::vector<float> rows[4];
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::vector<SDL_FPoint> outer = path(c, 0.0), inner = path(c, c.border);
+        const SDL_Color col{200, 120, 40, c.alpha};
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        const int n = int(outer.size());
+        for (int i = 0; i < n; ++i) {
+            verts.push_back(SDL_Vertex{outer[size_t(i)], col, {}});
+            verts.push_back(SDL_Vertex{inner[size_t(i)], col, {}});
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a = 2 * i, b = 2 * ((i + 1) % n);
+            idx.insert(idx.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+        auto surface = [] {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
+            return s;
+        };
+        SDL_Surface* strip = surface();
+        SDL_Surface* ring = surface();
+        soft_fill_triangles(strip, c.clip, verts.data(), idx.data(), int(idx.size()), nullptr, c.blend);
+        ASSERT_TRUE(soft_fill_convex_ring(ring, c.clip, outer.data(), n, inner.data(), n, col, c.blend, rows));
+        const auto* ps = static_cast<const uint32_t*>(strip->pixels);
+        const auto* pr = static_cast<const uint32_t*>(ring->pixels);
+        int differ = 0, touched = 0;
+        for (int i = 0; i < 300 * 300; ++i) {
+            differ += ps[i] != pr[i];
+            touched += ps[i] != SDL_MapRGBA(strip->format, 30, 60, 90, 255);
+        }
+        EXPECT_EQ(differ, 0) << "case " << k;
+        EXPECT_GT(touched, 60) << "case " << k;
+        SDL_FreeSurface(strip);
+        SDL_FreeSurface(ring);
+        ++k;
+    }
+    // A bent outline is refused: the caller draws the strip.
+    const SDL_FPoint bent[] = {{10, 10}, {100, 10}, {50, 40}, {100, 90}, {10, 90}};
+    const SDL_FPoint box[] = {{20, 20}, {80, 20}, {80, 80}, {20, 80}};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_FALSE(soft_fill_convex_ring(s, SDL_Rect{0, 0, 300, 300}, bent, 5, box, 4, SDL_Color{255, 0, 0, 255},
+                                       BlendMode::MIX, rows));
+    EXPECT_FALSE(soft_fill_convex_ring(s, SDL_Rect{0, 0, 300, 300}, box, 4, bent, 5, SDL_Color{255, 0, 0, 255},
+                                       BlendMode::MIX, rows));
+    SDL_FreeSurface(s);
+}
+
 // A thick circle's pixels follow their centre's distance from the circle: full colour
 // within half the width less half a pixel, untouched beyond half the width plus half a pixel,
 // a linear ramp between; translucent, additive, clipped, at fractional places and sizes.

@@ -505,6 +505,38 @@ void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy
     }
 }
 
+void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr) {
+    if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) return;
+    // SDL's stepping: 16.16 fixed point, starting half a step in.
+    const uint32_t incy = uint32_t((sr.h << 16) / dr.h), incx = uint32_t((sr.w << 16) / dr.w);
+    uint32_t posy = incy / 2;
+    for (int y = 0; y < dr.h; ++y, posy += incy) {
+        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                             size_t(sr.y + int(posy >> 16)) * size_t(src->pitch)) +
+                           sr.x;
+        auto* drow =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(dr.y + y) * size_t(dst->pitch)) +
+            dr.x;
+        uint32_t posx = incx / 2;
+        for (int x = 0; x < dr.w; ++x, posx += incx) {
+            const uint32_t sp = srow[posx >> 16];
+            const uint32_t sa = sp >> 24;
+            if (sa == 0) continue;
+            if (sa == 255) {
+                drow[x] = sp;
+                continue;
+            }
+            // Its sums, divisions rounding down: the source weighted by its alpha, then over.
+            const uint32_t inv = 255 - sa, dp = drow[x];
+            const uint32_t r = ((sp >> 16) & 255) * sa / 255 + inv * ((dp >> 16) & 255) / 255;
+            const uint32_t g = ((sp >> 8) & 255) * sa / 255 + inv * ((dp >> 8) & 255) / 255;
+            const uint32_t b = (sp & 255) * sa / 255 + inv * (dp & 255) / 255;
+            const uint32_t a = sa + inv * (dp >> 24) / 255;
+            drow[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
                          int index_count, SDL_Surface* texture, BlendMode blend) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return;

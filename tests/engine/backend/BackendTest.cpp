@@ -354,6 +354,55 @@ TEST(SoftRaster, ConvexRingMatchesTheTriangleStrip) {
     SDL_FreeSurface(s);
 }
 
+// The renderer's own stretch of a picture gives SDL's scaled blend pixel for pixel: growing
+// and shrinking, part of a picture, opaque, clear and translucent pixels over any background.
+TEST(SoftRaster, ScaledBlendMatchesSdl) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int cases = 0;
+    for (int t = 0; t < 120; ++t) {
+        const int sw = 1 + int(next() % 80), sh = 1 + int(next() % 80);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 160, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, 160, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* sp = static_cast<uint32_t*>(src->pixels);
+        for (int i = 0; i < sw * sh; ++i) {
+            uint32_t v = next() ^ (next() << 16);
+            if (t % 3 == 0 && i % 2) v |= 0xFF000000u;  // opaque and clear pixels among the rest
+            if (t % 3 == 0 && i % 3 == 0) v &= 0x00FFFFFFu;
+            sp[i] = v;
+        }
+        for (int i = 0; i < 160 * 160; ++i)
+            static_cast<uint32_t*>(ours->pixels)[i] = static_cast<uint32_t*>(sdl->pixels)[i] = next() ^ (next() << 16);
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        SDL_Rect sr{0, 0, sw, sh};
+        if (t % 4 == 1 && sw > 4 && sh > 4) sr = SDL_Rect{1, 2, sw - 3, sh - 4};
+        const int dw = 1 + int(next() % 120), dh = 1 + int(next() % 120);
+        if (dw == sr.w && dh == sr.h) {  // not a stretch
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(sdl);
+            continue;
+        }
+        SDL_Rect dr{int(next() % uint32_t(160 - dw)), int(next() % uint32_t(160 - dh)), dw, dh};
+        SDL_Rect sdl_src = sr, sdl_dst = dr;
+        ASSERT_EQ(SDL_BlitScaled(src, &sdl_src, sdl, &sdl_dst), 0);
+        soft_blit_scaled_blend(src, sr, ours, dr);
+        int differ = 0;
+        for (int i = 0; i < 160 * 160; ++i)
+            differ += static_cast<uint32_t*>(ours->pixels)[i] != static_cast<uint32_t*>(sdl->pixels)[i];
+        EXPECT_EQ(differ, 0) << "case " << t << ": " << sr.w << "x" << sr.h << " onto " << dw << "x" << dh;
+        ++cases;
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdl);
+    }
+    EXPECT_GT(cases, 100);
+}
+
 // A thick circle's pixels follow their centre's distance from the circle: full colour
 // within half the width less half a pixel, untouched beyond half the width plus half a pixel,
 // a linear ramp between; translucent, additive, clipped, at fractional places and sizes.

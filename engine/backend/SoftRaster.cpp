@@ -436,6 +436,7 @@ void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy
                       SDL_Color color, BlendMode blend, std::vector<int>& alphas) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0 || !(width > 0) || !(radius > 0))
         return;
+    if (!(std::fabs(cx) < 1e6f && std::fabs(cy) < 1e6f && radius + width < 1e6f)) return;  // far beyond any surface
     SDL_Rect c = clip;
     SDL_Rect full{0, 0, dst->w, dst->h};
     if (!SDL_IntersectRect(&c, &full, &c)) return;

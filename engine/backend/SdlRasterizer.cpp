@@ -467,12 +467,11 @@ void SdlRasterizer::textured_quad(const Texture& t, const Transform2D& xf, const
             SDL_SetSurfaceBlendMode(surf, plain_copy ? SDL_BLENDMODE_NONE : sdl_blend(blend));
             if (dst.w == src.w && dst.h == src.h) {
                 SDL_BlitSurface(surf, &src, target_, &dst);
-            } else if (!plain_copy && blend == BlendMode::MIX && col.r == 255 && col.g == 255 && col.b == 255 &&
-                       col.a == 255 && dst.x >= soft_clip_.x && dst.y >= soft_clip_.y &&
+            } else if (!plain_copy && dst.x >= soft_clip_.x && dst.y >= soft_clip_.y &&
                        dst.x + dst.w <= soft_clip_.x + soft_clip_.w && dst.y + dst.h <= soft_clip_.y + soft_clip_.h &&
                        src.x >= 0 && src.y >= 0 && src.x + src.w <= surf->w && src.y + src.h <= surf->h) {
                 // Wholly inside: SDL's scaled blend, pixel for pixel, without its per-pixel cost.
-                soft_blit_scaled_blend(surf, src, target_, dst);
+                soft_blit_scaled_blend(surf, src, target_, dst, col, blend == BlendMode::ADD);
             } else {
                 SDL_BlitScaled(surf, &src, target_, &dst);
             }

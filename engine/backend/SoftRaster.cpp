@@ -487,7 +487,15 @@ void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy
         for (; x < x1; ++x) out[x - x0] = alpha_at(x + 0.5f - cx, dy2);
         blend_alphas(d + x0, out, x1 - x0, color.r, color.g, color.b, add);
     };
+    // The ring's rows are far apart in memory: ask for the next rows' pixels early.
+    const int px0 = std::clamp(int(cx - ro) - 1, cx0, std::max(cx0, cx1 - 1));
+    const int px1 = std::clamp(int(cx + ro) + 1, cx0, std::max(cx0, cx1 - 1));
     for (int y = y0; y < y1; ++y) {
+        if (y + 2 < y1) {
+            const auto* ahead = reinterpret_cast<const uint32_t*>(rows + size_t(y + 2) * size_t(dst->pitch));
+            for (int x = px0; x <= px1; x += 16) __builtin_prefetch(ahead + x, 1);
+            __builtin_prefetch(ahead + px1, 1);
+        }
         const float dy = y + 0.5f - cy, dy2 = dy * dy;
         if (dy2 >= ro2) continue;
         const float span = std::sqrt(ro2 - dy2);
@@ -506,10 +514,13 @@ void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy
     }
 }
 
-void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr) {
+void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
+                            SDL_Color mod, bool add) {
     if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) return;
     // SDL's stepping: 16.16 fixed point, starting half a step in.
     const uint32_t incy = uint32_t((sr.h << 16) / dr.h), incx = uint32_t((sr.w << 16) / dr.w);
+    const bool plain = !add && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
     uint32_t posy = incy / 2;
     for (int y = 0; y < dr.h; ++y, posy += incy) {
         const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
@@ -521,19 +532,37 @@ void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surf
         uint32_t posx = incx / 2;
         for (int x = 0; x < dr.w; ++x, posx += incx) {
             const uint32_t sp = srow[posx >> 16];
-            const uint32_t sa = sp >> 24;
-            if (sa == 0) continue;
-            if (sa == 255) {
-                drow[x] = sp;
-                continue;
+            uint32_t sa = sp >> 24;
+            if (plain) {
+                if (sa == 0) continue;
+                if (sa == 255) {
+                    drow[x] = sp;
+                    continue;
+                }
             }
-            // Its sums, divisions rounding down: the source weighted by its alpha, then over.
-            const uint32_t inv = 255 - sa, dp = drow[x];
-            const uint32_t r = ((sp >> 16) & 255) * sa / 255 + inv * ((dp >> 16) & 255) / 255;
-            const uint32_t g = ((sp >> 8) & 255) * sa / 255 + inv * ((dp >> 8) & 255) / 255;
-            const uint32_t b = (sp & 255) * sa / 255 + inv * (dp & 255) / 255;
-            const uint32_t a = sa + inv * (dp >> 24) / 255;
-            drow[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            // Its sums, divisions rounding down: the tint, the source weighted by its alpha,
+            // then over (or added, saturating, the alpha kept).
+            uint32_t r = ((sp >> 16) & 255) * mr / 255, g = ((sp >> 8) & 255) * mg / 255, b = (sp & 255) * mb / 255;
+            sa = sa * ma / 255;
+            if (sa < 255) {
+                r = r * sa / 255;
+                g = g * sa / 255;
+                b = b * sa / 255;
+            }
+            const uint32_t dp = drow[x];
+            uint32_t dr8 = (dp >> 16) & 255, dg = (dp >> 8) & 255, db = dp & 255, da = dp >> 24;
+            if (add) {
+                dr8 = std::min(255u, r + dr8);
+                dg = std::min(255u, g + dg);
+                db = std::min(255u, b + db);
+            } else {
+                const uint32_t inv = 255 - sa;
+                dr8 = r + inv * dr8 / 255;
+                dg = g + inv * dg / 255;
+                db = b + inv * db / 255;
+                da = sa + inv * da / 255;
+            }
+            drow[x] = (da << 24) | (dr8 << 16) | (dg << 8) | db;
         }
     }
 }

@@ -29,9 +29,11 @@ bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPo
                            std::vector<float> (&rows_scratch)[4]);
 
 // Stretches src's rectangle sr onto dst's rectangle dr (both wholly inside their surfaces,
-// ARGB8888, sizes differing) source-over with nearest sampling: the very pixels SDL_BlitScaled
-// gives with blending and no colour or alpha modulation, at a fraction of its cost.
-void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr);
+// ARGB8888, sizes differing) with nearest sampling, tinted by mod, source-over or additive: the
+// very pixels SDL_BlitScaled gives with that colour and alpha modulation, at a fraction of its
+// cost.
+void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
+                            SDL_Color mod, bool add);
 
 // A thick circle (centre cx, cy; radius to the middle of the line) with both sides
 // antialiased over one pixel: coverage from each pixel centre's distance to the circle,

@@ -355,7 +355,8 @@ TEST(SoftRaster, ConvexRingMatchesTheTriangleStrip) {
 }
 
 // The renderer's own stretch of a picture gives SDL's scaled blend pixel for pixel: growing
-// and shrinking, part of a picture, opaque, clear and translucent pixels over any background.
+// and shrinking, part of a picture, opaque, clear and translucent pixels over any background,
+// tinted, faded or additive.
 TEST(SoftRaster, ScaledBlendMatchesSdl) {
     uint32_t seed = 12345;
     auto next = [&seed] {
@@ -363,7 +364,7 @@ TEST(SoftRaster, ScaledBlendMatchesSdl) {
         return seed >> 8;
     };
     int cases = 0;
-    for (int t = 0; t < 120; ++t) {
+    for (int t = 0; t < 200; ++t) {
         const int sw = 1 + int(next() % 80), sh = 1 + int(next() % 80);
         SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 160, 160, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -377,7 +378,13 @@ TEST(SoftRaster, ScaledBlendMatchesSdl) {
         }
         for (int i = 0; i < 160 * 160; ++i)
             static_cast<uint32_t*>(ours->pixels)[i] = static_cast<uint32_t*>(sdl->pixels)[i] = next() ^ (next() << 16);
-        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        // Tinted and faded ones too, and additive.
+        const bool add = t % 5 == 3;
+        const SDL_Color mod = t % 2 ? SDL_Color{uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(next())}
+                                    : SDL_Color{255, 255, 255, uint8_t(t % 4 ? 255 : next())};
+        SDL_SetSurfaceBlendMode(src, add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src, mod.r, mod.g, mod.b);
+        SDL_SetSurfaceAlphaMod(src, mod.a);
         SDL_Rect sr{0, 0, sw, sh};
         if (t % 4 == 1 && sw > 4 && sh > 4) sr = SDL_Rect{1, 2, sw - 3, sh - 4};
         const int dw = 1 + int(next() % 120), dh = 1 + int(next() % 120);
@@ -390,7 +397,7 @@ TEST(SoftRaster, ScaledBlendMatchesSdl) {
         SDL_Rect dr{int(next() % uint32_t(160 - dw)), int(next() % uint32_t(160 - dh)), dw, dh};
         SDL_Rect sdl_src = sr, sdl_dst = dr;
         ASSERT_EQ(SDL_BlitScaled(src, &sdl_src, sdl, &sdl_dst), 0);
-        soft_blit_scaled_blend(src, sr, ours, dr);
+        soft_blit_scaled_blend(src, sr, ours, dr, mod, add);
         int differ = 0;
         for (int i = 0; i < 160 * 160; ++i)
             differ += static_cast<uint32_t*>(ours->pixels)[i] != static_cast<uint32_t*>(sdl->pixels)[i];
@@ -400,7 +407,7 @@ TEST(SoftRaster, ScaledBlendMatchesSdl) {
         SDL_FreeSurface(ours);
         SDL_FreeSurface(sdl);
     }
-    EXPECT_GT(cases, 100);
+    EXPECT_GT(cases, 180);
 }
 
 // A thick circle's pixels follow their centre's distance from the circle: full colour

@@ -530,7 +530,37 @@ void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surf
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(dr.y + y) * size_t(dst->pitch)) +
             dr.x;
         uint32_t posx = incx / 2;
-        for (int x = 0; x < dr.w; ++x, posx += incx) {
+        int x = 0;
+#if defined(__SSE2__)
+        if (!plain) {
+            // The same sums four pixels at a time: x / 255 rounded down is (x + 1 + (x >> 8)) >> 8
+            // for every product of two bytes.
+            const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+            const __m128i tint = _mm_set_epi16(int16_t(ma), int16_t(mr), int16_t(mg), int16_t(mb), int16_t(ma),
+                                               int16_t(mr), int16_t(mg), int16_t(mb));
+            const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+            const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+            auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+            auto pair = [&](__m128i s16, __m128i d16) {
+                s16 = div(_mm_mullo_epi16(s16, tint));
+                const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+                s16 = div(_mm_mullo_epi16(s16, _mm_or_si128(_mm_and_si128(a, colour), alpha255)));
+                if (add) return _mm_add_epi16(_mm_and_si128(s16, colour), d16);
+                return _mm_add_epi16(s16, div(_mm_mullo_epi16(_mm_sub_epi16(full, a), d16)));
+            };
+            for (; x + 4 <= dr.w; x += 4) {
+                const uint32_t s0 = srow[posx >> 16], s1 = srow[(posx + incx) >> 16];
+                const uint32_t s2 = srow[(posx + 2 * incx) >> 16], s3 = srow[(posx + 3 * incx) >> 16];
+                posx += 4 * incx;
+                const __m128i sp = _mm_set_epi32(int(s3), int(s2), int(s1), int(s0));
+                const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
+                const __m128i lo = pair(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+                const __m128i hi = pair(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x), _mm_packus_epi16(lo, hi));
+            }
+        }
+#endif
+        for (; x < dr.w; ++x, posx += incx) {
             const uint32_t sp = srow[posx >> 16];
             uint32_t sa = sp >> 24;
             if (plain) {

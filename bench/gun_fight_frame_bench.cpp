@@ -7,6 +7,10 @@
 //                   600 frames an iteration, the counters give the mean and slowest frame.
 //   BM_枪战帧绘制   drawing such a frame in the offscreen software renderer (/0: the same
 //                   fight with the gun silent, for the bullets' share).
+//                   With ZELVORAN_BENCH_SHOT=PREFIX, the 60th frame drawn before the timing is
+//                   saved as PREFIX_gun.png (or PREFIX_silent.png), to compare two builds' pictures.
+//   BM_火花绘制     60 hit sparks alone drawn offscreen, spread over their tween's scales and
+//                   fades.
 //   BM_子弹一次命中 one bullet hit: the skill hit from the hero's snapshot, the event, the
 //                   damage number and the spark.
 #include <benchmark/benchmark.h>
@@ -14,7 +18,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <time.h>
 
@@ -30,6 +36,7 @@
 #include "game/战斗/战斗技能.h"
 #include "game/战斗/特效/伤害飘字.h"
 #include "game/战斗/特效/技能特效系统.h"
+#include "game/战斗/特效/火花节点.h"
 #include "game/战斗/特效/旋风攻击.h"
 #include "game/战斗/特效/穿透子弹.h"
 #include "game/战斗/系统/战斗管理器.h"
@@ -136,6 +143,13 @@ void BM_枪战帧绘制(benchmark::State& s) {
         for (int k = 0; k < 90; ++k) f.step();
     }
     backend.render(f.tree.root());  // first drawing: uploads and text
+    if (const char* shot = std::getenv("ZELVORAN_BENCH_SHOT")) {  // a fixed frame, before the timing
+        for (int k = 0; k < 60; ++k) {
+            f.step();
+            backend.render(f.tree.root());
+        }
+        backend.save_screenshot(std::string(shot) + (s.range(0) == 0 ? "_silent.png" : "_gun.png"));
+    }
     for (auto _ : s) {
         s.PauseTiming();
         f.step();
@@ -144,8 +158,33 @@ void BM_枪战帧绘制(benchmark::State& s) {
     }
     s.counters["bullets"] = double(f.bullets());
     s.counters["numbers"] = double(f.numbers());
+    // Batches of one frame: bullets of one look share their triangle batch.
+    backend.rasterizer()->reset_stats();
+    backend.render(f.tree.root());
+    s.counters["geometry_calls"] = double(backend.rasterizer()->stats().geometry_calls);
 }
 BENCHMARK(BM_枪战帧绘制)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_火花绘制(benchmark::State& s) {
+    engine::Backend backend;
+    if (!bench::open_offscreen(backend, s)) return;
+    engine::SceneTree tree;
+    constexpr int kSparks = 60;
+    for (int i = 0; i < kSparks; ++i) {
+        auto* spark = tree.root()->add_child(new 火花节点());
+        const double t = double(i) / kSparks;  // how far through its tween
+        spark->spark_color = engine::Color(1.0, 0.85, 0.2);
+        spark->spark_r = 26.0;
+        spark->set_position({60.0 + 85.0 * (i % 7), 80.0 + 110.0 * (i / 7)});
+        spark->set_scale(engine::Vec2(1.0 + 0.5 * t, 1.0 + 0.5 * t));
+        spark->set_modulate(engine::Color(1, 1, 1, 1.0 - t));
+    }
+    tree.step_frames(1);
+    backend.render(tree.root());
+    for (auto _ : s) backend.render(tree.root());
+    s.counters["sparks"] = kSparks;
+}
+BENCHMARK(BM_火花绘制)->Unit(benchmark::kMicrosecond);
 
 void BM_子弹一次命中(benchmark::State& s) {
     GunFight f("gun-hit");

@@ -475,6 +475,11 @@ void SdlRasterizer::textured_quad(const Texture& t, const Transform2D& xf, const
             SDL_SetSurfaceBlendMode(surf, plain_copy ? SDL_BLENDMODE_NONE : sdl_blend(blend));
             if (dst.w == src.w && dst.h == src.h) {
                 SDL_BlitSurface(surf, &src, target_, &dst);
+            } else if (!plain_copy && dst.x >= soft_clip_.x && dst.y >= soft_clip_.y &&
+                       dst.x + dst.w <= soft_clip_.x + soft_clip_.w && dst.y + dst.h <= soft_clip_.y + soft_clip_.h &&
+                       src.x >= 0 && src.y >= 0 && src.x + src.w <= surf->w && src.y + src.h <= surf->h) {
+                // Wholly inside: SDL's scaled blend, pixel for pixel, without its per-pixel cost.
+                soft_blit_scaled_blend(surf, src, target_, dst, col, blend == BlendMode::ADD);
             } else {
                 scaled_blit(t, surf, src, dst);
             }
@@ -656,7 +661,19 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
                 path(0.0, scratch_a_);
                 path(bw, scratch_b_);
                 if (scratch_a_.size() == scratch_b_.size()) {
-                    strip(scratch_a_, scratch_b_, border, true, false);
+                    bool filled = false;
+                    if (soft_screen_ && target_ && !cur_surf_) {
+                        // Offscreen: the border's pixels row by row, the same as its strip of
+                        // long thin triangles.
+                        outline_.clear();
+                        for (const Vec2& p : scratch_a_) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                        for (const Vec2& p : scratch_b_) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                        flush();
+                        const int n = int(scratch_a_.size());
+                        filled = soft_fill_convex_ring(target_, soft_clip_, outline_.data(), n, outline_.data() + n, n,
+                                                       border, cur_blend_, ring_rows_);
+                    }
+                    if (!filled) strip(scratch_a_, scratch_b_, border, true, false);
                     // Feather only the outer edge.
                     SDL_Color z = with_alpha(border, 0);
                     int base = int(verts_.size());
@@ -693,13 +710,33 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             int n = cmd.segments > 0 ? cmd.segments
                                      : std::max(2, int(circle_segments(cmd.radius * s) * std::fabs(span) / (2 * M_PI)));
             bool full = std::fabs(span) >= 2 * M_PI - 1e-9;
+            const double width = cmd.width <= 0 ? 1.0 : cmd.width * s;
+            // Offscreen, a whole thick circle turned and scaled evenly: one pass over its pixels,
+            // each blended once, instead of feathered pieces with a round fan at every join.
+            const bool even = std::fabs(xf.x.length() - xf.y.length()) < 1e-6 * s && std::fabs(xf.x.dot(xf.y)) < 1e-6 * s * s;
+            if (full && cmd.antialiased && width >= 4.0 && n >= 8 && even && soft_screen_ && target_ && !cur_surf_) {
+                flush();
+                const Vec2 c = xf.xform(cmd.a);
+                // The polygon's mean distance from its centre: between the corners and the sides' middles.
+                const double r = cmd.radius * s * (1.0 + std::cos(M_PI / n)) * 0.5;
+                // The pieces and round joins overlap: a translucent ring showed about 1 + n w / 8 r
+                // layers of its colour (the joins' area over the line's). One pass keeps that look.
+                SDL_Color ring = col;
+                const double layers = 1.0 + n * width / (8.0 * r);
+                const double a = col.a / 255.0;
+                const double shown = blend == BlendMode::ADD ? a * layers : 1.0 - std::pow(1.0 - a, layers);
+                ring.a = uint8_t(std::lround(std::clamp(shown, 0.0, 1.0) * 255.0));
+                soft_stroke_ring(target_, soft_clip_, float(c.x), float(c.y), float(r), float(width), ring, cur_blend_,
+                                 alphas_);
+                return;
+            }
             scratch_a_.clear();
             for (int i = 0; i <= n; ++i) {
                 if (full && i == n) break;
                 double a = cmd.angle0 + span * i / n;
                 scratch_a_.push_back(xf.xform(cmd.a + Vec2::from_angle(a) * cmd.radius));
             }
-            polyline(scratch_a_, cmd.width <= 0 ? 1.0 : cmd.width * s, col, cmd.antialiased, full);
+            polyline(scratch_a_, width, col, cmd.antialiased, full);
             return;
         }
         case DrawOp::RING: {

@@ -143,6 +143,8 @@ private:
     std::vector<int> scratch_i_, idx_work_;
     std::vector<SDL_FPoint> outline_;
     std::vector<float> rows_lo_, rows_hi_;
+    std::vector<float> ring_rows_[4];
+    std::vector<int> alphas_;
     SDL_Texture* cur_tex_ = nullptr;
     SDL_Surface* cur_surf_ = nullptr;
     SDL_Surface* soft_screen_ = nullptr;

@@ -90,6 +90,47 @@ void span_add(uint32_t* d, int n, int r, int g, int b, int a) {
     for (; x < n; ++x) blend_add(d + x, r, g, b, a);
 }
 
+// Blends one colour over pixels d[0..n) with an alpha each (0..255): per channel the same
+// integer sums as blend_mix / blend_add, four pixels at a time.
+void blend_alphas(uint32_t* d, const int* alpha, int n, int r, int g, int b, bool add) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(128);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i src = _mm_set_epi16(add ? 0 : 255, int16_t(r), int16_t(g), int16_t(b), add ? 0 : 255, int16_t(r),
+                                      int16_t(g), int16_t(b));
+    auto mul = [&](__m128i v, __m128i a) {  // v * a / 255, rounded, as mul255
+        __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, a), round);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i a32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + x));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a32, zero)) == 0xFFFF) continue;
+        const __m128i a16 = _mm_packs_epi32(a32, a32);
+        const __m128i pair = _mm_unpacklo_epi16(a16, a16);
+        const __m128i a01 = _mm_unpacklo_epi32(pair, pair), a23 = _mm_unpackhi_epi32(pair, pair);
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+        __m128i lo = _mm_unpacklo_epi8(p, zero), hi = _mm_unpackhi_epi8(p, zero);
+        if (add) {
+            lo = _mm_add_epi16(lo, mul(src, a01));
+            hi = _mm_add_epi16(hi, mul(src, a23));
+        } else {
+            lo = _mm_add_epi16(mul(src, a01), mul(lo, _mm_sub_epi16(full, a01)));
+            hi = _mm_add_epi16(mul(src, a23), mul(hi, _mm_sub_epi16(full, a23)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        if (add) {
+            blend_add(d + x, r, g, b, alpha[x]);
+        } else {
+            blend_mix(d + x, r, g, b, alpha[x]);
+        }
+    }
+}
+
 struct Plane {
     float dx, dy, c;  // value at (x, y) = c + dx * x + dy * y
 };
@@ -131,11 +172,17 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Rect& win, const
     bool uniform = a->color.r == b->color.r && a->color.r == c->color.r && a->color.g == b->color.g &&
                    a->color.g == c->color.g && a->color.b == b->color.b && a->color.b == c->color.b &&
                    a->color.a == b->color.a && a->color.a == c->color.a;
+    // One colour fading in alpha (the feathered edges): its colour planes would be flat, so
+    // only the alpha is worked out per pixel.
+    const bool same_rgb = a->color.r == b->color.r && a->color.r == c->color.r && a->color.g == b->color.g &&
+                          a->color.g == c->color.g && a->color.b == b->color.b && a->color.b == c->color.b;
     Plane pr{}, pg{}, pb{}, pa{}, pu{}, pv{};
     if (!uniform) {
-        pr = plane(v, v[0]->color.r, v[1]->color.r, v[2]->color.r, area2);
-        pg = plane(v, v[0]->color.g, v[1]->color.g, v[2]->color.g, area2);
-        pb = plane(v, v[0]->color.b, v[1]->color.b, v[2]->color.b, area2);
+        if (!same_rgb) {
+            pr = plane(v, v[0]->color.r, v[1]->color.r, v[2]->color.r, area2);
+            pg = plane(v, v[0]->color.g, v[1]->color.g, v[2]->color.g, area2);
+            pb = plane(v, v[0]->color.b, v[1]->color.b, v[2]->color.b, area2);
+        }
         pa = plane(v, v[0]->color.a, v[1]->color.a, v[2]->color.a, area2);
     }
     const uint32_t* tpix = nullptr;
@@ -215,6 +262,10 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Rect& win, const
             int cr, cg, cb, ca;
             if (uniform) {
                 cr = ur, cg = ug, cb = ub, ca = ua;
+            } else if (same_rgb) {
+                cr = ur, cg = ug, cb = ub;
+                ca = std::clamp(int(al + 0.5f), 0, 255);
+                al += pa.dx;
             } else {
                 cr = std::clamp(int(r + 0.5f), 0, 255);
                 cg = std::clamp(int(g + 0.5f), 0, 255);
@@ -246,11 +297,19 @@ void triangle(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Rect& win, const
 
 }  // namespace
 
-bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
-                      BlendMode blend, std::vector<float>& lo, std::vector<float>& hi) {
-    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
-    // Convex and wound one way (collinear runs and repeated points allowed), else the caller
-    // fills triangles: each edge turns the same way from the last edge of some length.
+namespace {
+
+// The rows of a convex outline within clip c: for each row y0 <= y < y1 the span
+// [lo, hi) of x. Answers false when the outline is not convex (the caller fills triangles);
+// y0 == y1 when it covers no row. Each edge's crossing is worked out from its upper end
+// exactly as the triangle filler does, so a fan of triangles over the outline fills the same
+// pixels, and two outlines sharing an edge split its pixels the same way triangles would.
+bool convex_rows(const SDL_FPoint* pts, int n, const SDL_Rect& c, int& y0, int& y1, std::vector<float>& lo,
+                 std::vector<float>& hi) {
+    y0 = y1 = 0;
+    if (n < 3) return true;
+    // Convex and wound one way (collinear runs and repeated points allowed): each edge turns
+    // the same way from the last edge of some length.
     double area2 = 0;
     int sign = 0;
     double px = 0, py = 0, fx = 0, fy = 0;
@@ -282,21 +341,19 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
         px = ex, py = ey;
     }
     if (sign == 0 || std::fabs(area2) < 1e-6) return true;  // no area: nothing to fill
-    SDL_Rect c = clip;
-    SDL_Rect full{0, 0, dst->w, dst->h};
-    if (!SDL_IntersectRect(&c, &full, &c)) return true;
     float miny = pts[0].y, maxy = pts[0].y;
     for (int i = 1; i < n; ++i) {
         miny = std::min(miny, pts[i].y);
         maxy = std::max(maxy, pts[i].y);
     }
-    const int y0 = std::max(c.y, int(std::ceil(miny - 0.5f)));
-    const int y1 = std::min(c.y + c.h, int(std::ceil(maxy - 0.5f)));
-    if (y0 >= y1) return true;
+    y0 = std::max(c.y, int(std::ceil(miny - 0.5f)));
+    y1 = std::min(c.y + c.h, int(std::ceil(maxy - 0.5f)));
+    if (y0 >= y1) {
+        y0 = y1 = 0;
+        return true;
+    }
     lo.assign(size_t(y1 - y0), -1e30f);
     hi.assign(size_t(y1 - y0), 1e30f);
-    // Each edge bounds the rows it spans, its crossing worked out from its upper end exactly as
-    // the triangle filler does, so a fan of triangles over the same outline fills the same pixels.
     const bool flip = area2 < 0;
     for (int i = 0; i < n; ++i) {
         const SDL_FPoint p = pts[flip ? (n - i) % n : i];
@@ -310,8 +367,8 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
         const int r0 = std::max(y0, int(std::ceil(top - 0.5f)));
         const int r1 = std::min(y1, int(std::ceil(bottom - 0.5f)));
         for (int y = r0; y < r1; ++y) {
-            const float py = y + 0.5f;
-            const float x = o.x + (py - o.y) * slope;
+            const float yc = y + 0.5f;
+            const float x = o.x + (yc - o.y) * slope;
             if (ey < 0) {
                 lo[size_t(y - y0)] = std::max(lo[size_t(y - y0)], x);
             } else {
@@ -319,24 +376,239 @@ bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* 
             }
         }
     }
+    return true;
+}
+
+// One colour over the pixels x0..x1 of a row.
+void fill_span(uint32_t* row, int x0, int x1, SDL_Color color, BlendMode blend) {
+    if (x0 >= x1) return;
+    uint32_t* d = row + x0;
+    if (blend == BlendMode::ADD) {
+        span_add(d, x1 - x0, color.r, color.g, color.b, color.a);
+    } else if (color.a >= 255) {
+        std::fill(d, d + (x1 - x0),
+                  0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | uint32_t(color.b));
+    } else {
+        span_mix(d, x1 - x0, color.r, color.g, color.b, color.a);
+    }
+}
+
+inline int span_start(float lo, int cx0) { return std::max(cx0, int(std::ceil(lo - 0.5f))); }
+inline int span_end(float hi, int cx1) { return std::min(cx1, int(std::ceil(hi - 0.5f))); }
+
+}  // namespace
+
+bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
+                      BlendMode blend, std::vector<float>& lo, std::vector<float>& hi) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    int y0 = 0, y1 = 0;
+    if (!convex_rows(pts, n, c, y0, y1, lo, hi)) return false;
     auto* rows = static_cast<uint8_t*>(dst->pixels);
     const int cx0 = c.x, cx1 = c.x + c.w;
-    const uint32_t solid =
-        0xFF000000u | (uint32_t(color.r) << 16) | (uint32_t(color.g) << 8) | uint32_t(color.b);
     for (int y = y0; y < y1; ++y) {
-        const int xs = std::max(cx0, int(std::ceil(lo[size_t(y - y0)] - 0.5f)));
-        const int xe = std::min(cx1, int(std::ceil(hi[size_t(y - y0)] - 0.5f)));
-        if (xs >= xe) continue;
-        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + xs;
-        if (blend == BlendMode::ADD) {
-            span_add(d, xe - xs, color.r, color.g, color.b, color.a);
-        } else if (color.a >= 255) {
-            std::fill(d, d + (xe - xs), solid);
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        fill_span(row, span_start(lo[size_t(y - y0)], cx0), span_end(hi[size_t(y - y0)], cx1), color, blend);
+    }
+    return true;
+}
+
+bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* outer, int n_outer,
+                           const SDL_FPoint* inner, int n_inner, SDL_Color color, BlendMode blend,
+                           std::vector<float> (&rows_scratch)[4]) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n_outer < 3) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    int y0 = 0, y1 = 0, i0 = 0, i1 = 0;
+    std::vector<float>&lo = rows_scratch[0], &hi = rows_scratch[1], &ilo = rows_scratch[2], &ihi = rows_scratch[3];
+    if (!convex_rows(outer, n_outer, c, y0, y1, lo, hi)) return false;
+    if (n_inner >= 3 && !convex_rows(inner, n_inner, c, i0, i1, ilo, ihi)) return false;
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        const int xs = span_start(lo[size_t(y - y0)], cx0), xe = span_end(hi[size_t(y - y0)], cx1);
+        int hs = xe, he = xe;  // the hole's pixels on this row
+        if (y >= i0 && y < i1) {
+            hs = span_start(ilo[size_t(y - i0)], cx0);
+            he = span_end(ihi[size_t(y - i0)], cx1);
+        }
+        if (hs >= he) {
+            fill_span(row, xs, xe, color, blend);
         } else {
-            span_mix(d, xe - xs, color.r, color.g, color.b, color.a);
+            fill_span(row, xs, std::min(xe, hs), color, blend);
+            fill_span(row, std::max(xs, he), xe, color, blend);
         }
     }
     return true;
+}
+
+void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy, float radius, float width,
+                      SDL_Color color, BlendMode blend, std::vector<int>& alphas) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0 || !(width > 0) || !(radius > 0))
+        return;
+    if (!(std::fabs(cx) < 1e6f && std::fabs(cy) < 1e6f && radius + width < 1e6f)) return;  // far beyond any surface
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) return;
+    // Full colour up to half the width less half a pixel from the middle, none from half the
+    // width plus half a pixel: the ramp of the feathered line pieces.
+    const float outer = width * 0.5f + 0.5f;
+    const float inner = std::max(width * 0.5f - 0.5f, 0.0f);
+    const float ramp = outer - inner;
+    const float ro = radius + outer, ri = radius - outer;
+    const float ro2 = ro * ro, ri2 = ri > 0 ? ri * ri : -1.0f;
+    const int y0 = std::max(c.y, int(std::floor(cy - ro))), y1 = std::min(c.y + c.h, int(std::ceil(cy + ro)) + 1);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    if (alphas.size() < size_t(c.w) + 4) alphas.resize(size_t(c.w) + 4);
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const bool add = blend == BlendMode::ADD;
+    const float ca = color.a;
+    // The alpha of the pixel whose centre is dx, dy from the circle's centre.
+    auto alpha_at = [&](float dx, float dy2) {
+        const float e = std::fabs(std::sqrt(dx * dx + dy2) - radius);
+        if (e >= outer) return 0;
+        if (e <= inner) return int(color.a);
+        return int(ca * ((outer - e) / ramp) + 0.5f);
+    };
+    // Alphas of the pixels x0..x1 of a row, into alphas[0..), four at a time where it can.
+    auto run = [&](int x0, int x1, float dy2, uint32_t* d) {
+        if (x0 >= x1) return;
+        int* out = alphas.data();
+        int x = x0;
+#if defined(__SSE2__)
+        const __m128 vdy2 = _mm_set1_ps(dy2), vr = _mm_set1_ps(radius), vo = _mm_set1_ps(outer);
+        const __m128 vi = _mm_set1_ps(inner), vramp = _mm_set1_ps(ramp), vca = _mm_set1_ps(ca);
+        const __m128 half = _mm_set1_ps(0.5f), steps = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+        const __m128 sign = _mm_set1_ps(-0.0f);
+        const __m128i vfull = _mm_set1_epi32(color.a);
+        for (; x + 4 <= x1; x += 4) {
+            // The same single-precision steps as alpha_at, four pixels at once.
+            const __m128 dx = _mm_sub_ps(_mm_add_ps(_mm_set1_ps(float(x)), _mm_add_ps(steps, half)), _mm_set1_ps(cx));
+            const __m128 dist = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), vdy2));
+            const __m128 e = _mm_andnot_ps(sign, _mm_sub_ps(dist, vr));
+            const __m128i part = _mm_cvttps_epi32(
+                _mm_add_ps(_mm_mul_ps(vca, _mm_div_ps(_mm_sub_ps(vo, e), vramp)), half));
+            const __m128i in = _mm_castps_si128(_mm_cmple_ps(e, vi));
+            const __m128i on = _mm_castps_si128(_mm_cmplt_ps(e, vo));
+            const __m128i a = _mm_and_si128(on, _mm_or_si128(_mm_and_si128(in, vfull), _mm_andnot_si128(in, part)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (x - x0)), a);
+        }
+#endif
+        for (; x < x1; ++x) out[x - x0] = alpha_at(x + 0.5f - cx, dy2);
+        blend_alphas(d + x0, out, x1 - x0, color.r, color.g, color.b, add);
+    };
+    // The ring's rows are far apart in memory: ask for the next rows' pixels early.
+    const int px0 = std::clamp(int(cx - ro) - 1, cx0, std::max(cx0, cx1 - 1));
+    const int px1 = std::clamp(int(cx + ro) + 1, cx0, std::max(cx0, cx1 - 1));
+    for (int y = y0; y < y1; ++y) {
+        if (y + 2 < y1) {
+            const auto* ahead = reinterpret_cast<const uint32_t*>(rows + size_t(y + 2) * size_t(dst->pitch));
+            for (int x = px0; x <= px1; x += 16) __builtin_prefetch(ahead + x, 1);
+            __builtin_prefetch(ahead + px1, 1);
+        }
+        const float dy = y + 0.5f - cy, dy2 = dy * dy;
+        if (dy2 >= ro2) continue;
+        const float span = std::sqrt(ro2 - dy2);
+        const int xs = std::max(cx0, int(std::floor(cx - span - 0.5f)));
+        const int xe = std::min(cx1, int(std::ceil(cx + span - 0.5f)) + 1);
+        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        if (dy2 < ri2) {  // the row crosses the hole: its two sides
+            const float hole = std::sqrt(ri2 - dy2);
+            const int hs = std::clamp(int(std::ceil(cx - hole - 0.5f)) + 1, xs, xe);
+            const int he = std::clamp(int(std::floor(cx + hole - 0.5f)), hs, xe);
+            run(xs, hs, dy2, d);
+            run(he, xe, dy2, d);
+        } else {
+            run(xs, xe, dy2, d);
+        }
+    }
+}
+
+void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
+                            SDL_Color mod, bool add) {
+    if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) return;
+    // SDL's stepping: 16.16 fixed point, starting half a step in.
+    const uint32_t incy = uint32_t((sr.h << 16) / dr.h), incx = uint32_t((sr.w << 16) / dr.w);
+    const bool plain = !add && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
+    uint32_t posy = incy / 2;
+    for (int y = 0; y < dr.h; ++y, posy += incy) {
+        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                             size_t(sr.y + int(posy >> 16)) * size_t(src->pitch)) +
+                           sr.x;
+        auto* drow =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(dr.y + y) * size_t(dst->pitch)) +
+            dr.x;
+        uint32_t posx = incx / 2;
+        int x = 0;
+#if defined(__SSE2__)
+        if (!plain) {
+            // The same sums four pixels at a time: x / 255 rounded down is (x + 1 + (x >> 8)) >> 8
+            // for every product of two bytes.
+            const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), full = _mm_set1_epi16(255);
+            const __m128i tint = _mm_set_epi16(int16_t(ma), int16_t(mr), int16_t(mg), int16_t(mb), int16_t(ma),
+                                               int16_t(mr), int16_t(mg), int16_t(mb));
+            const __m128i colour = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+            const __m128i alpha255 = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+            auto div = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+            auto pair = [&](__m128i s16, __m128i d16) {
+                s16 = div(_mm_mullo_epi16(s16, tint));
+                const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+                s16 = div(_mm_mullo_epi16(s16, _mm_or_si128(_mm_and_si128(a, colour), alpha255)));
+                if (add) return _mm_add_epi16(_mm_and_si128(s16, colour), d16);
+                return _mm_add_epi16(s16, div(_mm_mullo_epi16(_mm_sub_epi16(full, a), d16)));
+            };
+            for (; x + 4 <= dr.w; x += 4) {
+                const uint32_t s0 = srow[posx >> 16], s1 = srow[(posx + incx) >> 16];
+                const uint32_t s2 = srow[(posx + 2 * incx) >> 16], s3 = srow[(posx + 3 * incx) >> 16];
+                posx += 4 * incx;
+                const __m128i sp = _mm_set_epi32(int(s3), int(s2), int(s1), int(s0));
+                const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drow + x));
+                const __m128i lo = pair(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+                const __m128i hi = pair(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(drow + x), _mm_packus_epi16(lo, hi));
+            }
+        }
+#endif
+        for (; x < dr.w; ++x, posx += incx) {
+            const uint32_t sp = srow[posx >> 16];
+            uint32_t sa = sp >> 24;
+            if (plain) {
+                if (sa == 0) continue;
+                if (sa == 255) {
+                    drow[x] = sp;
+                    continue;
+                }
+            }
+            // Its sums, divisions rounding down: the tint, the source weighted by its alpha,
+            // then over (or added, saturating, the alpha kept).
+            uint32_t r = ((sp >> 16) & 255) * mr / 255, g = ((sp >> 8) & 255) * mg / 255, b = (sp & 255) * mb / 255;
+            sa = sa * ma / 255;
+            if (sa < 255) {
+                r = r * sa / 255;
+                g = g * sa / 255;
+                b = b * sa / 255;
+            }
+            const uint32_t dp = drow[x];
+            uint32_t dr8 = (dp >> 16) & 255, dg = (dp >> 8) & 255, db = dp & 255, da = dp >> 24;
+            if (add) {
+                dr8 = std::min(255u, r + dr8);
+                dg = std::min(255u, g + dg);
+                db = std::min(255u, b + db);
+            } else {
+                const uint32_t inv = 255 - sa;
+                dr8 = r + inv * dr8 / 255;
+                dg = g + inv * dg / 255;
+                db = b + inv * db / 255;
+                da = sa + inv * da / 255;
+            }
+            drow[x] = (da << 24) | (dr8 << 16) | (dg << 8) | db;
+        }
+    }
 }
 
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,

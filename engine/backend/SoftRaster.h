@@ -22,4 +22,25 @@ void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Verte
 bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
                       BlendMode blend, std::vector<float>& lo, std::vector<float>& hi);
 
+// One colour over the ring between two convex outlines, the inner one inside the outer: the
+// pixels a strip of triangles between them would fill, found per row. Answers false (and
+// draws nothing) when either outline is not convex. rows_scratch holds four scratch rows.
+bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* outer, int n_outer,
+                           const SDL_FPoint* inner, int n_inner, SDL_Color color, BlendMode blend,
+                           std::vector<float> (&rows_scratch)[4]);
+
+// Stretches src's rectangle sr onto dst's rectangle dr (both wholly inside their surfaces,
+// ARGB8888, sizes differing) with nearest sampling, tinted by mod, source-over or additive: the
+// very pixels SDL_BlitScaled gives with that colour and alpha modulation, at a fraction of its
+// cost.
+void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
+                            SDL_Color mod, bool add);
+
+// A thick circle (centre cx, cy; radius to the middle of the line) with both sides
+// antialiased over one pixel: coverage from each pixel centre's distance to the circle,
+// found row by row between the outer and inner bounds, so each pixel is blended once.
+// alphas is a scratch row.
+void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy, float radius, float width,
+                      SDL_Color color, BlendMode blend, std::vector<int>& alphas);
+
 }  // namespace engine

@@ -271,6 +271,239 @@ TEST(SoftRaster, ConvexFillMatchesTheTriangleFan) {
     SDL_FreeSurface(s);
 }
 
+// A border between two convex outlines filled row by row covers exactly the pixels of the
+// strip of triangles between them: rounded, square and collapsed corners, thin and thick
+// borders, translucent, additive and clipped.
+TEST(SoftRaster, ConvexRingMatchesTheTriangleStrip) {
+    struct Case {
+        double x, y, w, h, radius, border;
+        int segs;
+        uint8_t alpha;
+        BlendMode blend;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {20.3, 30.7, 150.2, 90.6, 12.0, 2.0, 6, 255, BlendMode::MIX, {0, 0, 300, 300}},
+        {40.5, 41.5, 60.0, 200.25, 8.5, 3.5, 5, 140, BlendMode::MIX, {0, 0, 300, 300}},
+        {10.1, 10.9, 270.0, 30.3, 0.0, 1.0, 0, 200, BlendMode::MIX, {0, 0, 300, 300}},      // square corners
+        {55.7, 60.2, 120.0, 120.0, 4.0, 9.0, 4, 90, BlendMode::MIX, {0, 0, 300, 300}},      // inner corners collapse
+        {30.25, 90.75, 200.0, 64.0, 30.0, 6.0, 16, 180, BlendMode::ADD, {0, 0, 300, 300}},
+        {-20.0, 100.4, 180.0, 150.0, 20.0, 4.0, 10, 230, BlendMode::MIX, {40, 95, 150, 30}},  // clipped, off the edge
+    };
+    auto path = [](const Case& c, double inset) {
+        std::vector<SDL_FPoint> out;
+        const double starts[4] = {M_PI, 1.5 * M_PI, 0.0, 0.5 * M_PI};
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 cc{k == 0 || k == 3 ? c.x + c.radius : c.x + c.w - c.radius,
+                          k < 2 ? c.y + c.radius : c.y + c.h - c.radius};
+            const Vec2 dir{k == 0 || k == 3 ? 1.0 : -1.0, k < 2 ? 1.0 : -1.0};
+            if (c.segs == 0) {
+                const Vec2 p = cc + dir * inset;
+                out.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                continue;
+            }
+            const double ri = std::max(c.radius - inset, 0.0);
+            for (int i = 0; i <= c.segs; ++i) {
+                Vec2 p = cc + Vec2::from_angle(starts[k] + 0.5 * M_PI * i / c.segs) * ri;
+                if (ri <= 0) p = cc + dir * (inset - c.radius);
+                out.push_back(SDL_FPoint{float(p.x), float(p.y)});
+            }
+        }
+        return out;
+    };
+    std::vector<float> rows[4];
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::vector<SDL_FPoint> outer = path(c, 0.0), inner = path(c, c.border);
+        const SDL_Color col{200, 120, 40, c.alpha};
+        std::vector<SDL_Vertex> verts;
+        std::vector<int> idx;
+        const int n = int(outer.size());
+        for (int i = 0; i < n; ++i) {
+            verts.push_back(SDL_Vertex{outer[size_t(i)], col, {}});
+            verts.push_back(SDL_Vertex{inner[size_t(i)], col, {}});
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a = 2 * i, b = 2 * ((i + 1) % n);
+            idx.insert(idx.end(), {a, b, b + 1, a, b + 1, a + 1});
+        }
+        auto surface = [] {
+            SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 255));
+            return s;
+        };
+        SDL_Surface* strip = surface();
+        SDL_Surface* ring = surface();
+        soft_fill_triangles(strip, c.clip, verts.data(), idx.data(), int(idx.size()), nullptr, c.blend);
+        ASSERT_TRUE(soft_fill_convex_ring(ring, c.clip, outer.data(), n, inner.data(), n, col, c.blend, rows));
+        const auto* ps = static_cast<const uint32_t*>(strip->pixels);
+        const auto* pr = static_cast<const uint32_t*>(ring->pixels);
+        int differ = 0, touched = 0;
+        for (int i = 0; i < 300 * 300; ++i) {
+            differ += ps[i] != pr[i];
+            touched += ps[i] != SDL_MapRGBA(strip->format, 30, 60, 90, 255);
+        }
+        EXPECT_EQ(differ, 0) << "case " << k;
+        EXPECT_GT(touched, 60) << "case " << k;
+        SDL_FreeSurface(strip);
+        SDL_FreeSurface(ring);
+        ++k;
+    }
+    // A bent outline is refused: the caller draws the strip.
+    const SDL_FPoint bent[] = {{10, 10}, {100, 10}, {50, 40}, {100, 90}, {10, 90}};
+    const SDL_FPoint box[] = {{20, 20}, {80, 20}, {80, 80}, {20, 80}};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 300, 300, 32, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_FALSE(soft_fill_convex_ring(s, SDL_Rect{0, 0, 300, 300}, bent, 5, box, 4, SDL_Color{255, 0, 0, 255},
+                                       BlendMode::MIX, rows));
+    EXPECT_FALSE(soft_fill_convex_ring(s, SDL_Rect{0, 0, 300, 300}, box, 4, bent, 5, SDL_Color{255, 0, 0, 255},
+                                       BlendMode::MIX, rows));
+    SDL_FreeSurface(s);
+}
+
+// The renderer's own stretch of a picture gives SDL's scaled blend pixel for pixel: growing
+// and shrinking, part of a picture, opaque, clear and translucent pixels over any background,
+// tinted, faded or additive.
+TEST(SoftRaster, ScaledBlendMatchesSdl) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int cases = 0;
+    for (int t = 0; t < 200; ++t) {
+        const int sw = 1 + int(next() % 80), sh = 1 + int(next() % 80);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 160, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, 160, 160, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* sp = static_cast<uint32_t*>(src->pixels);
+        for (int i = 0; i < sw * sh; ++i) {
+            uint32_t v = next() ^ (next() << 16);
+            if (t % 3 == 0 && i % 2) v |= 0xFF000000u;  // opaque and clear pixels among the rest
+            if (t % 3 == 0 && i % 3 == 0) v &= 0x00FFFFFFu;
+            sp[i] = v;
+        }
+        for (int i = 0; i < 160 * 160; ++i)
+            static_cast<uint32_t*>(ours->pixels)[i] = static_cast<uint32_t*>(sdl->pixels)[i] = next() ^ (next() << 16);
+        // Tinted and faded ones too, and additive.
+        const bool add = t % 5 == 3;
+        const SDL_Color mod = t % 2 ? SDL_Color{uint8_t(next()), uint8_t(next()), uint8_t(next()), uint8_t(next())}
+                                    : SDL_Color{255, 255, 255, uint8_t(t % 4 ? 255 : next())};
+        SDL_SetSurfaceBlendMode(src, add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src, mod.r, mod.g, mod.b);
+        SDL_SetSurfaceAlphaMod(src, mod.a);
+        SDL_Rect sr{0, 0, sw, sh};
+        if (t % 4 == 1 && sw > 4 && sh > 4) sr = SDL_Rect{1, 2, sw - 3, sh - 4};
+        const int dw = 1 + int(next() % 120), dh = 1 + int(next() % 120);
+        if (dw == sr.w && dh == sr.h) {  // not a stretch
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(sdl);
+            continue;
+        }
+        SDL_Rect dr{int(next() % uint32_t(160 - dw)), int(next() % uint32_t(160 - dh)), dw, dh};
+        SDL_Rect sdl_src = sr, sdl_dst = dr;
+        ASSERT_EQ(SDL_BlitScaled(src, &sdl_src, sdl, &sdl_dst), 0);
+        soft_blit_scaled_blend(src, sr, ours, dr, mod, add);
+        int differ = 0;
+        for (int i = 0; i < 160 * 160; ++i)
+            differ += static_cast<uint32_t*>(ours->pixels)[i] != static_cast<uint32_t*>(sdl->pixels)[i];
+        EXPECT_EQ(differ, 0) << "case " << t << ": " << sr.w << "x" << sr.h << " onto " << dw << "x" << dh;
+        ++cases;
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdl);
+    }
+    EXPECT_GT(cases, 180);
+}
+
+// A thick circle's pixels follow their centre's distance from the circle: full colour
+// within half the width less half a pixel, untouched beyond half the width plus half a pixel,
+// a linear ramp between; translucent, additive, clipped, at fractional places and sizes.
+TEST(SoftRaster, RingCoverageFollowsTheDistanceToTheCircle) {
+    struct Case {
+        float cx, cy, r, w;
+        SDL_Color col;
+        BlendMode blend;
+        SDL_Rect clip;
+    };
+    const Case cases[] = {
+        {100.0f, 100.0f, 30.0f, 5.0f, {250, 210, 50, 255}, BlendMode::MIX, {0, 0, 200, 200}},
+        {100.37f, 99.81f, 11.7f, 7.5f, {250, 210, 50, 140}, BlendMode::MIX, {0, 0, 200, 200}},
+        {57.5f, 140.25f, 48.3f, 4.0f, {90, 200, 255, 31}, BlendMode::MIX, {0, 0, 200, 200}},
+        {100.1f, 100.9f, 3.0f, 9.0f, {200, 40, 90, 200}, BlendMode::MIX, {0, 0, 200, 200}},  // no hole
+        {99.6f, 101.3f, 25.0f, 6.0f, {120, 90, 60, 180}, BlendMode::ADD, {0, 0, 200, 200}},
+        {100.2f, 100.7f, 40.0f, 12.0f, {10, 250, 120, 220}, BlendMode::MIX, {70, 60, 45, 90}},
+        {-5.0f, 190.0f, 60.0f, 8.0f, {255, 255, 255, 255}, BlendMode::MIX, {0, 0, 200, 200}},  // off the edges
+    };
+    const uint8_t bg[4] = {90, 60, 30, 200};  // b, g, r, a
+    std::vector<int> scratch;
+    int k = 0;
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, bg[2], bg[1], bg[0], bg[3]));
+        soft_stroke_ring(s, c.clip, c.cx, c.cy, c.r, c.w, c.col, c.blend, scratch);
+        const float outer = c.w * 0.5f + 0.5f, inner = c.w * 0.5f - 0.5f;
+        int wrong = 0, full = 0, ramp = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const auto* px = reinterpret_cast<const uint8_t*>(static_cast<const uint32_t*>(s->pixels) + y * 200 + x);
+                const bool in_clip = x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y && y < c.clip.y + c.clip.h;
+                const double e = std::fabs(std::hypot(x + 0.5 - c.cx, y + 0.5 - c.cy) - c.r);
+                double cov = e <= inner ? 1.0 : e >= outer ? 0.0 : (outer - e) / (outer - inner);
+                if (!in_clip) cov = 0.0;
+                full += cov >= 1.0;
+                ramp += cov > 0.0 && cov < 1.0;
+                const double a = c.col.a / 255.0 * cov;
+                const uint8_t src[3] = {c.col.b, c.col.g, c.col.r};
+                for (int ch = 0; ch < 4; ++ch) {
+                    double want;
+                    if (c.blend == BlendMode::ADD)
+                        want = ch == 3 ? bg[3] : std::min(255.0, bg[ch] + src[ch] * a);
+                    else
+                        want = ch == 3 ? 255.0 * a + bg[3] * (1 - a) : src[ch] * a + bg[ch] * (1 - a);
+                    // Near the ramp's ends the float distance may fall either side of it.
+                    const double tol = std::fabs(e - inner) < 1e-3 || std::fabs(e - outer) < 1e-3 ? 255.0 : 1.6;
+                    if (std::fabs(px[ch] - want) > tol) ++wrong;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "case " << k;
+        EXPECT_GT(full + ramp, 40) << "case " << k;
+        SDL_FreeSurface(s);
+        ++k;
+    }
+}
+
+// Through the renderer a whole thick circle drawn as a polygon lands where the polygon's
+// pieces did: every pixel a piece would fill fully is coloured, nothing far outside is.
+TEST_F(BackendTest, ThickCirclesCoverTheirPolygon) {
+    tree.root()->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_arc({200.4, 300.6}, 60.0, 0.0, 2 * M_PI, 32, Color(1, 0, 0, 1), 6.0, true);
+        ci.draw_arc({500.0, 300.0}, 40.0, 0.0, 2 * M_PI, 24, Color(0, 1, 0, 0.4), 5.0, true);
+    }));
+    backend.render(tree.root());
+    Image f = backend.read_frame();
+    auto at = [&](int x, int y) { return f.get_pixel(x, y); };
+    int misses = 0, strays = 0;
+    for (int i = 0; i < 32; ++i) {
+        const Vec2 a = Vec2{200.4, 300.6} + Vec2::from_angle(2 * M_PI * i / 32) * 60.0;
+        const Vec2 b = Vec2{200.4, 300.6} + Vec2::from_angle(2 * M_PI * (i + 1) / 32) * 60.0;
+        const Vec2 m = (a + b) * 0.5;
+        const Color p = at(int(m.x), int(m.y));
+        misses += !(p.r > 0.95 && p.g < 0.05);
+    }
+    for (int y = 200; y < 400; ++y)
+        for (int x = 100; x < 300; ++x) {
+            const double d = std::hypot(x + 0.5 - 200.4, y + 0.5 - 300.6);
+            if (d < 55.5 || d > 64.5) strays += at(x, y).r > 0.01;
+        }
+    EXPECT_EQ(misses, 0);
+    EXPECT_EQ(strays, 0);
+    // The translucent ring keeps the look of its overlapping pieces: denser than one layer.
+    const Color g = at(500 + 40, 300);
+    EXPECT_GT(g.g, 0.4 + 0.05);
+    EXPECT_LT(g.g, 0.8);
+}
+
 TEST_F(BackendTest, FilledShapesHaveNoHolesOrSeams) {
     // Half-transparent discs: a pixel covered twice (or never) along the fan's edges would
     // show as a lighter (or black) line.

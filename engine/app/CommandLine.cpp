@@ -49,7 +49,7 @@ int value_count(std::string_view name) {
         name == "--fight-world-boss")
         return 0;
     if (name == "--user-dir" || name == "--seed" || name == "--frames" || name == "--window" ||
-        name == "--screenshot" || name == "--scene" || name == "--fight")
+        name == "--screenshot" || name == "--scene" || name == "--fight" || name == "--frame-times")
         return 1;
     if (name == "--screenshot-every") return 2;
     return -1;
@@ -145,6 +145,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (name == "--scene") {
             if (values[0].empty()) bad("empty scene name");
             else cl.scene = values[0];
+        } else if (name == "--frame-times") {
+            if (values[0].empty()) bad("empty file name");
+            else cl.frame_times = values[0];
         } else if (name == "--fight") {
             int64_t n = 0;
             if (parse_i64(values[0], n) && n >= 1) cl.fight = n;
@@ -166,6 +169,8 @@ const char* CommandLine::usage() {
            "  --fight N                fight the first stage of map N\n"
            "  --fight-dummy            the dummy test ground\n"
            "  --fight-world-boss       the world-boss fight (no admission asked)\n"
+           "  --frame-times FILE       each frame's wall time into FILE and the slowest frames\n"
+           "                           printed at the end; a --fight run ends back on the main screen\n"
            "  --user-dir DIR           per-user folder (also ZELVORAN_USER_DIR)\n"
            "  --seed N                 seed of the random source\n"
            "  --help, -h               this text\n";

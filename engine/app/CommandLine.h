@@ -25,6 +25,7 @@ public:
     int64_t fight = 0;             // --fight N: map N's first stage instead of the start-up road; 0 for none
     bool fight_dummy = false;      // --fight-dummy: the dummy test ground instead of the start-up road
     bool fight_world_boss = false; // --fight-world-boss: the world-boss fight instead of the start-up road
+    std::string frame_times;       // --frame-times FILE: each frame's wall time into FILE, a summary at the end
     std::vector<std::string> unknown;   // options not understood, as given
     std::vector<std::string> warnings;  // one line per problem, already printed by parse()
 

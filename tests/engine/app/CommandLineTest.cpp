@@ -14,7 +14,8 @@ TEST(CommandLine, ParsesEveryOption) {
     CommandLine cl = CommandLine::parse({"--headless", "--user-dir", "/tmp/u", "--seed", "42", "--frames", "60",
                                          "--realtime", "--window", "540x960", "--screenshot", "out.png",
                                          "--screenshot-every", "10", "shots", "--scene", "场景/主界面/主场景",
-                                         "--fight", "3", "--fight-dummy", "--fight-world-boss"});
+                                         "--fight", "3", "--fight-dummy", "--fight-world-boss",
+                                         "--frame-times", "times.txt"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.user_dir, "/tmp/u");
     EXPECT_TRUE(cl.has_seed);
@@ -30,6 +31,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl.fight, 3);
     EXPECT_TRUE(cl.fight_dummy);
     EXPECT_TRUE(cl.fight_world_boss);
+    EXPECT_EQ(cl.frame_times, "times.txt");
     EXPECT_TRUE(cl.unknown.empty());
     EXPECT_TRUE(cl.warnings.empty());
     EXPECT_TRUE(cap.lines().empty());
@@ -74,6 +76,7 @@ TEST(CommandLine, BadInputWarnsAndGoesOn) {
         {{"--user-dir", "--headless"}, "needs 1 value"},
         {{"--fight", "0"}, "not a map number of 1 or more: 0"},
         {{"--fight", "x"}, "not a map number of 1 or more: x"},
+        {{"--frame-times="}, "empty file name"},
     };
     for (const Case& c : cases) {
         LogCapture cap;

@@ -57,8 +57,8 @@ public:
     // Runs the remaining steps now.
     void 完成烘焙();
     // A step's share: cells drawn, effect pixels.
-    static constexpr int 每步格数 = 160;
-    static constexpr int 每步像素 = 1 << 19;
+    static constexpr int 每步格数 = 320;
+    static constexpr int 每步像素 = 1 << 20;
 
     std::shared_ptr<GridData> 网格数据;
     std::string 当前地形{默认地形};

@@ -71,7 +71,7 @@ TEST_F(SteppedBakeTest, GivesThePicturesOfTheBakeAtOnceInABoundedNumberOfFrames)
         const char* terrain;
         int most_frames;
     } cases[] = {
-        {形::圆, 35, 35, "草地", 40},  // the largest map: the most steps
+        {形::圆, 35, 35, "草地", 24},  // a large map: the most steps
         {形::洞穴, 21, 17, "地穴", 20},
         {形::方, 10, 10, "雪地", 10},
         {形::洞穴, 3, 40, "裂隙", 20},  // narrow and tall

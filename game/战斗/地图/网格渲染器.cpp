@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <system_error>
 
 #include "engine/render/Sprite.h"
 #include "game/战斗/地图/网格数据.h"
@@ -221,7 +223,25 @@ struct 网格渲染器::分步烘焙 {
     int 遍 = 0;     // the bake's pass, while drawing
     int 位置 = 0;   // the next column (drawing) or row (the effect)
     Image 输出;
+    // The two large images, made (allocated and cleared) on a helper thread meanwhile: fresh
+    // memory costs most of the time of its first touch, which then stays off the frames.
+    std::future<Image> 新烘焙图, 新输出;
+    int 先等帧数 = 0;
 };
+
+namespace {
+
+// A transparent image of that size, made on a helper thread; an invalid future when no
+// thread could be started (the step then makes it itself).
+std::future<Image> 另起线程生成(int w, int h) {
+    try {
+        return std::async(std::launch::async, [w, h] { return Image(w, h); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+}  // namespace
 
 const 网格渲染器::配色& 网格渲染器::查找配色(std::string_view 名称) {
     for (const 配色& p : kPalettes)
@@ -363,6 +383,11 @@ void 网格渲染器::分步设置网格数据(std::shared_ptr<GridData> 网格)
     _分步 = std::make_unique<分步烘焙>();
     _分步->网格 = 网格数据;
     _分步->色 = 当前配色();
+    const int W = 网格数据->网格宽度 * S, H = 网格数据->网格高度 * S;
+    if (bake_.width() != W || bake_.height() != H) {
+        _分步->新烘焙图 = 另起线程生成(W, H);
+        _分步->先等帧数 = 2;
+    }
     // Steps even while the fight around it is held still.
     set_process_mode(engine::ProcessMode::ALWAYS);
     set_process(true);
@@ -395,7 +420,15 @@ void 网格渲染器::烘焙一步() {
     const int W = g.网格宽度 * S, H = g.网格高度 * S;
     switch (job.阶段) {
         case 分步烘焙::准备:
-            准备烘焙图(g, bake_);
+            // A frame or two for the helper to make the bake's image; the output's comes
+            // next, while the bake is drawn (one at a time: two at once only slow each other).
+            if (job.先等帧数 > 0) {
+                --job.先等帧数;
+                return;
+            }
+            if (job.新烘焙图.valid()) bake_ = job.新烘焙图.get();
+            else 准备烘焙图(g, bake_);
+            job.新输出 = 另起线程生成(W, H);
             job.阶段 = 分步烘焙::绘制;
             return;
         case 分步烘焙::绘制: {
@@ -411,6 +444,7 @@ void 网格渲染器::烘焙一步() {
             return;
         }
         case 分步烘焙::备图:
+            if (job.新输出.valid()) job.输出 = job.新输出.get();
             if (job.输出.width() != W || job.输出.height() != H) job.输出 = Image(W, H);
             job.阶段 = 分步烘焙::效果;
             return;

@@ -4,12 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <queue>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/scene/SceneTree.h"
 #include "game/战斗/地图/寻路系统.h"
 #include "game/战斗/地图/洞穴地面.h"
 #include "game/战斗/地图/网格数据.h"
@@ -143,5 +147,36 @@ void BM_MapBake_35(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapBake_35)->Unit(benchmark::kMillisecond);
+
+// The same map made in steps, one per frame, as behind the loading overlay: the time is the
+// whole of it; "最慢一步_ms" is its slowest step and "步数" the number of steps (frames). A
+// frame's time (not counted) passes between steps, as in the game, for the helper thread
+// that makes the large images meanwhile.
+void BM_MapBakeSteps_35(benchmark::State& state) {
+    auto g = std::make_shared<GridData>();
+    g->生成圆形网格(35, 35);
+    engine::SceneTree tree;
+    auto* renderer = tree.root()->add_child(new 网格渲染器());
+    renderer->设置地形("草地");
+    double slowest = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        renderer->分步设置网格数据(g);
+        steps = 0;
+        while (renderer->烘焙中()) {
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::microseconds(16667));
+            state.ResumeTiming();
+            const auto t0 = std::chrono::steady_clock::now();
+            renderer->烘焙一步();
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ++steps;
+        }
+        benchmark::DoNotOptimize(renderer->显示图().data());
+    }
+    state.counters["最慢一步_ms"] = slowest;
+    state.counters["步数"] = steps;
+}
+BENCHMARK(BM_MapBakeSteps_35)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/自动加载/启动流程.h"
 #include "game/全部场景注册.h"
 #include "game/演示/命令行场景.h"
+#include "game/演示/帧耗时记录.h"
 
 using namespace engine;
 
@@ -42,7 +43,27 @@ int main(int argc, char** argv) {
     run.frames = options.frames;
     run.realtime = options.realtime;
     presenter.attach(loop, tree, run);
+    帧耗时记录 frame_times;
+    const bool timing = !options.frame_log.empty();
+    if (timing) {
+        loop.input_hook = [&frame_times, input = loop.input_hook] {
+            frame_times.帧开始();
+            if (input) input();
+        };
+        loop.draw_hook = [&frame_times, &tree, fight = options.fight > 0, draw = loop.draw_hook] {
+            if (draw) draw();
+            frame_times.帧结束(tree);
+            if (fight && frame_times.已回主界面()) tree.quit(0);
+        };
+    }
     int code = loop.run(run);
+    if (timing) {
+        for (const std::string& line : 帧耗时记录::汇总(frame_times.帧表())) Log::print(line);
+        if (!frame_times.写入(options.frame_log)) {
+            Log::error(format("[帧耗时] 无法写入 %s", options.frame_log));
+            if (code == 0) code = 1;
+        }
+    }
     // A clean quit writes everything still pending and tells its outcome before the tree goes.
     WriterThread::flush();
     WriterThread::stop();

@@ -50,6 +50,7 @@ int value_count(std::string_view name) {
         return 0;
     if (name == "--user-dir" || name == "--seed" || name == "--frames" || name == "--window" ||
         name == "--screenshot" || name == "--scene" || name == "--fight" || name == "--frame-times" ||
+        name == "--frame-log" ||
         name == "--renderer")
         return 1;
     if (name == "--screenshot-every") return 2;
@@ -155,6 +156,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (name == "--scene") {
             if (values[0].empty()) bad("empty scene name");
             else cl.scene = values[0];
+        } else if (name == "--frame-log") {
+            if (values[0].empty()) bad("empty file name");
+            else cl.frame_log = values[0];
         } else if (name == "--fight") {
             int64_t n = 0;
             if (parse_i64(values[0], n) && n >= 1) cl.fight = n;
@@ -179,6 +183,8 @@ const char* CommandLine::usage() {
            "  --frame-times N          log frame times (p50, p95, fps) every N frames\n"
            "  --renderer cpu|gpu       window drawing: cpu (as headless, default) or gpu\n"
            "  --no-vsync               present without waiting for the display\n"
+           "  --frame-log FILE         each frame's wall time into FILE and the slowest frames\n"
+           "                           printed at the end; a --fight run ends back on the main screen\n"
            "  --user-dir DIR           per-user folder (also ZELVORAN_USER_DIR)\n"
            "  --seed N                 seed of the random source\n"
            "  --help, -h               this text\n";

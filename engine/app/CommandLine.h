@@ -30,6 +30,7 @@ public:
     // --renderer cpu|gpu: how a window draws. cpu (default) draws like --headless into one
     // picture and shows it; gpu draws every shape through the SDL renderer.
     bool gpu_renderer = false;
+    std::string frame_log;         // --frame-log FILE: each frame's wall time into FILE, a summary at the end
     std::vector<std::string> unknown;   // options not understood, as given
     std::vector<std::string> warnings;  // one line per problem, already printed by parse()
 

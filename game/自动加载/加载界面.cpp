@@ -212,6 +212,7 @@ void LoadingScreen::显示(std::string_view 提示, std::string_view 标题) {
     _刷新标题();
     _进度起始值 = 0.0;
     _进度已满 = false;
+    _隐藏待工作 = false;
     if (ProgressBar* b = _进度条.get()) b->set_value(0.0);
     set_layer(绘制层);
     set_process_mode(engine::ProcessMode::ALWAYS);
@@ -246,6 +247,14 @@ void LoadingScreen::隐藏() {
 }
 
 void LoadingScreen::_完成隐藏() {
+    if (_显示中 && 有未完成工作()) {
+        _隐藏待工作 = true;
+        _进度已满 = true;
+        if (ProgressBar* b = _进度条.get()) b->set_value(100.0);
+        return;
+    }
+    _隐藏待工作 = false;
+    _工作.clear();
     _显示中 = false;
     _进度已满 = false;
     hide();
@@ -266,8 +275,22 @@ void LoadingScreen::清理残留弹框() {
     }
 }
 
+void LoadingScreen::等待完成(engine::Node* 工作, std::function<bool()> 已完成) {
+    if (工作 == nullptr || !已完成 || !_显示中) return;
+    _工作.push_back({engine::Weak<engine::Node>(工作), std::move(已完成)});
+}
+
+bool LoadingScreen::有未完成工作() {
+    std::erase_if(_工作, [](const 工作项& w) { return !w.节点.valid() || w.已完成(); });
+    return !_工作.empty();
+}
+
 void LoadingScreen::_process(double delta) {
     if (!_显示中) return;
+    if (_隐藏待工作 && !有未完成工作()) {
+        _完成隐藏();
+        return;
+    }
     if (!_进度已满) _刷新进度();
     _点计时器 += delta;
     // Sums of frame steps fall a hair short of the interval; that hair counts as reached.

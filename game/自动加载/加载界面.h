@@ -4,7 +4,8 @@
 // paused. Its bar is cosmetic: it follows the clock (0 to 95 over 800 ms), not the work.
 //
 // It stays at least 800 ms on screen: a hide that comes earlier fills the bar and waits out
-// the rest. Hiding also clears stray popups, the UI controls left directly under the root
+// the rest. Work registered with 等待完成 (a map made in steps behind it) holds it up longer,
+// with a full bar, until that work is done. Hiding also clears stray popups, the UI controls left directly under the root
 // (the singletons and this overlay are not controls and stay).
 //
 // Its own step ignores the time scale: the dots and the minimum wait keep real time whatever
@@ -13,7 +14,9 @@
 // Nodes: 背景 (full-screen backdrop), 游戏标题 ("Zelvoran"), 面板 with 面板/加载文字 (the
 // title with its dots), 面板/进度条 and 面板/加载提示 (the hint).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "engine/core/Object.h"
@@ -64,11 +67,17 @@ public:
     // Frees, at the end of the frame, every UI control directly under the root other than
     // the current scene.
     void 清理残留弹框();
+    // Work going on behind the overlay while it shows: it does not hide before 已完成 answers
+    // true or the node is gone. Asked once a frame while a hide waits on it; forgotten once
+    // the overlay has gone.
+    void 等待完成(engine::Node* 工作, std::function<bool()> 已完成);
+    // Some registered work is still under way (finished or orphaned work is dropped).
+    bool 有未完成工作();
 
     // ---- State, for the screens and tests
     bool 是否显示中() const { return _显示中; }
-    // An early hide is waiting out the shortest display time.
-    bool 等待隐藏中() const { return _等待隐藏 > 0; }
+    // A hide is waiting: out the shortest display time, or on work behind the overlay.
+    bool 等待隐藏中() const { return _等待隐藏 > 0 || _隐藏待工作; }
     const std::string& 标题() const { return _标题; }
     int 点数() const { return _点数; }
     double 点计时器() const { return _点计时器; }
@@ -100,6 +109,13 @@ private:
     // Early hides still waiting; while one waits after the latest show, the bar stays full.
     int _等待隐藏 = 0;
     bool _进度已满 = false;
+    // Shown long enough, but registered work is not done yet.
+    bool _隐藏待工作 = false;
+    struct 工作项 {
+        engine::Weak<engine::Node> 节点;
+        std::function<bool()> 已完成;
+    };
+    std::vector<工作项> _工作;
 
     engine::Weak<engine::ColorRect> _背景;
     engine::Weak<engine::Panel> _面板;

@@ -20,6 +20,10 @@ public:
     // backdrop, out is the result laid over that colour: opaque, as it shows on that ground.
     static void 应用(const engine::Image& src, engine::Image& out, const 参数& p,
                      const engine::Color* 底色 = nullptr);
+    // The rows [行起, 行止) of the same: out must already have src's size (else nothing is
+    // done). Each pixel depends on its own source pixel only, so rows may be done in any order.
+    static void 应用行(const engine::Image& src, engine::Image& out, const 参数& p, const engine::Color* 底色, int 行起,
+                       int 行止);
     // The noise value in [0, 1) at a point given in noise cells (exposed for tests).
     static double 噪声(double x, double y);
 };

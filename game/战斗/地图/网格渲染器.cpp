@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
+#include <system_error>
 
 #include "engine/render/Sprite.h"
 #include "game/战斗/地图/网格数据.h"
@@ -213,6 +215,34 @@ void floor_shadow(Painter& p, const GridData& g, const Color& shadow, int x, int
 
 }  // namespace
 
+struct 网格渲染器::分步烘焙 {
+    enum 阶段值 { 准备, 绘制, 备图, 效果, 显示 };
+    std::shared_ptr<GridData> 网格;
+    配色 色;
+    int 阶段 = 准备;
+    int 遍 = 0;     // the bake's pass, while drawing
+    int 位置 = 0;   // the next column (drawing) or row (the effect)
+    Image 输出;
+    // The two large images, made (allocated and cleared) on a helper thread meanwhile: fresh
+    // memory costs most of the time of its first touch, which then stays off the frames.
+    std::future<Image> 新烘焙图, 新输出;
+    int 先等帧数 = 0;
+};
+
+namespace {
+
+// A transparent image of that size, made on a helper thread; an invalid future when no
+// thread could be started (the step then makes it itself).
+std::future<Image> 另起线程生成(int w, int h) {
+    try {
+        return std::async(std::launch::async, [w, h] { return Image(w, h); });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 const 网格渲染器::配色& 网格渲染器::查找配色(std::string_view 名称) {
     for (const 配色& p : kPalettes)
         if (p.名称 == 名称) return p;
@@ -258,32 +288,58 @@ void 网格渲染器::apply_palette(std::string_view name) {
 void 网格渲染器::设置地形(std::string_view 名称) {
     if (名称 == 当前地形) return;
     apply_palette(名称);
-    // The bake keeps its palette; the effect's parameters change at once.
-    if (!bake_.empty()) show();
+    // The bake keeps its palette; the effect's parameters change at once (a stepped bake
+    // redoes the effect's rows it has done).
+    if (_分步) {
+        if (_分步->阶段 >= 分步烘焙::效果) {
+            _分步->阶段 = 分步烘焙::效果;
+            _分步->位置 = 0;
+        }
+    } else if (!bake_.empty()) {
+        show();
+    }
     queue_redraw();
 }
 
 void 网格渲染器::烘焙(const GridData& g, const 配色& c, Image& img) {
+    if (!准备烘焙图(g, img)) return;
+    for (int pass = 0; pass < 烘焙遍数; ++pass) 烘焙列(g, c, img, pass, 0, g.网格宽度);
+}
+
+bool 网格渲染器::准备烘焙图(const GridData& g, Image& img) {
     const int W = g.网格宽度 * S, H = g.网格高度 * S;
     if (img.width() != W || img.height() != H) img = Image(W, H);
     else img.fill(Color::transparent());
-    if (!g.已生成()) return;
+    return g.已生成();
+}
+
+// The passes go over all columns in turn, x outer and y inner, so a pass cut into column
+// ranges paints the same pixels in the same order.
+void 网格渲染器::烘焙列(const GridData& g, const 配色& c, Image& img, int 遍, int 列起, int 列止) {
     Painter p(img);
-    for (int x = 0; x < g.网格宽度; ++x)
-        for (int y = 0; y < g.网格高度; ++y)
-            if (g.类型({x, y}) == 格子类型::可通行) floor_cell(p, c, x, y);
-    for (int x = 0; x < g.网格宽度; ++x)
-        for (int y = 0; y < g.网格高度; ++y)
-            if (g.类型({x, y}) == 格子类型::障碍) wall_cell(p, g, c, x, y);
-    for (int x = 0; x < g.网格宽度; ++x)
-        for (int y = 0; y < g.网格高度; ++y)
-            if (g.类型({x, y}) == 格子类型::障碍) wall_outline(p, g, x, y);
-    for (int x = 0; x < g.网格宽度; ++x)
-        for (int y = 0; y < g.网格高度; ++y)
-            if (g.类型({x, y}) == 格子类型::可通行) floor_shadow(p, g, c.阴影, x, y);
+    列止 = std::min(列止, g.网格宽度);
+    for (int x = std::max(列起, 0); x < 列止; ++x)
+        for (int y = 0; y < g.网格高度; ++y) {
+            const 格子类型 t = g.类型({x, y});
+            switch (遍) {
+                case 0:
+                    if (t == 格子类型::可通行) floor_cell(p, c, x, y);
+                    break;
+                case 1:
+                    if (t == 格子类型::障碍) wall_cell(p, g, c, x, y);
+                    break;
+                case 2:
+                    if (t == 格子类型::障碍) wall_outline(p, g, x, y);
+                    break;
+                default:
+                    if (t == 格子类型::可通行) floor_shadow(p, g, c.阴影, x, y);
+                    break;
+            }
+        }
 }
 
 void 网格渲染器::设置网格数据(std::shared_ptr<GridData> 网格) {
+    _停止分步();
     网格数据 = std::move(网格);
     if (!网格数据 || !网格数据->已生成()) {
         bake_ = Image();
@@ -294,15 +350,122 @@ void 网格渲染器::设置网格数据(std::shared_ptr<GridData> 网格) {
         return;
     }
     // Baked with the members as they stand (the current palette).
-    配色 current{当前地形, 地板中, 地板浅, 墙壁深, 墙壁中, 墙壁缘, 墙壁纹暗, 墙壁纹亮, 网点颜色, 墙角阴影, 着色器参数};
-    烘焙(*网格数据, current, bake_);
+    烘焙(*网格数据, 当前配色(), bake_);
     show();
+    make_dots();
+    queue_redraw();
+}
+
+网格渲染器::配色 网格渲染器::当前配色() const {
+    return 配色{{}, 地板中, 地板浅, 墙壁深, 墙壁中, 墙壁缘, 墙壁纹暗, 墙壁纹亮, 网点颜色, 墙角阴影, 着色器参数};
+}
+
+void 网格渲染器::make_dots() {
     // One row of 2 x 2 dots, one on each column boundary; drawn once per row boundary.
     const int w = 网格数据->网格宽度 * S + 2;
     Image strip(w, 2);
     for (int x = 0; x <= 网格数据->网格宽度; ++x) strip.fill_rect(x * S, 0, 2, 2, Color::white());
     dots_ = engine::Texture::from_image(std::move(strip));
+}
+
+void 网格渲染器::分步设置网格数据(std::shared_ptr<GridData> 网格) {
+    if (!is_inside_tree() || !网格 || !网格->已生成()) {
+        设置网格数据(std::move(网格));
+        return;
+    }
+    _停止分步();
+    网格数据 = std::move(网格);
+    // The old picture goes at once: what shows is either the old grid's whole picture or,
+    // at the end, the new one's.
+    texture_.reset();
+    dots_.reset();
+    layer_->set_texture(nullptr);
+    _分步 = std::make_unique<分步烘焙>();
+    _分步->网格 = 网格数据;
+    _分步->色 = 当前配色();
+    const int W = 网格数据->网格宽度 * S, H = 网格数据->网格高度 * S;
+    if (bake_.width() != W || bake_.height() != H) {
+        _分步->新烘焙图 = 另起线程生成(W, H);
+        _分步->先等帧数 = 2;
+    }
+    // Steps even while the fight around it is held still.
+    set_process_mode(engine::ProcessMode::ALWAYS);
+    set_process(true);
     queue_redraw();
+}
+
+bool 网格渲染器::烘焙中() const { return _分步 != nullptr; }
+
+void 网格渲染器::完成烘焙() {
+    while (_分步) 烘焙一步();
+}
+
+void 网格渲染器::_停止分步() {
+    if (!_分步) return;
+    _分步.reset();
+    set_process(false);
+    set_process_mode(engine::ProcessMode::INHERIT);
+}
+
+void 网格渲染器::_process(double) {
+    if (_分步) 烘焙一步();
+}
+
+// Each step is a bounded slice of the work, so the frames it shares stay short. The slices
+// follow a fixed plan for a grid size: the same grid takes the same number of frames.
+void 网格渲染器::烘焙一步() {
+    if (!_分步) return;
+    分步烘焙& job = *_分步;
+    const GridData& g = *job.网格;
+    const int W = g.网格宽度 * S, H = g.网格高度 * S;
+    switch (job.阶段) {
+        case 分步烘焙::准备:
+            // A frame or two for the helper to make the bake's image; the output's comes
+            // next, while the bake is drawn (one at a time: two at once only slow each other).
+            if (job.先等帧数 > 0) {
+                --job.先等帧数;
+                return;
+            }
+            if (job.新烘焙图.valid()) bake_ = job.新烘焙图.get();
+            else 准备烘焙图(g, bake_);
+            job.新输出 = 另起线程生成(W, H);
+            job.阶段 = 分步烘焙::绘制;
+            return;
+        case 分步烘焙::绘制: {
+            // The outline and shadow passes write a few strips per cell: cheaper per column.
+            const int cells = job.遍 < 2 ? 每步格数 : 每步格数 * 4;
+            const int cols = std::max(1, cells / std::max(1, g.网格高度));
+            烘焙列(g, job.色, bake_, job.遍, job.位置, job.位置 + cols);
+            job.位置 += cols;
+            if (job.位置 >= g.网格宽度) {
+                job.位置 = 0;
+                if (++job.遍 >= 烘焙遍数) job.阶段 = 分步烘焙::备图;
+            }
+            return;
+        }
+        case 分步烘焙::备图:
+            if (job.新输出.valid()) job.输出 = job.新输出.get();
+            if (job.输出.width() != W || job.输出.height() != H) job.输出 = Image(W, H);
+            job.阶段 = 分步烘焙::效果;
+            return;
+        case 分步烘焙::效果: {
+            const int rows = std::max(1, 每步像素 / std::max(1, W));
+            const int end = std::min(H, job.位置 + rows);
+            洞穴地面::应用行(bake_, job.输出, 着色器参数, &底色, job.位置, end);
+            job.位置 = end;
+            if (job.位置 >= H) job.阶段 = 分步烘焙::显示;
+            return;
+        }
+        case 分步烘焙::显示:
+        default: {
+            texture_ = engine::Texture::from_image(std::move(job.输出));
+            layer_->set_texture(texture_);
+            make_dots();
+            _停止分步();
+            queue_redraw();
+            return;
+        }
+    }
 }
 
 void 网格渲染器::show() {

@@ -47,6 +47,18 @@ public:
     void 设置地形(std::string_view 名称);
     // Stores the grid, bakes it with the current palette and shows it. Each call bakes anew.
     void 设置网格数据(std::shared_ptr<GridData> 网格);
+    // The same picture, made in short steps, one per frame (even while the fight is held
+    // still): for a map built behind the loading overlay. The old picture goes at once and the
+    // new one shows after the last step. Out of the tree it bakes at once. A later call of
+    // either setter starts anew.
+    void 分步设置网格数据(std::shared_ptr<GridData> 网格);
+    bool 烘焙中() const;
+    void 烘焙一步();
+    // Runs the remaining steps now.
+    void 完成烘焙();
+    // A step's share: cells drawn, effect pixels.
+    static constexpr int 每步格数 = 320;
+    static constexpr int 每步像素 = 1 << 20;
 
     std::shared_ptr<GridData> 网格数据;
     std::string 当前地形{默认地形};
@@ -62,17 +74,30 @@ public:
 
     // The bake alone, with the given palette (benchmarks and tests).
     static void 烘焙(const GridData& 网格, const 配色& 色, engine::Image& 图);
+    // The bake in parts: sizes and clears the image (false for a grid not yet made), then
+    // paints pass 遍 (0 to 烘焙遍数 - 1) of the columns [列起, 列止); all passes over all
+    // columns, in order, give 烘焙's image.
+    static constexpr int 烘焙遍数 = 4;
+    static bool 准备烘焙图(const GridData& 网格, engine::Image& 图);
+    static void 烘焙列(const GridData& 网格, const 配色& 色, engine::Image& 图, int 遍, int 列起, int 列止);
     // Noise of the bake, from cell coordinates: each lies strictly between -1 and 1.
     static double h2(int x, int y);
     static double h3(int x, int y, int k);
+
+    void _process(double delta) override;
 
 protected:
     void _draw() override;
 
 private:
+    struct 分步烘焙;
     void apply_palette(std::string_view name);
     void show();
+    void make_dots();
+    配色 当前配色() const;
+    void _停止分步();
 
+    std::unique_ptr<分步烘焙> _分步;
     engine::Sprite* layer_ = nullptr;
     engine::Image bake_;
     engine::TextureRef texture_;

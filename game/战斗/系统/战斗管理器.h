@@ -35,6 +35,7 @@ class 单位核心;
 class 掉落管理器;
 class 掉落物;
 class GridData;
+class 网格渲染器;
 class 主角;
 // The classes under second names: the members 主角 and 掉落管理器 hide the class names.
 using 主角单位 = 主角;
@@ -165,6 +166,8 @@ public:
     void _开始战斗();
     void _开始木桩测试();
     void _开始世界Boss();
+    // The map's grid to the renderer: in steps while the loading overlay covers the fight.
+    void _交给渲染器(网格渲染器& renderer);
     std::string 相机路径 = "../相机";
     int64_t _当前幸运加成 = 0;
     std::string _当前覆盖地形;

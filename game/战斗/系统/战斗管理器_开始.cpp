@@ -12,6 +12,7 @@
 #include "game/战斗/系统/战斗管理器.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
+#include "game/自动加载/加载界面.h"
 
 using engine::Array;
 using engine::Dictionary;
@@ -66,6 +67,18 @@ double 战斗管理器::_野生Boss概率(double 出现概率, int64_t 地图索
     return std::min(std::min(出现概率 + 0.05 * double(地图索引), 0.6) + 0.15 + 天赋加成, 1.0);
 }
 
+
+// Behind the loading overlay the map's picture is made in steps over the next frames, and
+// the overlay stays until it is done; without the overlay it is made at once.
+void 战斗管理器::_交给渲染器(网格渲染器& renderer) {
+    LoadingScreen* loading = LoadingScreen::instance();
+    if (loading == nullptr || !loading->是否显示中() || !renderer.is_inside_tree()) {
+        renderer.设置网格数据(网格数据);
+        return;
+    }
+    renderer.分步设置网格数据(网格数据);
+    loading->等待完成(&renderer, [&renderer] { return !renderer.烘焙中(); });
+}
 
 void 战斗管理器::_开始战斗() {
     GlobalData* gd = GlobalData::instance();
@@ -178,7 +191,7 @@ void 战斗管理器::_开始战斗() {
     // 16-17. Renderer and camera.
     if (auto* renderer = get_node_as<网格渲染器>(网格渲染器路径)) {
         renderer->设置地形(!_当前覆盖地形.empty() ? _当前覆盖地形 : map.get_string("地形", "地穴"));
-        renderer->设置网格数据(网格数据);
+        _交给渲染器(*renderer);
     } else {
         engine::Log::error("[战斗管理器] 网格渲染器未找到！");
     }

@@ -72,7 +72,7 @@ void 战斗管理器::_开始木桩测试() {
     网格数据->生成简单网格(10, 10);
     if (auto* renderer = get_node_as<网格渲染器>(网格渲染器路径)) {
         renderer->设置地形("地穴");
-        renderer->设置网格数据(网格数据);
+        _交给渲染器(*renderer);
     } else {
         engine::Log::error("[战斗管理器] 木桩测试：网格渲染器未找到！");
     }
@@ -127,7 +127,7 @@ void 战斗管理器::_开始世界Boss() {
     网格数据->生成简单网格(16, 16);
     if (auto* renderer = get_node_as<网格渲染器>(网格渲染器路径)) {
         renderer->设置地形("地穴");
-        renderer->设置网格数据(网格数据);
+        _交给渲染器(*renderer);
     } else {
         engine::Log::error("[战斗管理器] 世界Boss：网格渲染器未找到！");
     }

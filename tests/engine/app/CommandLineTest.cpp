@@ -15,7 +15,8 @@ TEST(CommandLine, ParsesEveryOption) {
                                          "--realtime", "--window", "540x960", "--screenshot", "out.png",
                                          "--screenshot-every", "10", "shots", "--scene", "场景/主界面/主场景",
                                          "--fight", "3", "--fight-dummy", "--fight-world-boss",
-                                         "--frame-times", "300", "--renderer", "gpu", "--no-vsync"});
+                                         "--frame-times", "300", "--renderer", "gpu", "--no-vsync",
+                                         "--frame-log", "times.txt"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.user_dir, "/tmp/u");
     EXPECT_TRUE(cl.has_seed);
@@ -34,6 +35,7 @@ TEST(CommandLine, ParsesEveryOption) {
     EXPECT_EQ(cl.frame_times, 300);
     EXPECT_TRUE(cl.gpu_renderer);
     EXPECT_FALSE(cl.vsync);
+    EXPECT_EQ(cl.frame_log, "times.txt");
     EXPECT_TRUE(cl.unknown.empty());
     EXPECT_TRUE(cl.warnings.empty());
     EXPECT_TRUE(cap.lines().empty());
@@ -86,6 +88,7 @@ TEST(CommandLine, BadInputWarnsAndGoesOn) {
         {{"--frame-times", "many"}, "not a frame count: many"},
         {{"--renderer", "vulkan"}, "expected cpu or gpu: vulkan"},
         {{"--no-vsync=1"}, "takes no value"},
+        {{"--frame-log="}, "empty file name"},
     };
     for (const Case& c : cases) {
         LogCapture cap;

@@ -110,6 +110,63 @@ TEST_F(LoadingScreenTest, EarlyHideWaitsOutTheRestWithAFullBar) {
     EXPECT_FALSE(loading().is_processing());
 }
 
+TEST_F(LoadingScreenTest, WorkBehindTheOverlayHoldsItUpUntilDoneOrGone) {
+    int hidden = 0;
+    loading().已隐藏.connect(engine::Callable(&loading(), "count", [&hidden] { ++hidden; }));
+    struct Case {
+        const char* what;
+        double hide_at;  // seconds after the show
+        bool free_node;  // the work's node goes instead of finishing
+    } cases[] = {
+        {"an early hide", 0.2, false},
+        {"a late hide", 1.5, false},
+        {"the work's node freed", 0.2, true},
+    };
+    for (const Case& c : cases) {
+        hidden = 0;
+        bool done = false;
+        auto* work = root()->add_child(new engine::Node("工作"));
+        loading().显示();
+        loading().等待完成(work, [&done] { return done; });
+        advance(c.hide_at);
+        loading().隐藏();
+        advance(1.0);
+        EXPECT_TRUE(on_screen()) << c.what << ": well past the shortest time, still held";
+        EXPECT_TRUE(loading().等待隐藏中()) << c.what;
+        EXPECT_EQ(bar(), 100.0) << c.what;
+        EXPECT_EQ(hidden, 0) << c.what;
+        if (c.free_node) {
+            work->queue_free();
+        } else {
+            done = true;
+        }
+        step(2);
+        EXPECT_FALSE(loading().is_visible()) << c.what;
+        EXPECT_FALSE(loading().是否显示中()) << c.what;
+        EXPECT_FALSE(loading().等待隐藏中()) << c.what;
+        EXPECT_EQ(hidden, 1) << c.what;
+        EXPECT_FALSE(loading().有未完成工作()) << c.what;
+        if (!c.free_node) work->queue_free();
+        step();
+    }
+    // Work done before the shortest time is up changes nothing: it hides on time.
+    bool done = false;
+    auto* work = root()->add_child(new engine::Node("工作"));
+    loading().显示();
+    loading().等待完成(work, [&done] { return done; });
+    advance(0.3);
+    done = true;
+    loading().隐藏();
+    advance(0.45);
+    EXPECT_TRUE(on_screen());
+    advance(0.1);
+    EXPECT_FALSE(loading().是否显示中());
+    // A hide with no show never waits, whatever is registered.
+    loading().等待完成(work, [] { return false; });
+    loading().隐藏();
+    EXPECT_FALSE(loading().is_visible());
+}
+
 TEST_F(LoadingScreenTest, LateHideHidesAtOnce) {
     loading().显示();
     advance(2.0);

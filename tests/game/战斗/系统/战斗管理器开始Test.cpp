@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Label.h"
 #include "game/自动加载/加载界面.h"
 #include "platform/RemoteConfig.h"
@@ -166,6 +167,60 @@ TEST_F(FightStartTest, TheLoadedEventComesAtTheEndOfTheFrameAndTheLoadingScreenH
     EXPECT_TRUE(loading().等待隐藏中());  // asked to hide, it keeps its shortest display time
     advance(1.0);
     EXPECT_FALSE(loading().是否显示中());
+}
+
+TEST_F(FightStartTest, BehindTheOverlayTheMapIsMadeInStepsAndTheOverlayWaitsForItsPicture) {
+    struct Case {
+        const char* what;
+        bool dummy, world_boss;
+    } cases[] = {{"a stage", false, false}, {"the dummy", true, false}, {"the world boss", false, true}};
+    for (const Case& c : cases) {
+        choose_map(2);
+        gd().木桩测试模式 = c.dummy;
+        gd().世界Boss模式 = c.world_boss;
+        record_events("战斗加载完毕");
+        loading().显示();
+        open();
+        step();
+        auto* renderer = scene->get_node_as<网格渲染器>("网格渲染器");
+        ASSERT_NE(renderer, nullptr) << c.what;
+        // The entry frame ends as ever (the load announced, the hero placed), but the
+        // picture is still being made: nothing of it shows yet.
+        EXPECT_GE(event_count("战斗加载完毕"), 1u) << c.what;
+        ASSERT_NE(scene->当前主角(), nullptr) << c.what;
+        EXPECT_EQ(renderer->网格数据.get(), mgr->网格数据.get()) << c.what;
+        EXPECT_TRUE(renderer->烘焙中()) << c.what;
+        EXPECT_EQ(renderer->地形层()->texture(), nullptr) << c.what;
+        // Each frame under the overlay the picture is either not there or whole; the overlay
+        // goes only after it is whole, at its usual time.
+        int frames = 1;
+        while (loading().是否显示中() && frames < 600) {
+            EXPECT_TRUE(renderer->烘焙中() || renderer->地形层()->texture() != nullptr) << c.what;
+            step();
+            ++frames;
+        }
+        EXPECT_FALSE(renderer->烘焙中()) << c.what;
+        EXPECT_LE(frames, 50) << c.what << ": the overlay's shortest display";
+        // The same pixels as a map made at once.
+        auto* at_once = root()->add_child(new 网格渲染器("对照"));
+        at_once->设置地形(renderer->当前地形);
+        at_once->设置网格数据(mgr->网格数据);
+        EXPECT_EQ(renderer->显示图().checksum(), at_once->显示图().checksum()) << c.what;
+        EXPECT_FALSE(scene->战斗已冻结()) << c.what;
+        at_once->queue_free();
+        scene->queue_free();
+        step();
+    }
+}
+
+TEST_F(FightStartTest, WithoutTheOverlayTheMapShowsInTheEntryFrame) {
+    choose_map();
+    open();
+    step();
+    auto* renderer = scene->get_node_as<网格渲染器>("网格渲染器");
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_FALSE(renderer->烘焙中());
+    EXPECT_NE(renderer->地形层()->texture(), nullptr);
 }
 
 TEST_F(FightStartTest, BothModeSwitchesRunTheDummyStart) {

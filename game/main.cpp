@@ -43,23 +43,23 @@ int main(int argc, char** argv) {
     run.frames = options.frames;
     run.realtime = options.realtime;
     presenter.attach(loop, tree, run);
-    帧耗时记录 frame_times;
+    帧耗时记录 frame_log;
     const bool timing = !options.frame_log.empty();
     if (timing) {
-        loop.input_hook = [&frame_times, input = loop.input_hook] {
-            frame_times.帧开始();
+        loop.input_hook = [&frame_log, input = loop.input_hook] {
+            frame_log.帧开始();
             if (input) input();
         };
-        loop.draw_hook = [&frame_times, &tree, fight = options.fight > 0, draw = loop.draw_hook] {
+        loop.draw_hook = [&frame_log, &tree, fight = options.fight > 0, draw = loop.draw_hook] {
             if (draw) draw();
-            frame_times.帧结束(tree);
-            if (fight && frame_times.已回主界面()) tree.quit(0);
+            frame_log.帧结束(tree);
+            if (fight && frame_log.已回主界面()) tree.quit(0);
         };
     }
     int code = loop.run(run);
     if (timing) {
-        for (const std::string& line : 帧耗时记录::汇总(frame_times.帧表())) Log::print(line);
-        if (!frame_times.写入(options.frame_log)) {
+        for (const std::string& line : 帧耗时记录::汇总(frame_log.帧表())) Log::print(line);
+        if (!frame_log.写入(options.frame_log)) {
             Log::error(format("[帧耗时] 无法写入 %s", options.frame_log));
             if (code == 0) code = 1;
         }

@@ -165,8 +165,10 @@ void SceneTree::rebuild_lists() {
     }
     process_list_.clear();
     physics_list_.clear();
-    // Depth first, parents before children, children in order: the update order.
-    std::vector<Node*> stack;
+    // Depth first, parents before children, children in order: the update order. The stack
+    // is kept for its capacity: the lists are rebuilt whenever a unit starts or stops moving.
+    thread_local std::vector<Node*> stack;
+    stack.clear();
     stack.push_back(root_);
     while (!stack.empty()) {
         Node* n = stack.back();

@@ -46,7 +46,7 @@ struct Fight {
     主角* hero = nullptr;
     战斗灵宠* pet = nullptr;
 
-    engine::LogCapture quiet{false};
+    engine::LogCapture quiet{false, false};  // silent, and keeps no lines: they would count
 
     Fight(int monsters, int diameter, bool hits, int bosses = 0, bool with_pet = false) {
         engine::Random::seed(31);

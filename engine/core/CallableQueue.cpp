@@ -21,6 +21,7 @@ size_t CallableQueue::flush(size_t max_calls) {
                               static_cast<int64_t>(max_calls)));
             items_.clear();
             head_ = 0;
+            ++drops_;
             break;
         }
         // Move out first: the call may push and grow the vector.
@@ -36,6 +37,7 @@ size_t CallableQueue::flush(size_t max_calls) {
 }
 
 void CallableQueue::clear() {
+    if (head_ < items_.size()) ++drops_;
     items_.clear();
     head_ = 0;
 }

@@ -3,6 +3,7 @@
 // flush() runs every queued call, including calls queued while it runs, in order.
 // Calls whose target is gone are skipped.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     size_t size() const { return items_.size() - head_; }
     bool empty() const { return size() == 0; }
     void clear();
+    // How many times queued calls were dropped unrun (clear, or a pass cut short): a caller
+    // that keeps one call queued knows from a change that it is gone.
+    uint64_t drops() const { return drops_; }
 
     // The process-wide queue flushed once per frame by the scene tree.
     static CallableQueue& main();
@@ -36,6 +40,7 @@ private:
     std::vector<Item> items_;
     size_t head_ = 0;
     bool flushing_ = false;
+    uint64_t drops_ = 0;
 };
 
 }  // namespace engine

@@ -42,6 +42,7 @@ void put_text(std::string& out, std::string_view text, const Conversion& cv) {
 
 void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, bool upper, const Conversion& cv) {
     const char* digits_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    // Digits and sign in fixed buffers: numbers are formatted every frame.
     char buf[72];
     size_t n = 0;
     do {
@@ -49,28 +50,39 @@ void put_integer(std::string& out, bool negative, uint64_t magnitude, int base, 
         magnitude /= base;
     } while (magnitude);
     std::reverse(buf, buf + n);
-    std::string digits(buf, n);
-    bool zero_value = digits == "0";
+    const bool zero_value = n == 1 && buf[0] == '0';
+    size_t lead = 0;  // zeros the precision asks for
     if (cv.precision >= 0) {
-        if (cv.precision == 0 && zero_value) digits.clear();
-        if (digits.size() < static_cast<size_t>(cv.precision)) digits.insert(0, cv.precision - digits.size(), '0');
+        if (cv.precision == 0 && zero_value) n = 0;
+        if (n < static_cast<size_t>(cv.precision)) lead = static_cast<size_t>(cv.precision) - n;
     }
-    std::string head = negative ? "-" : cv.plus ? "+" : cv.space ? " " : "";
-    if (cv.alt && base == 16 && !zero_value) head += upper ? "0X" : "0x";
-    size_t len = head.size() + digits.size();
-    size_t fill = static_cast<size_t>(cv.width) > len ? cv.width - len : 0;
+    char head[4];
+    size_t h = 0;
+    if (negative) head[h++] = '-';
+    else if (cv.plus) head[h++] = '+';
+    else if (cv.space) head[h++] = ' ';
+    if (cv.alt && base == 16 && !zero_value) {
+        head[h++] = '0';
+        head[h++] = upper ? 'X' : 'x';
+    }
+    const size_t len = h + lead + n;
+    const size_t fill = static_cast<size_t>(cv.width) > len ? cv.width - len : 0;
+    auto body = [&] {
+        out.append(lead, '0');
+        out.append(buf, n);
+    };
     if (cv.left) {
-        out += head;
-        out += digits;
+        out.append(head, h);
+        body();
         out.append(fill, ' ');
     } else if (cv.zero && cv.precision < 0) {
-        out += head;
+        out.append(head, h);
         out.append(fill, '0');
-        out += digits;
+        body();
     } else {
         out.append(fill, ' ');
-        out += head;
-        out += digits;
+        out.append(head, h);
+        body();
     }
 }
 
@@ -188,7 +200,12 @@ int read_count(const char*& p) {
 
 std::string vformat(const char* fmt, const Variant* args, size_t count) {
     std::string out;
-    if (!fmt) return out;
+    vformat_to(out, fmt, args, count);
+    return out;
+}
+
+void vformat_to(std::string& out, const char* fmt, const Variant* args, size_t count) {
+    if (!fmt) return;
     size_t next = 0;
     const Variant& missing = nil_variant();
     auto take = [&](bool& had) -> const Variant& {
@@ -265,7 +282,13 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
             case 'E':
             case 'g':
             case 'G': put_arg([&](const Variant& a) { put_real_conv(out, a, conv, cv); }); break;
-            case 's': put_arg([&](const Variant& a) { put_text(out, a.to_text(), cv); }); break;
+            case 's':
+                put_arg([&](const Variant& a) {
+                    // Text as it is stored, without a copy.
+                    if (a.is_string()) put_text(out, a.as_string(), cv);
+                    else put_text(out, a.to_text(), cv);
+                });
+                break;
             case 'c': put_arg([&](const Variant& a) { put_char_conv(out, a, cv); }); break;
             default:
                 // Unknown or cut-off conversion: keep the text as written.
@@ -280,7 +303,6 @@ std::string vformat(const char* fmt, const Variant* args, size_t count) {
                 break;
         }
     }
-    return out;
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ struct FormatString {
 };
 
 std::string vformat(const char* fmt, const Variant* args, size_t count);
+// Appends to out instead: a caller that keeps its buffer formats without allocating.
+void vformat_to(std::string& out, const char* fmt, const Variant* args, size_t count);
 
 template <class... Args>
 std::string format(FormatString fmt, const Args&... args) {
@@ -24,6 +26,18 @@ std::string format(FormatString fmt, const Args&... args) {
     } else {
         const Variant vs[] = {Variant(args)...};
         return vformat(fmt.text, vs, sizeof...(Args));
+    }
+}
+
+// out is cleared first, its capacity kept: for a line formatted again and again.
+template <class... Args>
+void format_to(std::string& out, FormatString fmt, const Args&... args) {
+    out.clear();
+    if constexpr (sizeof...(Args) == 0) {
+        vformat_to(out, fmt.text, nullptr, 0);
+    } else {
+        const Variant vs[] = {Variant(args)...};
+        vformat_to(out, fmt.text, vs, sizeof...(Args));
     }
 }
 

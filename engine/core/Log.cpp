@@ -23,7 +23,8 @@ void Log::write(LogChannel channel, std::string_view text) {
     bool echo = true;
     if (g_innermost) {
         echo = g_innermost->echo_;
-        for (LogCapture* c = g_innermost; c; c = c->outer_) c->lines_.push_back({channel, std::string(text)});
+        for (LogCapture* c = g_innermost; c; c = c->outer_)
+            if (c->keep_) c->lines_.push_back({channel, std::string(text)});
     }
     if (!echo) return;
     FILE* out = channel == LogChannel::PRINT ? stdout : stderr;
@@ -35,7 +36,7 @@ void Log::write(LogChannel channel, std::string_view text) {
     std::fflush(out);
 }
 
-LogCapture::LogCapture(bool echo) : echo_(echo) {
+LogCapture::LogCapture(bool echo, bool keep) : echo_(echo), keep_(keep) {
     std::lock_guard<std::mutex> lock(log_mutex());
     outer_ = g_innermost;
     g_innermost = this;

@@ -23,10 +23,11 @@ public:
 };
 
 // While alive, every log line is also recorded here (innermost capture first).
-// With echo off the lines do not reach stdout/stderr.
+// With echo off the lines do not reach stdout/stderr; with keep off this capture does not
+// record them either (a benchmark's silence, which must not grow or allocate).
 class LogCapture {
 public:
-    explicit LogCapture(bool echo = false);
+    explicit LogCapture(bool echo = false, bool keep = true);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -44,6 +45,7 @@ private:
     friend class Log;
     std::vector<LogLine> lines_;
     bool echo_;
+    bool keep_;
     LogCapture* outer_;
 };
 

@@ -120,6 +120,8 @@ public:
 
     Dictionary duplicate(bool deep = false) const;
     bool same(const Dictionary& other) const { return data_ == other.data_; }
+    // Whether another handle holds this same container (a listener kept it, say).
+    bool is_shared() const { return data_.use_count() > 1; }
     bool operator==(const Dictionary& other) const;
 
     struct Data;

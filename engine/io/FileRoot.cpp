@@ -46,8 +46,15 @@ std::string FileRoot::absolute_path(std::string_view path) {
 }
 
 bool FileRoot::exists(std::string_view path) {
-    std::string a = absolute_path(path);
-    return !a.empty() && FileSystem::exists(a);
+    // Kept per thread: a fight asks for its pictures at every shot.
+    thread_local std::string rel, abs;
+    if (!resolve(path, rel)) return false;
+    abs.assign(root());
+    if (!rel.empty()) {
+        if (!abs.empty() && abs.back() != '/') abs += '/';
+        abs.append(rel);
+    }
+    return !abs.empty() && FileSystem::exists(abs);
 }
 
 bool FileRoot::is_file(std::string_view path) {

@@ -17,7 +17,9 @@ std::unordered_map<std::string, TextureRef>& cache() {
 
 TextureRef TextureCache::load(std::string_view path) {
     // One entry per file, however the path is spelled ("res://" prefix, "./" parts).
-    std::string key;
+    // Kept per thread: a hit resolves the path without allocating (a fight loads a shot's
+    // picture at every shot).
+    thread_local std::string key;
     if (!Resources::resolve(path, key)) return nullptr;
     auto& c = cache();
     auto it = c.find(key);

@@ -1,7 +1,8 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <charconv>
+#include <vector>
 
 #include "engine/core/CallableQueue.h"
 #include "engine/core/Format.h"
@@ -78,13 +79,22 @@ Node::~Node() {
 
 // ---------------------------------------------------------------- structure
 
+namespace {
+void unique_name_into(const std::vector<Node*>& children_, std::string& out, std::string_view wanted,
+                      const Node* exclude);
+}  // namespace
+
 void Node::set_name(std::string_view name) {
     if (name.empty() || name == name_) return;
     if (name.find('/') != std::string_view::npos) {
         Log::error(format("[scene] node name may not contain '/': %s", std::string(name)));
         return;
     }
-    name_ = parent_ ? parent_->unique_child_name(name, this) : std::string(name);
+    if (parent_) {
+        unique_name_into(parent_->children_, name_, name, this);
+    } else {
+        name_.assign(name);
+    }
 }
 
 Node* Node::child(int64_t index) const {
@@ -101,33 +111,72 @@ int64_t Node::index() const {
     return it == sib.end() ? -1 : static_cast<int64_t>(it - sib.begin());
 }
 
-std::string Node::unique_child_name(std::string_view wanted, const Node* exclude) const {
+namespace {
+
+// A name for a child of these children, written into out (whose capacity is kept: a node
+// renamed again and again allocates nothing).
+void unique_name_into(const std::vector<Node*>& children_, std::string& out, std::string_view wanted,
+                      const Node* exclude) {
     auto taken = [&](std::string_view n) {
         for (const Node* c : children_) {
-            if (c != exclude && c->name_ == n) return true;
+            if (c != exclude && c->name() == n) return true;
         }
         return false;
     };
-    if (!taken(wanted)) return std::string(wanted);
+    if (!taken(wanted)) {
+        out.assign(wanted.data(), wanted.size());
+        return;
+    }
     size_t cut = wanted.size();
     while (cut > 0 && wanted[cut - 1] >= '0' && wanted[cut - 1] <= '9') --cut;
-    std::string_view base = wanted.substr(0, cut);
+    const std::string_view base = wanted.substr(0, cut);
     int64_t num = 2;
     if (cut < wanted.size() && wanted.size() - cut < 10) {
-        num = std::stoll(std::string(wanted.substr(cut))) + 1;
-        if (num < 2) num = 2;
+        num = 0;
+        for (char ch : wanted.substr(cut)) num = num * 10 + (ch - '0');
+        num = num + 1 < 2 ? 2 : num + 1;
     }
-    // One pass over the siblings, then each candidate is a lookup: a layer of many units with
-    // the same name (a crowd of monsters) would otherwise cost siblings x candidates.
-    std::unordered_set<std::string_view> names;
-    names.reserve(children_.size());
+    // One pass over the siblings collects the numbers taken after the base (written as a
+    // number is written: no sign, no leading zero), then the first free one from num on is
+    // picked: a layer of many units with the same name (a crowd of monsters) would otherwise
+    // cost siblings x candidates. The list is kept for its capacity.
+    thread_local std::vector<int64_t> used;
+    used.clear();
     for (const Node* c : children_) {
-        if (c != exclude) names.insert(c->name_);
+        if (c == exclude) continue;
+        const std::string& n = c->name();
+        if (n.size() <= base.size() || n.size() - base.size() > 18 || n.compare(0, base.size(), base) != 0) continue;
+        if (n[base.size()] == '0') continue;
+        int64_t v = 0;
+        bool digits = true;
+        for (size_t k = base.size(); k < n.size() && digits; ++k) {
+            digits = n[k] >= '0' && n[k] <= '9';
+            v = v * 10 + (n[k] - '0');
+        }
+        if (digits && v >= num) used.push_back(v);
     }
-    for (;; ++num) {
-        std::string candidate = std::string(base) + std::to_string(num);
-        if (names.count(candidate) == 0) return candidate;
+    std::sort(used.begin(), used.end());
+    for (int64_t v : used) {
+        if (v == num) ++num;
+        else if (v > num) break;
     }
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, num).ptr;
+    // base lies in wanted, which may be out itself: cut it to size rather than copy it over.
+    if (wanted.data() == out.data()) {
+        out.resize(base.size());
+    } else {
+        out.assign(base.data(), base.size());
+    }
+    out.append(digits, static_cast<size_t>(end - digits));
+}
+
+}  // namespace
+
+std::string Node::unique_child_name(std::string_view wanted, const Node* exclude) const {
+    std::string out;
+    unique_name_into(children_, out, wanted, exclude);
+    return out;
 }
 
 bool Node::is_ancestor_of(const Node* other) const {
@@ -156,7 +205,7 @@ bool Node::add_child_node(Node* child, bool readable_name) {
             child->name_ = format("@%s@%d", cls, static_cast<int64_t>(child->id().value & 0xffffffffu));
         }
     } else {
-        child->name_ = unique_child_name(child->name_, nullptr);
+        unique_name_into(children_, child->name_, child->name_, nullptr);
     }
     children_.push_back(child);
     child->parent_ = this;

@@ -40,6 +40,7 @@ SceneTree::~SceneTree() {
     root_ = nullptr;
     timers_.clear();
     tweens_.clear();
+    idle_tweens_.clear();
     frame_waits_.clear();
     // Calls left for a frame that will not come must not reach a later tree.
     CallableQueue::main().clear();
@@ -164,8 +165,10 @@ void SceneTree::rebuild_lists() {
     }
     process_list_.clear();
     physics_list_.clear();
-    // Depth first, parents before children, children in order: the update order.
-    std::vector<Node*> stack;
+    // Depth first, parents before children, children in order: the update order. The stack
+    // is kept for its capacity: the lists are rebuilt whenever a unit starts or stops moving.
+    thread_local std::vector<Node*> stack;
+    stack.clear();
     stack.push_back(root_);
     while (!stack.empty()) {
         Node* n = stack.back();
@@ -262,12 +265,52 @@ TweenRef SceneTree::create_tween() {
     return TweenRef(t);
 }
 
-void SceneTree::adopt_tween(Tween* t) { tweens_.emplace_back(t); }
+void SceneTree::adopt_tween(Tween* t) {
+    t->tree_ = this;
+    t->slot_ = static_cast<int32_t>(tweens_.size());
+    tweens_.emplace_back(t);
+}
+
+void SceneTree::requeue_tween(Tween* t) {
+    std::unique_ptr<Tween> owned;
+    const auto slot = static_cast<size_t>(t->slot_);
+    const auto idle = static_cast<size_t>(t->idle_slot_);
+    if (t->slot_ >= 0 && slot < tweens_.size() && tweens_[slot].get() == t) {
+        // The pass in progress (if any) skips the emptied slot; the list is compacted after it.
+        owned = std::move(tweens_[slot]);
+    } else if (t->idle_slot_ >= 0 && idle < idle_tweens_.size() && idle_tweens_[idle].get() == t) {
+        owned = std::move(idle_tweens_[idle]);
+        if (idle + 1 != idle_tweens_.size()) {
+            idle_tweens_[idle] = std::move(idle_tweens_.back());
+            idle_tweens_[idle]->idle_slot_ = static_cast<int32_t>(idle);
+        }
+        idle_tweens_.pop_back();
+    } else {
+        return;  // not this tree's
+    }
+    t->idle_slot_ = -1;
+    t->slot_ = static_cast<int32_t>(tweens_.size());
+    tweens_.push_back(std::move(owned));
+}
+
+void SceneTree::sweep_idle_tweens() {
+    size_t w = 0;
+    for (size_t r = 0; r < idle_tweens_.size(); ++r) {
+        Tween* t = idle_tweens_[r].get();
+        if (t->bound_set_ && Object::from_id(t->bound_) == nullptr) continue;
+        if (w != r) idle_tweens_[w] = std::move(idle_tweens_[r]);
+        idle_tweens_[w]->idle_slot_ = static_cast<int32_t>(w);
+        ++w;
+    }
+    idle_tweens_.resize(w);
+    // Swept again once the list has doubled: the cost is spread over the tweens it holds.
+    idle_sweep_at_ = std::max<size_t>(64, 2 * w);
+}
 
 size_t SceneTree::tween_count() const {
     size_t n = 0;
     for (const auto& t : tweens_) {
-        if (t->is_valid()) ++n;
+        if (t && t->is_valid()) ++n;
     }
     return n;
 }
@@ -362,17 +405,35 @@ void SceneTree::run_waits_and_timers(double scaled, double real) {
 }
 
 void SceneTree::run_tweens(double scaled, double real) {
+    if (idle_tweens_.size() >= idle_sweep_at_) sweep_idle_tweens();
     if (tweens_.empty()) return;
-    // Tweens created meanwhile start next frame.
+    // Tweens created or replayed meanwhile start next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count; ++i) {
         Tween* t = tweens_[i].get();
-        if (!t->should_process(paused_)) continue;
+        if (t == nullptr || !t->should_process(paused_)) continue;
         t->step(t->ignore_time_scale_ ? real : scaled);
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const std::unique_ptr<Tween>& t) { return !t->is_valid(); }),
-                  tweens_.end());
+    size_t w = 0;
+    for (size_t r = 0; r < tweens_.size(); ++r) {
+        Tween* t = tweens_[r].get();
+        if (t == nullptr) continue;
+        if (!t->is_valid()) {
+            // A kept tween waits for its replay while its bound node lives; others go.
+            if (t->kept_ && !(t->bound_set_ && Object::from_id(t->bound_) == nullptr)) {
+                t->slot_ = -1;
+                t->idle_slot_ = static_cast<int32_t>(idle_tweens_.size());
+                idle_tweens_.push_back(std::move(tweens_[r]));
+            } else {
+                tweens_[r].reset();
+            }
+            continue;
+        }
+        if (w != r) tweens_[w] = std::move(tweens_[r]);
+        t->slot_ = static_cast<int32_t>(w);
+        ++w;
+    }
+    tweens_.resize(w);
 }
 
 void SceneTree::run_process(double scaled, double real) {

@@ -167,6 +167,10 @@ private:
     void timer_started(Timer* t);
     void timer_stopped(Timer* t);
     void adopt_tween(Tween* t);
+    // Moves a replayed tween (running or idle) to the end of the running list.
+    void requeue_tween(Tween* t);
+    // Frees the idle kept tweens whose bound node is gone.
+    void sweep_idle_tweens();
 
     void run_fixed_steps(double step);
     void run_waits_and_timers(double scaled, double real);
@@ -199,7 +203,12 @@ private:
 
     std::vector<std::unique_ptr<SceneTreeTimer>> timers_;
     std::vector<Timer*> timer_nodes_;
+    // Running tweens, and those finished or killed this frame; a slot emptied by a replay
+    // holds nullptr until the next pass compacts the list.
     std::vector<std::unique_ptr<Tween>> tweens_;
+    // Kept tweens that have finished or were killed, waiting for a replay.
+    std::vector<std::unique_ptr<Tween>> idle_tweens_;
+    size_t idle_sweep_at_ = 64;
     std::vector<FrameWait> frame_waits_;
 
     uint64_t frame_ = 0;

@@ -82,6 +82,28 @@ Tween& Tween::bind_node(Node* node) {
 
 void Tween::kill() { valid_ = false; }
 
+void Tween::rewind() {
+    valid_ = true;
+    paused_ = false;
+    started_ = false;
+    current_ = 0;
+    step_elapsed_ = 0;
+    total_elapsed_ = 0;
+    loop_length_ = 0;
+    loops_done_ = 0;
+    for (auto& s : steps_) {
+        for (auto& t : s) t->reset();
+    }
+}
+
+bool Tween::replay() {
+    if (!kept_ || dead_ || tree_ == nullptr) return false;
+    if (bound_set_ && Object::from_id(bound_) == nullptr) return false;
+    rewind();
+    tree_->requeue_tween(this);
+    return true;
+}
+
 void Tween::finish() {
     valid_ = false;
     finished.emit();

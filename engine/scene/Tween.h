@@ -14,6 +14,11 @@
 // time with set_ignore_time_scale), pause with their bound node (or as set_pause_mode says),
 // and are freed by the tree after they finish or are killed: keep the TweenRef that
 // create_tween answers, never a Tween*, across frames.
+//
+// A kept tween (set_kept) stays with the tree once it has finished or was killed, so that
+// replay() can run the same steps again without building them anew: a hit flash that repeats
+// on every hit costs no allocation. Its property tweeners read their start values again on
+// each run; their final values stay as built. The tree frees it with its bound node.
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -29,6 +34,7 @@
 namespace engine {
 
 class Node;
+class SceneTree;
 
 class Tween : public Object {
 public:
@@ -123,6 +129,15 @@ public:
         return *this;
     }
     Tween& bind_node(Node* node);
+    Tween& set_kept(bool on = true) {
+        kept_ = on;
+        return *this;
+    }
+    bool is_kept() const { return kept_; }
+    // A kept tween starts again from its first step (running or not), placed after every
+    // other tween of the tree as a new one would be. Answers false, doing nothing, for a
+    // tween that is not kept, not in a tree, or whose bound node is gone.
+    bool replay();
 
     // Stops for good: no more steps, no finished signal.
     void kill();
@@ -145,6 +160,7 @@ private:
     friend class SceneTree;
     void append(Tweener* t);
     void finish();
+    void rewind();
     // Whether the tween advances this frame (given the tree's pause state); kills it when
     // its bound node is gone.
     bool should_process(bool tree_paused);
@@ -170,6 +186,11 @@ private:
     bool valid_ = true;
     bool started_ = false;
     bool dead_ = false;
+    bool kept_ = false;
+    // The tree that runs it, and where it lies in that tree's running or idle list.
+    SceneTree* tree_ = nullptr;
+    int32_t slot_ = -1;
+    int32_t idle_slot_ = -1;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // What create_tween answers: a weak handle to a tween that is safe to keep across frames.
 // Once the tween has finished or was killed the tree frees it; the handle then answers
-// false / nullptr, and -> reaches a dead tween on which every call does nothing.
+// false / nullptr, and -> reaches a dead tween on which every call does nothing. A kept
+// tween (Tween::set_kept) is not freed then: the handle answers false, but get() and
+// replay() still reach it until its bound node goes.
 #include "engine/core/Object.h"
 #include "engine/scene/Tween.h"
 
@@ -35,6 +37,11 @@ public:
         weak_.reset();
     }
     void reset() { weak_.reset(); }
+    // Runs a kept tween again from its start (Tween::replay); false when there is none to run.
+    bool replay() const {
+        Tween* t = weak_.get();
+        return t && t->replay();
+    }
     bool operator==(const TweenRef& o) const { return weak_ == o.weak_; }
 
 private:

@@ -112,6 +112,15 @@ public:
         has_from_ = true;
         return *this;
     }
+    // Aims the track anew, for a kept tween before its replay.
+    PropertyTweener& set_final(V v) {
+        final_ = std::move(v);
+        return *this;
+    }
+    PropertyTweener& set_duration(double seconds) {
+        duration_ = seconds > 0 ? seconds : 0;
+        return *this;
+    }
     // The final value is an offset added to the start value.
     PropertyTweener& as_relative() {
         relative_ = true;

@@ -21,24 +21,27 @@ bool g_flushing = false;
 uint64_t g_passes = 0;
 size_t g_last_size = 0;
 Vec2 g_screen{-1, -1};
-uint64_t g_flush_generation = 0;
-
-// Rides along with the queued flush call. A call dropped unrun (a tree cleared the queue as
-// it went, possibly in the very frame number a new tree starts at) ends with its token, so
-// the next queue() knows that no flush is waiting any more.
-struct FlushToken {
-    explicit FlushToken(uint64_t g) : generation(g) {}
-    FlushToken(const FlushToken&) = delete;
-    FlushToken& operator=(const FlushToken&) = delete;
-    uint64_t generation;
-    ~FlushToken() {
-        if (g_flush_queued && generation == g_flush_generation) g_flush_queued = false;
-    }
+// The queue's drop count when the flush call was queued: a change means the call was dropped
+// unrun (a tree cleared the queue as it went, possibly in the very frame number a new tree
+// starts at), so no flush is waiting any more.
+uint64_t g_queued_drops = 0;
+// Scratch lists of a pass, kept for their capacity: layouts run every frame.
+std::vector<ObjectId> g_ids;
+struct Placing {
+    int depth;
+    size_t order;  // as queued: equal depths keep it
+    Control* c;
 };
+std::vector<Placing> g_batch;
+std::vector<ObjectId> g_order;
 
-Callable flush_call() {
-    auto token = std::make_shared<FlushToken>(++g_flush_generation);
-    return Callable(nullptr, "ui_layout_flush", [token] { UiLayout::flush(); });
+void queue_flush_call(uint64_t frame) {
+    static const Callable flush_call(nullptr, "ui_layout_flush", [] { UiLayout::flush(); });
+    g_flush_queued = true;
+    g_queued_frame = frame;
+    CallableQueue& q = CallableQueue::main();
+    q.push(flush_call);
+    g_queued_drops = q.drops();
 }
 
 // Editing a style redraws the controls drawn with it.
@@ -68,11 +71,8 @@ void UiLayout::queue(Control* c) {
     // A flush queued in an earlier frame that never ran (its queue was dropped) is queued again.
     SceneTree* tree = SceneTree::instance();
     uint64_t frame = tree ? tree->frame() : 0;
-    if (!g_flush_queued || frame != g_queued_frame) {
-        g_flush_queued = true;
-        g_queued_frame = frame;
-        CallableQueue::main().push(flush_call());
-    }
+    if (!g_flush_queued || frame != g_queued_frame || CallableQueue::main().drops() != g_queued_drops)
+        queue_flush_call(frame);
 }
 
 bool UiLayout::pending() { return !g_pending.empty(); }
@@ -117,7 +117,6 @@ void UiLayout::flush() {
     if (g_pending.empty()) return;
     g_flushing = true;
     g_last_size = 0;
-    std::vector<std::pair<int, Control*>> batch;
     int rounds = 0;
     while (!g_pending.empty()) {
         if (++rounds > 32) {
@@ -126,19 +125,21 @@ void UiLayout::flush() {
             Log::warning("[UI] layout did not settle; finishing next frame");
             break;
         }
-        std::vector<ObjectId> ids;
-        ids.swap(g_pending);
-        batch.clear();
-        for (ObjectId id : ids) {
+        g_ids.clear();
+        g_ids.swap(g_pending);
+        g_batch.clear();
+        for (ObjectId id : g_ids) {
             Control* c = Weak<Control>::from_id(id).get();
-            if (c && c->layout_dirty_ && c->is_inside_tree()) batch.push_back({depth_of(c), c});
+            if (c && c->layout_dirty_ && c->is_inside_tree()) g_batch.push_back({depth_of(c), g_batch.size(), c});
         }
-        std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<ObjectId> order;
-        order.reserve(batch.size());
-        for (auto& [d, c] : batch) order.push_back(c->id());
+        // Shallowest first, in queued order among equals (a stable order without a buffer).
+        std::sort(g_batch.begin(), g_batch.end(), [](const Placing& a, const Placing& b) {
+            return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+        });
+        g_order.clear();
+        for (const Placing& p : g_batch) g_order.push_back(p.c->id());
         // A resized signal may free controls, so each is looked up again.
-        for (ObjectId id : order) {
+        for (ObjectId id : g_order) {
             Control* c = Weak<Control>::from_id(id).get();
             if (c && c->layout_dirty_ && c->is_inside_tree()) place(c);
         }
@@ -146,10 +147,8 @@ void UiLayout::flush() {
     ++g_passes;
     g_flushing = false;
     if (!g_pending.empty() && !g_flush_queued) {
-        g_flush_queued = true;
         SceneTree* tree = SceneTree::instance();
-        g_queued_frame = tree ? tree->frame() : 0;
-        CallableQueue::main().push(flush_call());
+        queue_flush_call(tree ? tree->frame() : 0);
     }
 }
 

@@ -71,7 +71,10 @@ Dictionary GlobalData::获取难度Buff() {
         return tier->dict_ref();
     }
     if (const Variant* tier = 难度Buff表.find("1"); tier != nullptr && tier->is_dict()) return tier->dict_ref();
-    return built_in_tier();
+    // Built once: hits read it every frame when no table was loaded. Callers only read it,
+    // as they only read the table's own tiers.
+    static const Dictionary fallback = built_in_tier();
+    return fallback;
 }
 
 std::string GlobalData::获取难度名称() const {

@@ -13,6 +13,7 @@
 #include "game/战斗/地图/网格数据.h"
 #include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
+#include "game/加成收集器.h"
 #include "game/词条数据.h"
 
 using engine::Dictionary;
@@ -175,12 +176,45 @@ int64_t 主角::计算最终伤害(int64_t 攻击, int64_t 目标防御, double 
 
 // ---- Regeneration ----------------------------------------------------------------------
 
+namespace {
+
+// The four recovery bonuses of one source, summed as the bonus dictionary sums them, without
+// building it: the recovery ticks every second of a fight.
+class 恢复加成 final : public 加成收集器 {
+public:
+    using 加成收集器::加;
+    void 加(std::string_view 键, double 值) override { 加到(键, {}, 值); }
+    void 加(std::string_view 键, int64_t 值) override { 加到(键, {}, static_cast<double>(值)); }
+    void 加(std::string_view 名, std::string_view 后缀, double 值) override { 加到(名, 后缀, 值); }
+    void 加(std::string_view 名, std::string_view 后缀, int64_t 值) override {
+        加到(名, 后缀, static_cast<double>(值));
+    }
+    double get_float(std::string_view 键, double) const {
+        for (size_t i = 0; i < std::size(kKeys); ++i)
+            if (kKeys[i] == 键) return 值_[i];
+        return 0.0;
+    }
+
+private:
+    static constexpr std::string_view kKeys[] = {"生命恢复_固定", "生命恢复_百分比", "灵力恢复_固定", "灵力恢复_百分比"};
+    void 加到(std::string_view 名, std::string_view 后缀, double 值) {
+        for (size_t i = 0; i < std::size(kKeys); ++i) {
+            const std::string_view k = kKeys[i];
+            if (k.size() == 名.size() + 后缀.size() && k.starts_with(名) && k.ends_with(后缀)) 值_[i] += 值;
+        }
+    }
+    double 值_[std::size(kKeys)] = {};
+};
+
+}  // namespace
+
 void 主角::regen_tick() {
     GlobalData* gd = GlobalData::instance();
     if (!gd) return;
-    const Dictionary equip = gd->获取装备属性加成();
-    const Dictionary relic = gd->获取遗物加成();
-    const Dictionary talent = gd->获取天赋属性加成();
+    恢复加成 equip, relic, talent;
+    gd->累加装备属性加成(equip);
+    gd->累加遗物加成(relic);
+    gd->累加天赋属性加成(talent);
     // Bonuses come from files and tables: every cast and sum saturates instead of wrapping.
     using engine::num::add_sat;
     auto whole = [](double v) { return engine::num::trunc_to_int(v); };
@@ -245,20 +279,13 @@ void 主角::受到伤害(int64_t 伤害值, bool 是否暴击, std::string_view
         gd->记录运行日志(engine::format("主角受击：伤害=%d 类型=%s 攻击类型=%s 暴击=%s 剩余生命=%d", 伤害值, 伤害类型,
                                         攻击类型, 是否暴击 ? "true" : "false", 当前生命));
     }
-    EventBus* bus = EventBus::instance();
-    auto report = [&](int64_t shown, bool crit, std::string_view kind) {
-        if (bus)
-            bus->emit("角色受伤", Dictionary{{"角色", Variant(id())},
-                                            {"伤害", shown},
-                                            {"剩余生命", 当前生命},
-                                            {"暴击", crit},
-                                            {"伤害类型", std::string(kind)}});
-    };
+    auto report = [&](int64_t shown, bool crit, std::string_view kind) { 报告受伤(shown, crit, kind, std::nullopt); };
     const auto& a = 属性();
     double dodge = a.闪避率;
     if (tech_.dodge_pct_boost > 0) dodge = std::clamp(dodge * (1.0 + tech_.dodge_pct_boost), 0.0, 100.0);
     if (dodge > 0 && engine::Random::real() * 100.0 < dodge) {
-        engine::Log::print(engine::format("[主角] 闪避成功，闪避率=%.1f%%", dodge));
+        engine::format_to(log_line_, "[主角] 闪避成功，闪避率=%.1f%%", dodge);
+        engine::Log::print(log_line_);
         report(0, false, "闪避");
         return;
     }
@@ -266,15 +293,17 @@ void 主角::受到伤害(int64_t 伤害值, bool 是否暴击, std::string_view
     if (a.格挡率 > 0 && engine::Random::real() * 100.0 < a.格挡率) {
         const int64_t before = damage;
         damage = std::max<int64_t>(1, int64_t(double(damage) * (1.0 - a.格挡伤害减免 / 100.0)));
-        engine::Log::print(engine::format("[主角] 格挡成功，原伤害=%d，格挡后=%d，格挡率=%.1f%%", before, damage, a.格挡率));
+        engine::format_to(log_line_, "[主角] 格挡成功，原伤害=%d，格挡后=%d，格挡率=%.1f%%", before, damage, a.格挡率);
+        engine::Log::print(log_line_);
         report(0, false, "格挡");
     }
     const double reduction = a.伤害减免 + tech_.damage_reduction;
     const double type_reduction = 攻击类型 == "近战" ? a.近战减伤 : 攻击类型 == "远程" ? a.远程减伤 : 0.0;
     const int64_t final_damage =
         std::max<int64_t>(1, int64_t(double(damage) * (1.0 - reduction / 100.0) * (1.0 - type_reduction / 100.0)));
-    engine::Log::print(engine::format("[主角] 受到伤害：原伤害=%d，减伤=%.1f%%，类型减伤=%.1f%%，实际伤害=%d，剩余生命=%d",
-                                      damage, reduction, type_reduction, final_damage, 当前生命 - final_damage));
+    engine::format_to(log_line_, "[主角] 受到伤害：原伤害=%d，减伤=%.1f%%，类型减伤=%.1f%%，实际伤害=%d，剩余生命=%d", damage,
+                      reduction, type_reduction, final_damage, 当前生命 - final_damage);
+    engine::Log::print(log_line_);
     当前生命 = std::max<int64_t>(0, 当前生命 - final_damage);
     report(final_damage, 是否暴击, 伤害类型);
     if (当前生命 > 0) {

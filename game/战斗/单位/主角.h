@@ -199,6 +199,7 @@ private:
 
     std::vector<std::pair<int, 单位核心*>> in_range_;  // reused by every attack
     std::vector<单位核心*> targets_;
+    std::string log_line_;  // the hit lines' text, formatted in place
     engine::Dictionary buff_;
     功法加成 tech_;
     double regen_acc_ = 0.0, hp_timer_ = 0.0, mp_timer_ = 0.0;

@@ -7,6 +7,7 @@
 
 #include "engine/physics/Area.h"
 #include "game/战斗/地图/网格数据.h"
+#include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 
 using engine::Vec2;
@@ -19,6 +20,31 @@ using engine::Vec2i;
 }
 
 单位核心::~单位核心() = default;
+
+void 单位核心::报告受伤(int64_t 伤害, bool 暴击, std::string_view 伤害类型, std::optional<bool> 显示飘字) const {
+    EventBus* bus = EventBus::instance();
+    if (bus == nullptr) return;
+    // One payload for each key set: monsters tell whether to show the number, the hero does not.
+    static engine::Variant with_flag, without_flag;
+    engine::Variant& payload = 显示飘字 ? with_flag : without_flag;
+    if (!payload.is_dict() || payload.dict_ref().is_shared()) {
+        engine::Dictionary d{{"角色", engine::Variant()},
+                             {"伤害", int64_t(0)},
+                             {"剩余生命", int64_t(0)},
+                             {"暴击", false},
+                             {"伤害类型", ""}};
+        if (显示飘字) d.set("显示飘字", true);
+        payload = engine::Variant(std::move(d));
+    }
+    engine::Dictionary& d = payload.dict_ref();
+    *d.find("角色") = engine::Variant(id());
+    *d.find("伤害") = 伤害;
+    *d.find("剩余生命") = 当前生命;
+    *d.find("暴击") = 暴击;
+    *d.find("伤害类型") = engine::Variant(伤害类型);
+    if (显示飘字) *d.find("显示飘字") = *显示飘字;
+    bus->emit("角色受伤", payload);
+}
 
 void 单位核心::notify_enter_tree() {
     PhysicsBody::notify_enter_tree();

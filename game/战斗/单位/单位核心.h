@@ -7,6 +7,7 @@
 // A unit is itself a physics body, so that an area can meet the unit's own node (a drop meets
 // the pet). It starts on no collision layer and with no shape: areas pass it over at the layer
 // test, and only a unit that wants to be met (the pet) sets its layer and shape.
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -84,6 +85,10 @@ public:
     // 受到伤害 with the Part's arguments and forwards here.
     virtual void 受到攻击(int64_t 伤害值, bool 是否暴击, std::string_view 伤害类型, std::string_view 攻击类型,
                           bool 显示飘字);
+    // Tells the bus that this unit took a hit ("角色受伤": 角色, 伤害, 剩余生命, 暴击, 伤害类型,
+    // and 显示飘字 when given). The payload is one dictionary refilled from hit to hit while no
+    // listener keeps it, so a crowd's hits allocate nothing; a kept one is left as it was.
+    void 报告受伤(int64_t 伤害, bool 暴击, std::string_view 伤害类型, std::optional<bool> 显示飘字) const;
     // The defence hits on this unit work against, read at the moment of the hit.
     virtual int64_t 获取实际防御力() { return 防御力; }
     // Centres the unit on the cell and records it there (the old cell is not cleared).

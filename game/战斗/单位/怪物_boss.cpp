@@ -409,16 +409,19 @@ void 怪物_boss::attack() {
     const double m = _普通攻击技能.get_float("damage_multiplier", 1.0);
     const int64_t R = _普通攻击技能.get_int("range", 攻击范围);
     if (engine::Sprite* picture = 图片节点()) {
-        attack_tween_.kill();
         const Vec2 s0(picture_scale_, picture_scale_);
         picture->set_scale(s0);
-        attack_tween_ = picture->create_tween();
-        auto get = &engine::Node2D::scale;
-        auto set = &engine::Node2D::set_scale;
-        attack_tween_->tween_property(picture, get, set, s0 * 0.85, 0.08);
-        attack_tween_->tween_property(picture, get, set, s0 * 1.2, 0.06);
-        attack_tween_->tween_property(picture, get, set, s0 * 1.05, 0.08);
-        attack_tween_->tween_property(picture, get, set, s0, 0.1);
+        // One kept bounce per picture scale: fit_picture drops it when the scale changes.
+        if (!attack_tween_.replay()) {
+            attack_tween_ = picture->create_tween();
+            attack_tween_->set_kept();
+            auto get = &engine::Node2D::scale;
+            auto set = &engine::Node2D::set_scale;
+            attack_tween_->tween_property(picture, get, set, s0 * 0.85, 0.08);
+            attack_tween_->tween_property(picture, get, set, s0 * 1.2, 0.06);
+            attack_tween_->tween_property(picture, get, set, s0 * 1.05, 0.08);
+            attack_tween_->tween_property(picture, get, set, s0, 0.1);
+        }
     }
     单位核心* target = 攻击目标.get();
     if (!target) return;
@@ -452,16 +455,7 @@ void 怪物_boss::受到伤害(int64_t 伤害值, bool 是否暴击, std::string
     if (当前生命 <= 0) return;
     // A hit never heals: negative damage counts as none.
     int64_t damage = std::max<int64_t>(伤害值, 0);
-    auto report = [&](std::string_view kind) {
-        if (EventBus* bus = EventBus::instance()) {
-            bus->emit("角色受伤", engine::Dictionary{{"角色", Variant(id())},
-                                                   {"伤害", damage},
-                                                   {"剩余生命", 当前生命},
-                                                   {"暴击", 是否暴击},
-                                                   {"伤害类型", std::string(kind)},
-                                                   {"显示飘字", 显示飘字}});
-        }
-    };
+    auto report = [&](std::string_view kind) { 报告受伤(damage, 是否暴击, kind, 显示飘字); };
     if (标记值().is_world_boss) {
         flash();
         if (显示飘字) report("普通");
@@ -479,9 +473,10 @@ void 怪物_boss::受到伤害(int64_t 伤害值, bool 是否暴击, std::string
 void 怪物_boss::flash() {
     engine::Sprite* picture = 图片节点();
     if (!picture) return;
-    flash_tween_.kill();
     picture->set_modulate(kFlash);
+    if (flash_tween_.replay()) return;
     flash_tween_ = picture->create_tween();
+    flash_tween_->set_kept();
     flash_tween_->tween_property(picture, &engine::CanvasItem::modulate, &engine::CanvasItem::set_modulate,
                                  Color::white(), 闪红时长);
 }

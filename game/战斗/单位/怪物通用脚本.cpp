@@ -122,6 +122,18 @@ void 怪物通用脚本::_ready() {
     _更新血条();
     set_process(false);
     投射物贴图 = std::string(技能特效系统::随机获取投射物贴图());
+    // The strike and hit animations are built now, stopped, so that the fight's frames only
+    // replay them.
+    if (替身图标* picture = 图片节点()) {
+        if (!attack_tween_.get()) {
+            _建攻击动画(*picture);
+            attack_tween_->kill();
+        }
+        if (!flash_tween_.get()) {
+            _建闪红动画(*picture);
+            flash_tween_->kill();
+        }
+    }
 }
 
 // ---- Card ------------------------------------------------------------------------------
@@ -275,16 +287,9 @@ void 怪物通用脚本::_计算绕行方向() {
 void 怪物通用脚本::attack() {
     攻击冷却计时 = 攻击冷却时间;
     if (替身图标* picture = 图片节点()) {
-        attack_tween_.kill();
+        // The bounce always starts from the plain size, so one kept tween serves every strike.
         picture->set_scale({1, 1});
-        const Vec2 s0 = picture->scale();
-        attack_tween_ = picture->create_tween();
-        auto get = &engine::Control::scale;
-        auto set = &engine::Control::set_scale;
-        attack_tween_->tween_property(picture, get, set, s0 * 0.85, 0.06);
-        attack_tween_->tween_property(picture, get, set, s0 * 1.15, 0.05);
-        attack_tween_->tween_property(picture, get, set, s0 * 1.05, 0.06);
-        attack_tween_->tween_property(picture, get, set, s0, 0.08);
+        if (!attack_tween_.replay()) _建攻击动画(*picture);
     }
     单位核心* target = 攻击目标.get();
     if (!target) return;
@@ -328,16 +333,7 @@ void 怪物通用脚本::受到伤害(int64_t 伤害值, bool 是否暴击, std:
     // A hit never heals: negative damage counts as none before the monster's own rules.
     int64_t damage = std::max<int64_t>(伤害值, 0);
     const 标记& tags = 标记值();
-    auto report = [&](int64_t shown) {
-        if (EventBus* bus = EventBus::instance()) {
-            bus->emit("角色受伤", engine::Dictionary{{"角色", engine::Variant(id())},
-                                                   {"伤害", shown},
-                                                   {"剩余生命", 当前生命},
-                                                   {"暴击", 是否暴击},
-                                                   {"伤害类型", std::string(伤害类型)},
-                                                   {"显示飘字", 显示飘字}});
-        }
-    };
+    auto report = [&](int64_t shown) { 报告受伤(shown, 是否暴击, 伤害类型, 显示飘字); };
     if (tags.is_wooden_dummy) {
         flash();
         report(damage);
@@ -359,10 +355,27 @@ void 怪物通用脚本::受到伤害(int64_t 伤害值, bool 是否暴击, std:
 void 怪物通用脚本::flash() {
     替身图标* picture = 图片节点();
     if (!picture) return;
-    flash_tween_.kill();
     picture->set_modulate(kFlash);
-    flash_tween_ = picture->create_tween();
-    flash_tween_->tween_property(picture, &engine::CanvasItem::modulate, &engine::CanvasItem::set_modulate,
+    // Every hit replays the one kept fade back to white.
+    if (!flash_tween_.replay()) _建闪红动画(*picture);
+}
+
+void 怪物通用脚本::_建攻击动画(替身图标& picture) {
+    const Vec2 s0(1, 1);
+    attack_tween_ = picture.create_tween();
+    attack_tween_->set_kept();
+    auto get = &engine::Control::scale;
+    auto set = &engine::Control::set_scale;
+    attack_tween_->tween_property(&picture, get, set, s0 * 0.85, 0.06);
+    attack_tween_->tween_property(&picture, get, set, s0 * 1.15, 0.05);
+    attack_tween_->tween_property(&picture, get, set, s0 * 1.05, 0.06);
+    attack_tween_->tween_property(&picture, get, set, s0, 0.08);
+}
+
+void 怪物通用脚本::_建闪红动画(替身图标& picture) {
+    flash_tween_ = picture.create_tween();
+    flash_tween_->set_kept();
+    flash_tween_->tween_property(&picture, &engine::CanvasItem::modulate, &engine::CanvasItem::set_modulate,
                                  Color::white(), 闪红时长);
 }
 

@@ -106,6 +106,9 @@ private:
     engine::Weak<engine::Label> name_;
     engine::Weak<engine::ColorRect> bar_;
     engine::Weak<engine::Label> level_;
+    // Kept tweens, built once (see _ready) and replayed.
+    void _建攻击动画(替身图标& picture);
+    void _建闪红动画(替身图标& picture);
     engine::TweenRef flash_tween_;
     engine::TweenRef attack_tween_;
 };

@@ -352,8 +352,8 @@ void 战斗灵宠::_设置朝向(Vec2 方向) {
     if (facing == _朝向) return;
     _朝向 = facing;
     if (engine::Sprite* picture = 图片()) {
-        // A bump still running would end on the old side.
-        bump_tween_.kill();
+        // A bump still running would end on the old side; the kept tween stays for the next.
+        if (engine::Tween* bump = bump_tween_.get()) bump->kill();
         picture->set_scale({std::abs(_原始缩放.x) * _朝向, _原始缩放.y});
     }
 }
@@ -361,11 +361,16 @@ void 战斗灵宠::_设置朝向(Vec2 方向) {
 void 战斗灵宠::bump() {
     engine::Sprite* picture = 图片();
     if (!picture) return;
-    bump_tween_.kill();
     const Vec2 rest{std::abs(_原始缩放.x) * _朝向, _原始缩放.y};
+    if (bump_tween_.get() != nullptr) {
+        bump_out_->set_final(rest * 冲撞缩放);
+        bump_back_->set_final(rest);
+        if (bump_tween_.replay()) return;
+    }
     bump_tween_ = picture->create_tween();
+    bump_tween_->set_kept();
     auto get = &engine::Sprite::scale;
     auto set = &engine::Sprite::set_scale;
-    bump_tween_->tween_property(picture, get, set, rest * 冲撞缩放, 冲撞外扩时长);
-    bump_tween_->tween_property(picture, get, set, rest, 冲撞回收时长);
+    bump_out_ = &bump_tween_->tween_property(picture, get, set, rest * 冲撞缩放, 冲撞外扩时长);
+    bump_back_ = &bump_tween_->tween_property(picture, get, set, rest, 冲撞回收时长);
 }

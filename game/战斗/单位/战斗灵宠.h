@@ -16,6 +16,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/TweenRef.h"
+#include "engine/scene/Tweener.h"
 #include "game/战斗/单位/单位列表.h"
 #include "game/战斗/单位/单位核心.h"
 
@@ -119,5 +120,8 @@ private:
 
     engine::Weak<engine::Sprite> picture_;
     engine::Weak<engine::Label> name_;
+    // One kept bump, aimed anew at each strike (the rest scale follows the facing).
     engine::TweenRef bump_tween_;
+    engine::PropertyTweener<engine::Vec2>* bump_out_ = nullptr;
+    engine::PropertyTweener<engine::Vec2>* bump_back_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "engine/scene/Tween.h"
 #include "game/战斗/单位/单位核心.h"
 #include "game/战斗/地图/网格数据.h"
+#include "game/战斗/特效/敌人投射物.h"
 #include "game/战斗/特效/火花节点.h"
 #include "game/自动加载/全局数据.h"
 #include "game/自动加载/音频管理.h"
@@ -200,36 +201,20 @@ void 技能特效系统::发射敌人远程投射物(单位核心* 施法者, �
         }));
         return;
     }
-    auto* shot = scene->add_child(new engine::Node2D("敌人投射物"));
+    // A shot that landed in this scene flies again: steady fights make no new nodes for them.
+    敌人投射物* shot = 敌人投射物::取用(scene);
     shot->set_z_index(投射物层级);
-    shot->set_position(to_frame(*施法者, from, scene));
+    const Vec2 start = to_frame(*施法者, from, scene);
     const Vec2 stop = to_frame(*施法者, end, scene);
     engine::TextureRef tex;
     if (!贴图路径.empty() && engine::TextureCache::exists(贴图路径)) tex = engine::TextureCache::load(贴图路径);
     if (!tex && engine::TextureCache::exists(默认投射物贴图)) tex = engine::TextureCache::load(默认投射物贴图);
-    engine::TweenRef tw = shot->create_tween();
-    tw->tween_property(shot, &engine::Node2D::position, &engine::Node2D::set_position, stop, flight);
-    if (tex && tex->width() > 0 && tex->height() > 0) {
-        auto* sprite = shot->add_child(new engine::Sprite("贴图"));
-        sprite->set_texture(tex);
-        const double k = 投射物边长 / std::max(tex->width(), tex->height());
-        sprite->set_scale({k, k});
-        tw->parallel().tween_property(sprite, &engine::Sprite::scale, &engine::Sprite::set_scale, Vec2(k, k) * 1.2,
-                                      flight);
-    } else {
-        // A round bolt in the shooter's quality colour, its trail pointing back at him.
-        const engine::Color tint = 投射物配色(施法者);
-        const Vec2 path = stop - shot->position();
-        const Vec2 back = path.length_squared() > 0 ? -path.normalized() : Vec2();
-        shot->set_draw_callback([tint, back](engine::CanvasItem& c) {
-            替身图::绘制光球(c, Vec2(), 投射物替身半径, tint, back);
-        });
-    }
-    const engine::Weak<engine::Node2D> alive(shot);
-    tw->tween_callback([target, blocked, 伤害, kind, alive] {
-        land(target, blocked, 伤害, kind);
-        if (engine::Node2D* s = alive.get()) s->queue_free();
-    });
+    if (tex && (tex->width() <= 0 || tex->height() <= 0)) tex = nullptr;
+    // Without a picture: a round bolt in the shooter's quality colour, its trail pointing back at him.
+    const engine::Color tint = tex ? engine::Color() : 投射物配色(施法者);
+    const Vec2 path = stop - start;
+    const Vec2 back = path.length_squared() > 0 ? -path.normalized() : Vec2();
+    shot->发射(start, stop, flight, tex, 投射物边长, tint, back, 目标, blocked, 伤害, 攻击类型);
 }
 
 void 技能特效系统::触发攻击特效(单位核心* 施法者, 单位核心* 目标, const engine::Dictionary* 技能) {

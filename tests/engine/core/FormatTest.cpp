@@ -14,7 +14,15 @@ struct Case {
     const char* want;
 };
 
-std::string run(const Case& c) { return vformat(c.fmt, c.args.data(), c.args.size()); }
+// Both forms: a fresh text, and appended to a buffer that already holds text (as a caller
+// that keeps its buffer formats).
+std::string run(const Case& c) {
+    const std::string fresh = vformat(c.fmt, c.args.data(), c.args.size());
+    std::string kept = "前文";
+    vformat_to(kept, c.fmt, c.args.data(), c.args.size());
+    EXPECT_EQ(kept, "前文" + fresh) << "appended: " << c.fmt;
+    return fresh;
+}
 }  // namespace
 
 TEST(Format, Conversions) {
@@ -116,4 +124,12 @@ TEST(Format, HugeWidthIsCapped) {
     std::string s = format("%999999999d", 1);
     EXPECT_LE(s.size(), 2048u);
     EXPECT_EQ(s.back(), '1');
+}
+
+TEST(Format, FormatToReplacesTheBuffersText) {
+    std::string line = "一行很长很长的旧文字，比新的长得多";
+    format_to(line, "伤害=%d 类型=%s 减伤=%.1f%%", 1234567890123456789LL, "远程", 12.25);
+    EXPECT_EQ(line, "伤害=1234567890123456789 类型=远程 减伤=12.2%");
+    format_to(line, "无参数");
+    EXPECT_EQ(line, "无参数");
 }

@@ -67,3 +67,17 @@ TEST(Log, CapturesMayEndOutOfOrder) {
     Log::print("y");
     EXPECT_EQ(c.lines().size(), 1u);
 }
+
+TEST(Log, ACaptureThatKeepsNothingOnlySilences) {
+    LogCapture outer;
+    testing::internal::CaptureStdout();
+    {
+        LogCapture quiet(/*echo=*/false, /*keep=*/false);
+        Log::print("hidden");
+        EXPECT_TRUE(quiet.lines().empty());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    // The captures around it still record the line.
+    ASSERT_EQ(outer.lines().size(), 1u);
+    EXPECT_EQ(outer.lines()[0].text, "hidden");
+}

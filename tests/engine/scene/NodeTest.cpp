@@ -134,6 +134,36 @@ TEST_F(NodeTest, SiblingNamesStayUnique) {
     EXPECT_EQ(readable->name(), "Node");
 }
 
+// The first free number after the wanted one; siblings that only look like numbered names
+// ("02", "3x") take no number.
+TEST_F(NodeTest, ATakenNameGetsTheFirstFreeNumber) {
+    struct Case {
+        std::vector<std::string> siblings;
+        std::string wanted, expected;
+    };
+    const Case cases[] = {
+        {{"敌人", "敌人2", "敌人4", "敌人02", "敌人3x"}, "敌人", "敌人3"},
+        {{"敌人", "敌人2", "敌人3", "敌人4"}, "敌人2", "敌人5"},
+        {{"x9", "x10", "x12"}, "x9", "x11"},
+        {{"n1234567890"}, "n1234567890", "n2"},
+        {{"7"}, "7", "8"},
+        {{"敌人投射物", "敌人投射物2"}, "敌人投射物", "敌人投射物3"},
+    };
+    for (const Case& c : cases) {
+        auto* p = tree.root()->add_child(new Node("P"));
+        for (const std::string& n : c.siblings) p->add_child(new Node(n));
+        EXPECT_EQ(p->add_child(new Node(c.wanted))->name(), c.expected) << c.wanted;
+        // Renamed in place, a node gets the same answer, and keeps its own name when asked again.
+        auto* moved = p->add_child(new Node("其他"));
+        p->get_node(c.expected)->free();
+        moved->set_name(c.wanted);
+        EXPECT_EQ(moved->name(), c.expected) << c.wanted;
+        moved->set_name(c.expected);
+        EXPECT_EQ(moved->name(), c.expected);
+        p->free();
+    }
+}
+
 TEST_F(NodeTest, AddChildRefusesSecondParentAndCycles) {
     LogCapture cap;
     auto* a = tree.root()->add_child(new Node("A"));

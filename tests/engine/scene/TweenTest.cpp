@@ -294,5 +294,115 @@ TEST_F(TweenTest, EmptyTweenEndsQuietly) {
     EXPECT_EQ(tree.tween_count(), 0u);
 }
 
+// A kept tween replayed at any point runs as a fresh tween built the same way would: the same
+// values frame by frame, its callback and finished signal once per run.
+TEST_F(TweenTest, AKeptTweenReplaysAsAFreshOneWould) {
+    auto* kept_s = tree.root()->add_child(new Sprite());
+    auto* fresh_s = tree.root()->add_child(new Sprite());
+    TweenRef kept, fresh;
+    int kept_calls = 0, fresh_calls = 0, kept_finished = 0;
+    auto strike = [&] {
+        kept_s->alpha = fresh_s->alpha = 1.0;
+        if (!kept.replay()) {
+            kept = kept_s->create_tween();
+            kept->set_kept();
+            kept->finished.connect(Callable(nullptr, "f", [&] { ++kept_finished; }));
+            kept->tween_property(kept_s, &Sprite::get_alpha, &Sprite::set_alpha, 0.2, 0.1);
+            kept->tween_property(kept_s, &Sprite::get_alpha, &Sprite::set_alpha, 0.6, 0.05);
+            kept->tween_callback([&] { ++kept_calls; });
+        }
+        fresh.kill();
+        fresh = fresh_s->create_tween();
+        fresh->tween_property(fresh_s, &Sprite::get_alpha, &Sprite::set_alpha, 0.2, 0.1);
+        fresh->tween_property(fresh_s, &Sprite::get_alpha, &Sprite::set_alpha, 0.6, 0.05);
+        fresh->tween_callback([&] { ++fresh_calls; });
+    };
+    // Replayed while running (after 2 and 7 frames), then after it finished and sat idle.
+    for (int gap : {2, 7, 30, 4, 12}) {
+        strike();
+        for (int i = 0; i < gap; ++i) {
+            run(1);
+            ASSERT_DOUBLE_EQ(kept_s->alpha, fresh_s->alpha) << "gap " << gap << " frame " << i;
+        }
+    }
+    run(30);
+    EXPECT_DOUBLE_EQ(kept_s->alpha, 0.6);
+    EXPECT_EQ(kept_calls, fresh_calls);
+    EXPECT_EQ(kept_calls, 2);  // the runs of 30 and 12 frames reached their end
+    EXPECT_EQ(kept_finished, 2);
+    EXPECT_FALSE(kept);          // finished: answers false like any finished tween
+    EXPECT_NE(kept.get(), nullptr);  // but stays for its next replay
+}
+
+TEST_F(TweenTest, AReplayedTweenRunsAfterTheOthersAsANewOneWould) {
+    auto* s = tree.root()->add_child(new Sprite());
+    std::string order;
+    TweenRef k = s->create_tween();
+    k->set_kept().tween_method(s, [&](double) { order += 'k'; }, 0.0, 1.0, 10.0);
+    TweenRef o = s->create_tween();
+    o->tween_method(s, [&](double) { order += 'o'; }, 0.0, 1.0, 10.0);
+    run(1);
+    EXPECT_EQ(order, "ko");
+    ASSERT_TRUE(k.replay());
+    order.clear();
+    run(2);
+    EXPECT_EQ(order, "okok");
+    // Replayed from inside a pass, it waits for the next frame like a tween made there, and
+    // never runs twice in one frame.
+    TweenRef c = s->create_tween();
+    c->tween_callback([&] { k.replay(); });
+    ASSERT_TRUE(k.replay());  // o, c, k
+    order.clear();
+    run(1);
+    EXPECT_EQ(order, "o");
+    order.clear();
+    run(1);
+    EXPECT_EQ(order, "ok");
+}
+
+TEST_F(TweenTest, OnlyAKeptTweenOfALiveNodeReplays) {
+    auto* s = tree.root()->add_child(new Sprite());
+    TweenRef plain = s->create_tween();
+    plain->tween_property(s, &Sprite::get_alpha, &Sprite::set_alpha, 0.0, 0.1);
+    EXPECT_FALSE(plain.replay());
+    run(10);
+    EXPECT_FALSE(plain.replay());
+    EXPECT_EQ(plain.get(), nullptr);
+    EXPECT_FALSE(TweenRef().replay());
+
+    // Killed, a kept tween still replays.
+    TweenRef kept = s->create_tween();
+    kept->set_kept().tween_property(s, &Sprite::get_alpha, &Sprite::set_alpha, 1.0, 0.1);
+    kept->kill();
+    run(1);
+    EXPECT_DOUBLE_EQ(s->alpha, 0.0);
+    ASSERT_TRUE(kept.replay());
+    run(10);
+    EXPECT_DOUBLE_EQ(s->alpha, 1.0);
+
+    // Its node gone, it goes too: while running at once; idle, at the sweep that a growing
+    // idle list brings (from 64 on).
+    auto* runner = tree.root()->add_child(new Sprite());
+    TweenRef running = runner->create_tween();
+    running->set_kept().tween_interval(5.0);
+    std::vector<Sprite*> idle_nodes;
+    std::vector<TweenRef> idle;
+    for (int i = 0; i < 60; ++i) {
+        idle_nodes.push_back(tree.root()->add_child(new Sprite()));
+        idle.push_back(idle_nodes.back()->create_tween());
+        idle.back()->set_kept().tween_interval(0.01);
+    }
+    run(2);
+    ASSERT_NE(idle.front().get(), nullptr);
+    runner->free();
+    for (Sprite* n : idle_nodes) n->free();
+    EXPECT_FALSE(idle.front().replay());
+    run(1);
+    EXPECT_EQ(running.get(), nullptr);
+    for (int i = 0; i < 10; ++i) s->create_tween()->set_kept().tween_interval(0.01);
+    run(2);
+    for (const TweenRef& t : idle) EXPECT_EQ(t.get(), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

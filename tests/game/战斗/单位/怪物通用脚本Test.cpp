@@ -12,6 +12,7 @@
 #include "engine/ui/PanelContainer.h"
 #include "engine/ui/StyleBoxFlat.h"
 #include "game/战斗/单位/单位测试夹具.h"
+#include "game/自动加载/事件总线.h"
 #include "game/自动加载/全局数据.h"
 #include "game/通用/替身图.h"
 #include "support/TempUserDir.h"
@@ -264,6 +265,45 @@ TEST_F(MonsterTest, HitIntakeWithTheTiersReduction) {
     EXPECT_LT(m->图片节点()->modulate().g, 0.5f);
     advance(0.2);
     EXPECT_EQ(m->图片节点()->modulate(), engine::Color::white());
+}
+
+// A crowd's hits share one payload while no listener keeps it; a kept one keeps its values,
+// and each kind's payload keeps its own keys (the hero's has no 显示飘字).
+TEST_F(MonsterTest, HitReportsReuseOnePayloadUntilAListenerKeepsIt) {
+    engine::Variant kept;
+    std::vector<std::string> seen;
+    bool keep_next = false;
+    // Where the previous payload's entries lie: no payload is freed during this test (a kept one
+    // stays kept), so the same place means the same dictionary.
+    const void* previous = nullptr;
+    engine::Object owner;
+    bus().on("角色受伤", engine::Callable(&owner, "read", [&](const engine::Variant& v) {
+        const engine::Dictionary& d = v.dict_ref();
+        const void* here = d.entries().data();
+        seen.push_back(std::to_string(d.get_int("伤害")) + "/" + std::to_string(d.get_int("剩余生命")) + "/" +
+                       d.get_string("伤害类型") + "/" +
+                       (d.has("显示飘字") ? (d.get_bool("显示飘字") ? "飘" : "不飘") : "-") +
+                       (here == previous ? "/同" : "/新"));
+        previous = here;
+        if (keep_next) kept = v;
+        keep_next = false;
+    }));
+    auto* a = monster({5, 5});
+    auto* b = monster({7, 5});
+    a->当前生命 = a->最大生命 = 100;
+    b->当前生命 = b->最大生命 = 100;
+    a->受到伤害(10, false, "普通", true);
+    b->受到伤害(20, true, "技能", false);
+    keep_next = true;
+    a->受到伤害(5, false, "火焰", true);
+    a->受到伤害(1, false, "普通", true);
+    b->报告受伤(0, false, "闪避", std::nullopt);  // the hero's key set
+    EXPECT_EQ(seen, (std::vector<std::string>{"10/90/普通/飘/新", "20/80/技能/不飘/同", "5/85/火焰/飘/同",
+                                              "1/84/普通/飘/新", "0/80/闪避/-/新"}));
+    ASSERT_TRUE(kept.is_dict());
+    EXPECT_EQ(kept.dict_ref().get_int("伤害"), 5);
+    EXPECT_EQ(kept.dict_ref().get_int("剩余生命"), 85);
+    EXPECT_EQ(kept.dict_ref().get_string("伤害类型"), "火焰");
 }
 
 TEST_F(MonsterTest, ANegativeHitNeverHealsButIsStillReported) {

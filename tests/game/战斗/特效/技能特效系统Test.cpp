@@ -157,6 +157,41 @@ TEST_F(EnemyProjectileTest, WithEffectsHiddenNothingIsMadeAndTheHitLandsAfterThe
     gd().屏蔽特效 = false;
 }
 
+// A landed shot waits hidden under its scene and flies again for the next one, placed after
+// everything added meanwhile as a new node would be; shots in flight together are apart.
+TEST_F(EnemyProjectileTest, ALandedShotFliesAgainAsTheNewestChild) {
+    fire();
+    advance(2.0);
+    ASSERT_EQ(h->hits.size(), 1u);
+    EXPECT_EQ(scene->get_node("敌人投射物"), nullptr);
+    auto* spare = static_cast<engine::Node2D*>(scene->get_node("敌人投射物备用"));
+    ASSERT_NE(spare, nullptr);
+    EXPECT_FALSE(spare->is_visible());
+    scene->add_child(new engine::Node2D("后来"));
+    m->投射物贴图 = "";  // this time the round glow
+    fire();
+    fire();
+    auto* first = static_cast<engine::Node2D*>(scene->get_node("敌人投射物"));
+    auto* second = static_cast<engine::Node2D*>(scene->get_node("敌人投射物2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first, spare);
+    EXPECT_TRUE(first->is_visible());
+    EXPECT_EQ(first->position(), m->position());
+    EXPECT_EQ(first->index(), scene->get_node("后来")->index() + 1);
+    EXPECT_EQ(second->index(), first->index() + 1);
+    first->update_draw();
+    EXPECT_EQ(first->draw_list().size(), 4u);  // the glow, drawn by the shot itself
+    EXPECT_FALSE(first->get_node_as<engine::Node2D>("贴图")->is_visible());
+    advance(408.0 / 280.0 - 0.05);
+    EXPECT_EQ(h->hits.size(), 1u);
+    advance(0.1);
+    ASSERT_EQ(h->hits.size(), 3u);
+    EXPECT_EQ(h->hits[2].伤害, 77);
+    EXPECT_EQ(scene->get_node("敌人投射物"), nullptr);
+    EXPECT_EQ(scene->get_node("敌人投射物2"), nullptr);
+}
+
 TEST_F(EnemyProjectileTest, NothingWithoutACasterOrATargetInTheScene) {
     技能特效系统::发射敌人远程投射物(nullptr, h, 5);
     技能特效系统::发射敌人远程投射物(m, nullptr, 5);

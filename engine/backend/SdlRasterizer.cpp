@@ -343,6 +343,16 @@ void SdlRasterizer::quad_line(Vec2 a, Vec2 b, double width, SDL_Color c, bool aa
         width = 1.0;
     }
     double in = std::max(width * 0.5 - 0.5, 0.0), out = width * 0.5 + 0.5;
+    if (soft_screen_ && target_ && !cur_surf_) {
+        // Offscreen: the piece's core and feathers in one pass over its rows, instead of six
+        // thin triangles each walking its own rows.
+        auto fp = [](Vec2 p) { return SDL_FPoint{float(p.x), float(p.y)}; };
+        const SDL_FPoint quad[4] = {fp(a + n * out), fp(b + n * out), fp(b - n * out), fp(a - n * out)};
+        flush();
+        if (soft_stroke_segment(target_, soft_clip_, quad, float(a.x), float(a.y), float(n.x), float(n.y), float(in),
+                                float(out), c, cur_blend_, rows_lo_, rows_hi_, alphas_))
+            return;
+    }
     SDL_Color z = with_alpha(c, 0);
     vertex(a + n * out, z);
     vertex(a + n * in, c);

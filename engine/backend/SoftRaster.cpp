@@ -446,6 +446,36 @@ bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPo
     return true;
 }
 
+bool soft_stroke_segment(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint (&quad)[4], float ax, float ay,
+                         float nx, float ny, float in, float out, SDL_Color color, BlendMode blend,
+                         std::vector<float>& lo, std::vector<float>& hi, std::vector<int>& alphas) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    int y0 = 0, y1 = 0;
+    if (!convex_rows(quad, 4, c, y0, y1, lo, hi)) return false;
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    const float fa = float(color.a);
+    const bool add = blend == BlendMode::ADD;
+    for (int y = y0; y < y1; ++y) {
+        const int xs = span_start(lo[size_t(y - y0)], cx0), xe = span_end(hi[size_t(y - y0)], cx1);
+        if (xs >= xe) continue;
+        if (alphas.size() < size_t(xe - xs)) alphas.resize(size_t(xe - xs));
+        // Each pixel's alpha from its own centre's distance to the line (the feather triangles'
+        // plane), so it does not depend on where the clip starts the row.
+        const float ty = (y + 0.5f - ay) * ny;
+        for (int x = xs; x < xe; ++x) {
+            const float t = std::fabs((x + 0.5f - ax) * nx + ty);
+            alphas[size_t(x - xs)] = t <= in ? int(color.a) : std::clamp(int(fa * (out - t) + 0.5f), 0, 255);
+        }
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        blend_alphas(row + xs, alphas.data(), xe - xs, color.r, color.g, color.b, add);
+    }
+    return true;
+}
+
 void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy, float radius, float width,
                       SDL_Color color, BlendMode blend, std::vector<int>& alphas) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0 || !(width > 0) || !(radius > 0))

@@ -407,6 +407,23 @@ void SdlRasterizer::fan_fill(const std::vector<Vec2>& pts, Vec2 center, SDL_Colo
     }
 }
 
+void SdlRasterizer::feather_only(const std::vector<Vec2>& pts, Vec2 center, SDL_Color c) {
+    const size_t n = pts.size();
+    if (n < 3) return;
+    const int base = int(verts_.size());
+    vertex(center, c);
+    for (const Vec2& p : pts) vertex(p, c);
+    const SDL_Color z = with_alpha(c, 0);
+    const int fb = int(verts_.size());
+    for (const Vec2& p : pts) vertex(p + (p - center).normalized(), z);
+    for (size_t i = 0; i < n; ++i) {
+        const int i0 = base + 1 + int(i), i1 = base + 1 + int((i + 1) % n);
+        const int o0 = fb + int(i), o1 = fb + int((i + 1) % n);
+        tri(i0, o0, o1);
+        tri(i0, o1, i1);
+    }
+}
+
 void SdlRasterizer::strip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, SDL_Color c, bool closed,
                           bool feather) {
     size_t n = std::min(outer.size(), inner.size());
@@ -710,6 +727,23 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             scratch_a_.clear();
             const Vec2* unit = unit_circle(n);
             for (int i = 0; i < n; ++i) scratch_a_.push_back(c + unit[i] * r);
+            if (soft_screen_ && target_ && !cur_surf_) {
+                // Offscreen: the disc row by row, then its feather in one pass (the same
+                // pixels as the feather's strip of thin triangles).
+                fan_fill(scratch_a_, c, col, false);
+                outline_.clear();
+                for (const Vec2& p : scratch_a_) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                for (const Vec2& p : scratch_a_) {
+                    const Vec2 o = p + (p - c).normalized();
+                    outline_.push_back(SDL_FPoint{float(o.x), float(o.y)});
+                }
+                flush();
+                if (soft_feather_regular(target_, soft_clip_, outline_.data(), outline_.data() + n, n, float(c.x),
+                                         float(c.y), col, cur_blend_, ring_rows_, alphas_, normals_))
+                    return;
+                feather_only(scratch_a_, c, col);
+                return;
+            }
             fan_fill(scratch_a_, c, col, true);
             return;
         }

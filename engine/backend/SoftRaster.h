@@ -52,4 +52,14 @@ bool soft_stroke_segment(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoin
                          float nx, float ny, float in, float out, SDL_Color color, BlendMode blend,
                          std::vector<float>& lo, std::vector<float>& hi, std::vector<int>& alphas);
 
+// The one-pixel feather round a regular polygon (inner[i] on a circle about (cx, cy), outer[i]
+// pushed out along its radius by the same length): colour fading from full at the inner outline
+// to nothing at the outer one. The pixels its strip of triangles would fill, each with the
+// alpha of the sector it lies in, found row by row. rows_scratch holds four scratch rows;
+// alphas and normals are scratch too.
+bool soft_feather_regular(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* inner, const SDL_FPoint* outer,
+                          int n, float cx, float cy, SDL_Color color, BlendMode blend,
+                          std::vector<float> (&rows_scratch)[4], std::vector<int>& alphas,
+                          std::vector<float>& normals);
+
 }  // namespace engine

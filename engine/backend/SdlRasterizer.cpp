@@ -343,6 +343,16 @@ void SdlRasterizer::quad_line(Vec2 a, Vec2 b, double width, SDL_Color c, bool aa
         width = 1.0;
     }
     double in = std::max(width * 0.5 - 0.5, 0.0), out = width * 0.5 + 0.5;
+    if (soft_screen_ && target_ && !cur_surf_) {
+        // Offscreen: the piece's core and feathers in one pass over its rows, instead of six
+        // thin triangles each walking its own rows.
+        auto fp = [](Vec2 p) { return SDL_FPoint{float(p.x), float(p.y)}; };
+        const SDL_FPoint quad[4] = {fp(a + n * out), fp(b + n * out), fp(b - n * out), fp(a - n * out)};
+        flush();
+        if (soft_stroke_segment(target_, soft_clip_, quad, float(a.x), float(a.y), float(n.x), float(n.y), float(in),
+                                float(out), c, cur_blend_, rows_lo_, rows_hi_, alphas_))
+            return;
+    }
     SDL_Color z = with_alpha(c, 0);
     vertex(a + n * out, z);
     vertex(a + n * in, c);
@@ -392,6 +402,23 @@ void SdlRasterizer::fan_fill(const std::vector<Vec2>& pts, Vec2 center, SDL_Colo
     for (size_t i = 0; i < n; ++i) {
         int i0 = base + 1 + int(i), i1 = base + 1 + int((i + 1) % n);
         int o0 = fb + int(i), o1 = fb + int((i + 1) % n);
+        tri(i0, o0, o1);
+        tri(i0, o1, i1);
+    }
+}
+
+void SdlRasterizer::feather_only(const std::vector<Vec2>& pts, Vec2 center, SDL_Color c) {
+    const size_t n = pts.size();
+    if (n < 3) return;
+    const int base = int(verts_.size());
+    vertex(center, c);
+    for (const Vec2& p : pts) vertex(p, c);
+    const SDL_Color z = with_alpha(c, 0);
+    const int fb = int(verts_.size());
+    for (const Vec2& p : pts) vertex(p + (p - center).normalized(), z);
+    for (size_t i = 0; i < n; ++i) {
+        const int i0 = base + 1 + int(i), i1 = base + 1 + int((i + 1) % n);
+        const int o0 = fb + int(i), o1 = fb + int((i + 1) % n);
         tri(i0, o0, o1);
         tri(i0, o1, i1);
     }
@@ -700,6 +727,23 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             scratch_a_.clear();
             const Vec2* unit = unit_circle(n);
             for (int i = 0; i < n; ++i) scratch_a_.push_back(c + unit[i] * r);
+            if (soft_screen_ && target_ && !cur_surf_) {
+                // Offscreen: the disc row by row, then its feather in one pass (the same
+                // pixels as the feather's strip of thin triangles).
+                fan_fill(scratch_a_, c, col, false);
+                outline_.clear();
+                for (const Vec2& p : scratch_a_) outline_.push_back(SDL_FPoint{float(p.x), float(p.y)});
+                for (const Vec2& p : scratch_a_) {
+                    const Vec2 o = p + (p - c).normalized();
+                    outline_.push_back(SDL_FPoint{float(o.x), float(o.y)});
+                }
+                flush();
+                if (soft_feather_regular(target_, soft_clip_, outline_.data(), outline_.data() + n, n, float(c.x),
+                                         float(c.y), col, cur_blend_, ring_rows_, alphas_, normals_))
+                    return;
+                feather_only(scratch_a_, c, col);
+                return;
+            }
             fan_fill(scratch_a_, c, col, true);
             return;
         }

@@ -116,6 +116,8 @@ private:
     void tri(int a, int b, int c);
     void quad_line(Vec2 a, Vec2 b, double width, SDL_Color c, bool aa);
     void fan_fill(const std::vector<Vec2>& pts, Vec2 center, SDL_Color c, bool feather);
+    // Only the one-pixel feather round a filled convex outline, as triangles.
+    void feather_only(const std::vector<Vec2>& pts, Vec2 center, SDL_Color c);
     void strip(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, SDL_Color c, bool closed,
                bool feather);
     void polyline(const std::vector<Vec2>& pts, double width, SDL_Color c, bool aa, bool closed);
@@ -145,6 +147,7 @@ private:
     std::vector<float> rows_lo_, rows_hi_;
     std::vector<float> ring_rows_[4];
     std::vector<int> alphas_;
+    std::vector<float> normals_;
     SDL_Texture* cur_tex_ = nullptr;
     SDL_Surface* cur_surf_ = nullptr;
     SDL_Surface* soft_screen_ = nullptr;

@@ -446,6 +446,102 @@ bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPo
     return true;
 }
 
+bool soft_stroke_segment(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint (&quad)[4], float ax, float ay,
+                         float nx, float ny, float in, float out, SDL_Color color, BlendMode blend,
+                         std::vector<float>& lo, std::vector<float>& hi, std::vector<int>& alphas) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    int y0 = 0, y1 = 0;
+    if (!convex_rows(quad, 4, c, y0, y1, lo, hi)) return false;
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    const float fa = float(color.a);
+    const bool add = blend == BlendMode::ADD;
+    for (int y = y0; y < y1; ++y) {
+        const int xs = span_start(lo[size_t(y - y0)], cx0), xe = span_end(hi[size_t(y - y0)], cx1);
+        if (xs >= xe) continue;
+        if (alphas.size() < size_t(xe - xs)) alphas.resize(size_t(xe - xs));
+        // Each pixel's alpha from its own centre's distance to the line (the feather triangles'
+        // plane), so it does not depend on where the clip starts the row.
+        const float ty = (y + 0.5f - ay) * ny;
+        for (int x = xs; x < xe; ++x) {
+            const float t = std::fabs((x + 0.5f - ax) * nx + ty);
+            alphas[size_t(x - xs)] = t <= in ? int(color.a) : std::clamp(int(fa * (out - t) + 0.5f), 0, 255);
+        }
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        blend_alphas(row + xs, alphas.data(), xe - xs, color.r, color.g, color.b, add);
+    }
+    return true;
+}
+
+bool soft_feather_regular(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* inner, const SDL_FPoint* outer,
+                          int n, float cx, float cy, SDL_Color color, BlendMode blend,
+                          std::vector<float> (&rows_scratch)[4], std::vector<int>& alphas,
+                          std::vector<float>& normals) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
+    SDL_Rect c = clip;
+    SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    int y0 = 0, y1 = 0, i0 = 0, i1 = 0;
+    std::vector<float>&lo = rows_scratch[0], &hi = rows_scratch[1], &ilo = rows_scratch[2], &ihi = rows_scratch[3];
+    if (!convex_rows(outer, n, c, y0, y1, lo, hi)) return false;
+    if (!convex_rows(inner, n, c, i0, i1, ilo, ihi)) return false;
+    // Both triangles of a sector share one alpha plane: full on the inner edge's line, none on
+    // the outer edge's, varying along the sector's middle normal. In a regular polygon a
+    // point's sector is the one whose normal reaches furthest towards it.
+    normals.resize(size_t(2 * n));
+    float h_in = 0, h_out = 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint a = inner[i], b = inner[(i + 1) % n];
+        float mx = (a.x + b.x) * 0.5f - cx, my = (a.y + b.y) * 0.5f - cy;
+        const float len = std::sqrt(mx * mx + my * my);
+        if (len <= 0) return false;
+        mx /= len, my /= len;
+        normals[size_t(2 * i)] = mx;
+        normals[size_t(2 * i + 1)] = my;
+        if (i == 0) {
+            h_in = (a.x - cx) * mx + (a.y - cy) * my;
+            h_out = (outer[0].x - cx) * mx + (outer[0].y - cy) * my;
+        }
+    }
+    if (h_out - h_in <= 1e-6f) return false;
+    const float scale = float(color.a) / (h_out - h_in);
+    const bool add = blend == BlendMode::ADD;
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const int cx0 = c.x, cx1 = c.x + c.w;
+    auto run = [&](uint32_t* row, int xs, int xe, float qy) {
+        if (xs >= xe) return;
+        if (alphas.size() < size_t(xe - xs)) alphas.resize(size_t(xe - xs));
+        for (int x = xs; x < xe; ++x) {
+            const float qx = x + 0.5f - cx;
+            float best = -1e30f;
+            for (int i = 0; i < n; ++i)
+                best = std::max(best, qx * normals[size_t(2 * i)] + qy * normals[size_t(2 * i + 1)]);
+            alphas[size_t(x - xs)] = std::clamp(int(scale * (h_out - best) + 0.5f), 0, 255);
+        }
+        blend_alphas(row + xs, alphas.data(), xe - xs, color.r, color.g, color.b, add);
+    };
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch));
+        const int xs = span_start(lo[size_t(y - y0)], cx0), xe = span_end(hi[size_t(y - y0)], cx1);
+        const float qy = y + 0.5f - cy;
+        int hs = xe, he = xe;  // the inner polygon's pixels on this row
+        if (y >= i0 && y < i1) {
+            hs = span_start(ilo[size_t(y - i0)], cx0);
+            he = span_end(ihi[size_t(y - i0)], cx1);
+        }
+        if (hs >= he) {
+            run(row, xs, xe, qy);
+        } else {
+            run(row, xs, std::min(xe, hs), qy);
+            run(row, std::max(xs, he), xe, qy);
+        }
+    }
+    return true;
+}
+
 void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy, float radius, float width,
                       SDL_Color color, BlendMode blend, std::vector<int>& alphas) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || color.a == 0 || !(width > 0) || !(radius > 0))

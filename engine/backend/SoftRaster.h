@@ -43,4 +43,23 @@ void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surf
 void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy, float radius, float width,
                       SDL_Color color, BlendMode blend, std::vector<int>& alphas);
 
+// One antialiased straight line piece: the quad with corners quad[0..4) (the line's ends pushed
+// out by out along the unit normal (nx, ny), in order round the quad), full colour within in
+// of the line through (ax, ay), fading to nothing over the pixel beyond. The pixels the quad's
+// core and feather triangles would fill, each blended once, in one pass over the quad's rows.
+// out - in must be 1. lo, hi and alphas are scratch rows.
+bool soft_stroke_segment(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint (&quad)[4], float ax, float ay,
+                         float nx, float ny, float in, float out, SDL_Color color, BlendMode blend,
+                         std::vector<float>& lo, std::vector<float>& hi, std::vector<int>& alphas);
+
+// The one-pixel feather round a regular polygon (inner[i] on a circle about (cx, cy), outer[i]
+// pushed out along its radius by the same length): colour fading from full at the inner outline
+// to nothing at the outer one. The pixels its strip of triangles would fill, each with the
+// alpha of the sector it lies in, found row by row. rows_scratch holds four scratch rows;
+// alphas and normals are scratch too.
+bool soft_feather_regular(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* inner, const SDL_FPoint* outer,
+                          int n, float cx, float cy, SDL_Color color, BlendMode blend,
+                          std::vector<float> (&rows_scratch)[4], std::vector<int>& alphas,
+                          std::vector<float>& normals);
+
 }  // namespace engine

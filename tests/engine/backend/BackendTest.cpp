@@ -473,6 +473,123 @@ TEST(SoftRaster, RingCoverageFollowsTheDistanceToTheCircle) {
     }
 }
 
+// A line piece in one pass fills the pixels of its six core and feather triangles, each within
+// one step of their alpha (the plane is summed along the row there, worked out per pixel here):
+// every direction, thin to thick, translucent, additive and clipped.
+TEST(SoftRaster, LinePieceMatchesItsTriangles) {
+    auto surface = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 200));
+        return s;
+    };
+    std::vector<float> lo, hi;
+    std::vector<int> alphas;
+    int shapes = 0, steps = 0;
+    for (int k = 0; k < 24; ++k) {
+        const double ang = k * 0.61 + 0.05, len = 3.0 + k * 6.1, width = 1.0 + (k % 6) * 1.3;
+        const Vec2 a{100.37 - std::cos(ang) * len * 0.5, 99.71 - std::sin(ang) * len * 0.5};
+        const Vec2 b = a + Vec2::from_angle(ang) * len;
+        const Vec2 n = Vec2{-(b - a).y, (b - a).x} / (b - a).length();
+        const double in = std::max(width * 0.5 - 0.5, 0.0), out = width * 0.5 + 0.5;
+        const SDL_Color c{uint8_t(250 - k * 7), uint8_t(30 + k * 9), 160, uint8_t(k % 4 == 0 ? 255 : 50 + k * 8)};
+        const SDL_Color z{c.r, c.g, c.b, 0};
+        const BlendMode blend = k % 5 == 3 ? BlendMode::ADD : BlendMode::MIX;
+        const SDL_Rect clip = k % 4 == 2 ? SDL_Rect{93, 85, 21, 40} : SDL_Rect{0, 0, 200, 200};
+        auto fp = [](Vec2 p) { return SDL_FPoint{float(p.x), float(p.y)}; };
+        const SDL_Vertex v[8] = {{fp(a + n * out), z, {}}, {fp(a + n * in), c, {}}, {fp(a - n * in), c, {}},
+                                 {fp(a - n * out), z, {}}, {fp(b + n * out), z, {}}, {fp(b + n * in), c, {}},
+                                 {fp(b - n * in), c, {}},  {fp(b - n * out), z, {}}};
+        std::vector<int> idx;
+        for (int i = 0; i < 3; ++i) idx.insert(idx.end(), {i, i + 1, 4 + i + 1, i, 4 + i + 1, 4 + i});
+        SDL_Surface* tris = surface();
+        SDL_Surface* pass = surface();
+        soft_fill_triangles(tris, clip, v, idx.data(), int(idx.size()), nullptr, blend);
+        const SDL_FPoint quad[4] = {fp(a + n * out), fp(b + n * out), fp(b - n * out), fp(a - n * out)};
+        ASSERT_TRUE(soft_stroke_segment(pass, clip, quad, float(a.x), float(a.y), float(n.x), float(n.y), float(in),
+                                        float(out), c, blend, lo, hi, alphas));
+        const auto* pt = static_cast<const uint8_t*>(tris->pixels);
+        const auto* pp = static_cast<const uint8_t*>(pass->pixels);
+        const uint32_t bg = SDL_MapRGBA(tris->format, 30, 60, 90, 200);
+        int far = 0, touched = 0, coverage = 0;
+        for (int i = 0; i < 200 * 200; ++i) {
+            const uint32_t wt = static_cast<const uint32_t*>(tris->pixels)[i];
+            const uint32_t wp = static_cast<const uint32_t*>(pass->pixels)[i];
+            touched += wt != bg;
+            coverage += (wt != bg) != (wp != bg);
+            steps += wt != wp;
+            for (int ch = 0; ch < 4; ++ch) far += std::abs(int(pt[4 * i + ch]) - int(pp[4 * i + ch])) > 1;
+        }
+        EXPECT_EQ(far, 0) << "piece " << k;
+        EXPECT_EQ(coverage, 0) << "piece " << k;
+        shapes += touched > 4;
+        SDL_FreeSurface(tris);
+        SDL_FreeSurface(pass);
+    }
+    EXPECT_EQ(shapes, 24);
+    EXPECT_LT(steps, 200);  // one-step differences are rare rounding, not a shifted ramp
+}
+
+// A disc's feather in one pass fills the pixels of its strip of triangles, each within one step
+// of their alpha: coarse and fine polygons, translucent, additive and clipped.
+TEST(SoftRaster, DiscFeatherMatchesItsTriangles) {
+    auto surface = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 60, 90, 200));
+        return s;
+    };
+    std::vector<float> rows[4], normals;
+    std::vector<int> alphas;
+    int shapes = 0, steps = 0;
+    for (int k = 0; k < 16; ++k) {
+        const int n = 6 + k * 3;
+        const double r = 0.6 + k * 4.7;
+        const Vec2 c{100.31 + k * 0.17, 99.64 - k * 0.23};
+        const SDL_Color col{uint8_t(240 - k * 9), uint8_t(20 + k * 11), 170, uint8_t(k % 4 == 0 ? 255 : 40 + k * 12)};
+        const SDL_Color z{col.r, col.g, col.b, 0};
+        const BlendMode blend = k % 5 == 3 ? BlendMode::ADD : BlendMode::MIX;
+        // Clipped cases cut through the top right of the feather.
+        const SDL_Rect clip = k % 4 == 2 ? SDL_Rect{int(c.x) + 1, int(c.y - r) - 4, 60, int(r)}
+                                         : SDL_Rect{0, 0, 200, 200};
+        std::vector<SDL_Vertex> v;
+        std::vector<SDL_FPoint> inner, outer;
+        std::vector<int> idx;
+        for (int i = 0; i < n; ++i) {
+            const Vec2 u = Vec2::from_angle(2 * M_PI * i / n + k * 0.3);
+            const Vec2 p = c + u * r, o = p + (p - c).normalized();
+            inner.push_back(SDL_FPoint{float(p.x), float(p.y)});
+            outer.push_back(SDL_FPoint{float(o.x), float(o.y)});
+        }
+        for (int i = 0; i < n; ++i) v.push_back(SDL_Vertex{inner[size_t(i)], col, {}});
+        for (int i = 0; i < n; ++i) v.push_back(SDL_Vertex{outer[size_t(i)], z, {}});
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            idx.insert(idx.end(), {i, n + i, n + j, i, n + j, j});
+        }
+        SDL_Surface* tris = surface();
+        SDL_Surface* pass = surface();
+        soft_fill_triangles(tris, clip, v.data(), idx.data(), int(idx.size()), nullptr, blend);
+        ASSERT_TRUE(soft_feather_regular(pass, clip, inner.data(), outer.data(), n, float(c.x), float(c.y), col, blend,
+                                         rows, alphas, normals));
+        const auto* pt = static_cast<const uint8_t*>(tris->pixels);
+        const auto* pp = static_cast<const uint8_t*>(pass->pixels);
+        const uint32_t bg = SDL_MapRGBA(tris->format, 30, 60, 90, 200);
+        int far = 0, touched = 0;
+        for (int i = 0; i < 200 * 200; ++i) {
+            const uint32_t wt = static_cast<const uint32_t*>(tris->pixels)[i];
+            const uint32_t wp = static_cast<const uint32_t*>(pass->pixels)[i];
+            touched += wt != bg;
+            steps += wt != wp;
+            for (int ch = 0; ch < 4; ++ch) far += std::abs(int(pt[4 * i + ch]) - int(pp[4 * i + ch])) > 1;
+        }
+        EXPECT_EQ(far, 0) << "disc " << k;
+        shapes += touched > 3;
+        SDL_FreeSurface(tris);
+        SDL_FreeSurface(pass);
+    }
+    EXPECT_EQ(shapes, 16);
+    EXPECT_LT(steps, 200);
+}
+
 // Through the renderer a whole thick circle drawn as a polygon lands where the polygon's
 // pieces did: every pixel a piece would fill fully is coloured, nothing far outside is.
 TEST_F(BackendTest, ThickCirclesCoverTheirPolygon) {

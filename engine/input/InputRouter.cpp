@@ -167,6 +167,13 @@ CanvasItem* InputRouter::pointer_capture(const SubView* view) const {
 CanvasItem* InputRouter::item_at(Vec2 view_point, const SubView* view) {
     SceneTree* tree = SceneTree::instance();
     if (!tree) return nullptr;
+    if (view == nullptr) {
+        // The main screen's items alone: what the sub-views show cannot be hit from here.
+        // Kept apart from the routing lists, which an event being delivered still reads.
+        screen_pick_.collect(tree->root(), false, false, false);
+        const ViewFrame* frame = screen_pick_.frame_for(nullptr);
+        return frame ? pick(*frame, view_point) : nullptr;
+    }
     canvas_.collect(tree->root(), false, true);
     const ViewFrame* frame = canvas_.frame_for(view);
     return frame ? pick(*frame, view_point) : nullptr;
@@ -177,6 +184,7 @@ void InputRouter::reset() {
     focus_.reset();
     accepted_ = false;
     canvas_ = Canvas();  // the pick lists of the last tree: nothing of it is kept
+    screen_pick_ = Canvas();
 }
 
 }  // namespace engine

@@ -65,6 +65,7 @@ private:
     const CanvasEntry* entry_of(const CanvasItem* item, const ViewFrame& frame) const;
 
     Canvas canvas_;
+    Canvas screen_pick_;  // item_at on the main screen
     Node* root_ = nullptr;
     std::vector<ViewState> views_;
     Weak<CanvasItem> focus_;

@@ -43,12 +43,13 @@ size_t Canvas::begin_view(SubView* view, Vec2 size) {
     return i;
 }
 
-void Canvas::collect(Node* root, bool record, bool index) {
+void Canvas::collect(Node* root, bool record, bool index, bool sub_views) {
     frame_count_ = 0;
     draw_order_.clear();
     index_.clear();
     record_ = record;
     indexing_ = index;
+    sub_views_ = sub_views;
     order_ = 0;
     layer_order_ = 0;
     Ctx ctx;
@@ -102,6 +103,7 @@ void Canvas::walk(Node* n, Ctx& ctx) {
             child.clipped = true;
         }
         if (auto* view = dynamic_cast<SubView*>(item)) {
+            if (!sub_views_) return;
             Vec2i s = view->size();
             Ctx inner;
             inner.frame = begin_view(view, s.to_vec2());

@@ -44,8 +44,9 @@ public:
     static void set_screen_size(Vec2 size);
 
     // Walks the tree under root. With record set, items with a pending redraw record now.
-    // With index set, entry_for() works afterwards.
-    void collect(Node* root, bool record, bool index = false);
+    // With index set, entry_for() works afterwards. Without sub_views only the main screen's
+    // frame is found: a sub-view is an item there, what it shows is not walked.
+    void collect(Node* root, bool record, bool index = false, bool sub_views = true);
     // frames()[0] is the main screen.
     const std::vector<ViewFrame>& frames() const { return frames_; }
     // Views in the order to draw them: each sub-view before the view that shows it.
@@ -72,6 +73,7 @@ private:
     mutable bool index_built_ = false;
     bool record_ = false;
     bool indexing_ = false;
+    bool sub_views_ = true;
     uint32_t order_ = 0;
     uint32_t layer_order_ = 0;
 };

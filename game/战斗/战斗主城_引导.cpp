@@ -11,6 +11,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/CanvasLayer.h"
 #include "engine/render/SubView.h"
+#include "engine/scene/NodeCast.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/scene/Timer.h"
@@ -48,16 +49,18 @@ Vec2 战斗主城::键盘方向() {
 bool 战斗主城::弹框遮挡中(const SceneTree* 树) {
     if (树 == nullptr || 树->root() == nullptr) return false;
     const Node* scene = 树->current_scene();
+    // Asked every frame by the hub and each NPC: the casts remember their answer per class
+    // (the autoloads under the root fail both, which costs a name compare each time).
     for (const Node* n : 树->root()->children()) {
         if (n == scene || n->is_queued_for_deletion()) continue;
-        if (const auto* c = dynamic_cast<const Control*>(n)) {
+        if (const auto* c = node_cast<Control>(n)) {
             if (c->is_visible_in_tree()) return true;
             continue;
         }
-        const auto* layer = dynamic_cast<const CanvasLayer*>(n);
+        const auto* layer = node_cast<CanvasLayer>(n);
         if (layer == nullptr || !layer->is_visible()) continue;
         for (const Node* k : layer->children())
-            if (const auto* c = dynamic_cast<const Control*>(k); c != nullptr && c->is_visible_in_tree()) return true;
+            if (const auto* c = node_cast<Control>(k); c != nullptr && c->is_visible_in_tree()) return true;
     }
     return false;
 }

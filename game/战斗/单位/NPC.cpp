@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Area.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/NodeCast.h"
 #include "engine/scene/SceneRegistry.h"
 #include "engine/scene/SceneTree.h"
 #include "engine/ui/Popups.h"
@@ -197,11 +198,11 @@ void NPC::_检测触碰() {
     SceneTree* t = tree();
     if (战斗主城::弹框遮挡中(t)) return;
     for (const Node* n = parent(); n != nullptr; n = n->parent())
-        if (const auto* hub = dynamic_cast<const 战斗主城*>(n)) {
+        if (const auto* hub = engine::node_cast<战斗主城>(n)) {
             if (hub->被遮挡()) return;
             break;
         }
-    auto* hero = t != nullptr ? dynamic_cast<Node2D*>(t->first_node_in_group("player")) : nullptr;
+    auto* hero = t != nullptr ? engine::node_cast<Node2D>(t->first_node_in_group("player")) : nullptr;
     if (hero == nullptr) return;
     const double d = (hero->global_position() - global_position()).length();
     if (d <= _交互距离 && !_已在范围) {

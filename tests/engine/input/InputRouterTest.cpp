@@ -210,3 +210,45 @@ TEST_F(InputRouterTest, SubViewsRouteToTheirOwnWorld) {
     EXPECT_EQ(Camera2D::current_in_view(nullptr), nullptr);
     EXPECT_EQ(Camera2D::current_in_view(view), cam);
 }
+
+namespace {
+// Asks the router what the main screen shows under a point while an event is delivered to it.
+class Asker : public Pad {
+public:
+    Asker(std::string_view name, Rect2 r, Vec2 ask) : Pad(name, r, MouseFilter::PASS, false), ask(ask) {}
+    void _gui_input(const InputEvent& e) override {
+        Pad::_gui_input(e);
+        answers.push_back(InputRouter::shared().item_at(ask));
+    }
+    Vec2 ask;
+    std::vector<CanvasItem*> answers;
+};
+}  // namespace
+
+TEST_F(InputRouterTest, ItemAtOnTheMainScreenStopsAtSubViewsAndLeavesDeliveryAlone) {
+    auto* holder = tree.root()->add_child(new Node2D("Holder"));
+    holder->set_position({100, 200});
+    auto* view = holder->add_child(new SubView("View"));
+    view->set_size({300, 300});
+    view->add_child(new Camera2D("Cam"));
+    auto* outer = view->add_child(new Pad("Outer", Rect2(-50, -50, 100, 100), MouseFilter::STOP, true));
+    auto* inner = outer->add_child(new Asker("Inner", Rect2(-20, -20, 40, 40), {250, 350}));
+    auto* cover = tree.root()->add_child(new Pad("Cover", Rect2(0, 0, 150, 250)));
+
+    struct Case {
+        Vec2 at;
+        CanvasItem* want;
+    };
+    // The world inside the view is never the answer: the view itself is, where nothing covers it.
+    const Case cases[] = {{{250, 350}, view}, {{120, 220}, cover}, {{390, 490}, view}, {{50, 50}, cover}, {{600, 50}, nullptr}};
+    for (const Case& c : cases) EXPECT_EQ(router.item_at(c.at), c.want) << c.at.x << "," << c.at.y;
+    // Asked from inside the sub-view while the tap is handed on to the parent there: the
+    // parent still gets it, and the view answers on each press and release.
+    tap({250, 350});
+    EXPECT_EQ(presses(inner), 1u);
+    EXPECT_EQ(presses(outer), 1u);
+    ASSERT_EQ(inner->answers.size(), 2u);
+    for (CanvasItem* a : inner->answers) EXPECT_EQ(a, view);
+    // The question about the sub-view itself still sees its world.
+    EXPECT_EQ(router.item_at({150, 150}, view), inner);
+}

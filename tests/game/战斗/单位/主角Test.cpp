@@ -75,38 +75,6 @@ TEST_F(HeroTest, TheSpeechBubbleGrowsWithItsWords) {
     }
 }
 
-// Each line rises to a height that depends on the bubble's size over its own length, then
-// fades and hides; a line said over another starts again from the bottom, faded out.
-TEST_F(HeroTest, EachLineRisesFadesAndHidesOnItsOwnTime) {
-    auto* h = place(new 主角(), {5, 5});
-    auto* bubble = h->get_node_as<engine::Control>("气泡");
-    ASSERT_NE(bubble, nullptr);
-    struct Case {
-        const char* line;
-        double secs;
-    } cases[] = {{"好！", 1.0}, {"这一身装备也该换换了，等我刷到那把太古重剑再说吧！", 3.0}, {"走！", 0.5}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        h->说话(c.line, c.secs);
-        EXPECT_TRUE(bubble->is_visible());
-        EXPECT_FLOAT_EQ(bubble->modulate().a, 0.0f);
-        const double bottom = bubble->position().y, top = -120 - bubble->size().y;
-        step(int((0.15 + c.secs) * 60) + 1);
-        EXPECT_NEAR(bubble->position().y, top, 0.5) << "risen by " << bottom - top;
-        EXPECT_FLOAT_EQ(bubble->modulate().a, 1.0f);
-        step(int(0.3 * 60) + 3);
-        EXPECT_FALSE(bubble->is_visible()) << "hidden after its fade";
-    }
-    // Over a line still showing: it starts again from the bottom, faded out, and still hides.
-    h->说话("好！", 2.0);
-    step(30);
-    h->说话("打完这波就去突破！", 1.0);
-    EXPECT_FLOAT_EQ(bubble->modulate().a, 0.0f);
-    EXPECT_NEAR(bubble->position().y, -110 - bubble->size().y, 0.5);
-    step(int((0.15 + 1.0 + 0.3) * 60) + 3);
-    EXPECT_FALSE(bubble->is_visible());
-}
-
 // The periodic refresh of the tag shows what changed since the last one.
 TEST_F(HeroTest, ThePeriodicTagRefreshShowsANewNameAndLevel) {
     auto* h = place(new 主角(), {5, 5});

@@ -45,12 +45,21 @@ bool TextLayout::can_break(char32_t a, char32_t b) {
 
 std::vector<TextLine> TextLayout::wrap(std::string_view text, double max_width, const Advance& advance) {
     std::vector<TextLine> lines;
+    wrap_into(text, max_width, advance, lines);
+    return lines;
+}
+
+void TextLayout::wrap_into(std::string_view text, double max_width, const Advance& advance,
+                           std::vector<TextLine>& lines) {
+    lines.clear();
     struct Ch {
         char32_t cp;
         size_t begin, end;
         int adv;
     };
-    std::vector<Ch> chs;
+    // Kept between calls for its room; nothing here calls back into the wrapping.
+    thread_local std::vector<Ch> chs;
+    chs.clear();
     for (size_t i = 0; i < text.size();) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
@@ -132,12 +141,16 @@ std::vector<TextLine> TextLayout::wrap(std::string_view text, double max_width, 
             break;
         }
     }
-    return lines;
 }
 
 std::vector<TextLine> TextLayout::wrap(std::string_view text, int font_size, double max_width) {
     Font& f = Font::shared();
     return wrap(text, max_width, [&](char32_t cp) { return f.advance(cp, font_size); });
+}
+
+void TextLayout::wrap_into(std::string_view text, int font_size, double max_width, std::vector<TextLine>& out) {
+    Font& f = Font::shared();
+    wrap_into(text, max_width, [&](char32_t cp) { return f.advance(cp, font_size); }, out);
 }
 
 std::vector<std::string> TextLayout::wrap_lines(std::string_view text, int font_size, double max_width) {

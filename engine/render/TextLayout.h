@@ -24,6 +24,9 @@ public:
     // Same with the shared font at a pixel size; answers the texts of the lines.
     static std::vector<std::string> wrap_lines(std::string_view text, int font_size, double max_width);
     static std::vector<TextLine> wrap(std::string_view text, int font_size, double max_width);
+    // The same lines written into a caller's list (cleared first), reusing its room.
+    static void wrap_into(std::string_view text, double max_width, const Advance& advance, std::vector<TextLine>& out);
+    static void wrap_into(std::string_view text, int font_size, double max_width, std::vector<TextLine>& out);
 
     static bool is_wide(char32_t cp);
     static bool is_closing(char32_t cp);

@@ -69,7 +69,10 @@ void Label::ensure_lines(int fs, double width) const {
     double wrap = autowrap_ ? std::max(1.0, width) : 0.0;
     if (lines_valid_ && lines_font_ == fs && lines_width_ == (autowrap_ ? width : -1)) return;
     lines_.clear();
-    for (const TextLine& l : TextLayout::wrap(text_, fs, wrap)) lines_.push_back({l.begin, l.end, l.width});
+    // Kept for its room: a label re-wrapping new words takes no new list.
+    thread_local std::vector<TextLine> wrapped;
+    TextLayout::wrap_into(text_, fs, wrap, wrapped);
+    for (const TextLine& l : wrapped) lines_.push_back({l.begin, l.end, l.width});
     if (lines_.empty()) lines_.push_back({0, 0, 0});
     lines_valid_ = true;
     lines_font_ = fs;

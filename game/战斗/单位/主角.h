@@ -122,6 +122,8 @@ public:
     void 设置光环纹理(std::string_view 光环ID);
     void 刷新翅膀显示();
     void _刷新头顶称号名称();
+    // The periodic form: does the full refresh only when a shown input changed.
+    void _定期刷新头顶称号();
     void _更新翅膀显示();
     bool 翅膀动画中() const { return flourishing_; }
     engine::Vec2 静止缩放() const { return rest_scale_; }
@@ -194,7 +196,16 @@ private:
     int breath_phase_ = 0;
     bool flourishing_ = false;
     engine::TweenRef bubble_tween_, pulse_tween_;
+    // The bubble's rise, aimed anew at each line of its kept tween.
+    engine::PropertyTweener<engine::Vec2>* bubble_rise_ = nullptr;
     std::vector<std::string> missing_realms_;
+    // What the tag over the head last showed: the periodic refresh skips when none changed.
+    struct ShownTag {
+        bool valid = false;
+        int64_t level = 0;
+        std::string title, special, name;
+    } shown_tag_;
+    bool 头顶称号未变() const;
     void movement_step(double delta);
 
     std::vector<std::pair<int, 单位核心*>> in_range_;  // reused by every attack

@@ -70,9 +70,25 @@ void 主角::look_ready() {
     }
 }
 
+bool 主角::头顶称号未变() const {
+    const GlobalData* gd = GlobalData::instance();
+    return gd && shown_tag_.valid && shown_tag_.level == gd->等级() && shown_tag_.title == gd->当前佩戴称号 &&
+           shown_tag_.special == gd->当前佩戴特殊称号 && shown_tag_.name == gd->玩家.玩家名称;
+}
+
+void 主角::_定期刷新头顶称号() {
+    if (!头顶称号未变()) _刷新头顶称号名称();
+}
+
 void 主角::_刷新头顶称号名称() {
     GlobalData* gd = GlobalData::instance();
     if (!gd) return;
+    // Assigning into the kept strings reuses their room.
+    shown_tag_.valid = true;
+    shown_tag_.level = gd->等级();
+    shown_tag_.title = gd->当前佩戴称号;
+    shown_tag_.special = gd->当前佩戴特殊称号;
+    shown_tag_.name = gd->玩家.玩家名称;
     const std::string title = gd->获取佩戴称号名称();
     const Color colour = Color::from_html(gd->获取称号数据(gd->当前佩戴称号).get_string("颜色", "#FFFFFF"),
                                           Color::white());
@@ -211,7 +227,8 @@ void 主角::说话(std::string_view 文字, double 持续) {
     if (!启用气泡) return;
     auto* bubble = get_node_as<engine::Control>("气泡");
     if (!bubble) return;
-    bubble_tween_.kill();
+    // Stopped, not dropped: the same tween is aimed anew below.
+    if (engine::Tween* t = bubble_tween_.get()) t->kill();
     if (auto* text = bubble->get_node_as<engine::Label>("文字")) {
         text->set_text(文字);
         // The bubble grows with its words: as wide as the line needs (up to a cap, then the
@@ -235,12 +252,19 @@ void 主角::说话(std::string_view 文字, double 持续) {
     Vec2 at = bubble->position();
     at.y = kBubbleY - bubble->size().y;
     bubble->set_position(at);
+    const Vec2 top(at.x, kBubbleRise - bubble->size().y);
+    if (bubble_tween_.get() != nullptr) {
+        bubble_rise_->set_final(top);
+        bubble_rise_->set_duration(持续);
+        if (bubble_tween_.replay()) return;
+    }
     bubble_tween_ = bubble->create_tween();
+    bubble_tween_->set_kept();
     auto gm = &engine::CanvasItem::modulate;
     auto sm = &engine::CanvasItem::set_modulate;
     bubble_tween_->tween_property(bubble, gm, sm, Color::white(), 0.15);
-    bubble_tween_->tween_property(bubble, &engine::Control::position, &engine::Control::set_position,
-                                  Vec2(at.x, kBubbleRise - bubble->size().y), 持续);
+    bubble_rise_ = &bubble_tween_->tween_property(bubble, &engine::Control::position,
+                                                  &engine::Control::set_position, top, 持续);
     bubble_tween_->tween_property(bubble, gm, sm, Color(1, 1, 1, 0), 0.3);
     const engine::Weak<engine::Control> alive(bubble);
     bubble_tween_->tween_callback([alive] {
@@ -324,5 +348,5 @@ void 主角::look_step(double delta) {
         }
     }
     if (移动倒计时 > 0) 移动倒计时 = std::max(0.0, 移动倒计时 - delta);
-    if (engine::SceneTree* t = tree(); t && t->frame() % 300 == 0) _刷新头顶称号名称();
+    if (engine::SceneTree* t = tree(); t && t->frame() % 300 == 0) _定期刷新头顶称号();
 }

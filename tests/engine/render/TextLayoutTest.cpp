@@ -52,6 +52,23 @@ TEST(TextLayout, BreaksFollowTheRules) {
     }
 }
 
+TEST(TextLayout, WrappingIntoAUsedListGivesTheSameLines) {
+    auto ten = [](char32_t) { return 10; };
+    // Left over from a longer text: it must not survive into the next answer.
+    std::vector<TextLine> into(7, TextLine{3, 9, 60});
+    for (const auto& [text, width] : {std::pair<const char*, double>{"一二三四五六七八九十", 35}, {"ab\n", 100},
+                                      {"hello world foo", 60}, {"", 100}, {"一二三", 0}}) {
+        TextLayout::wrap_into(text, width, ten, into);
+        const std::vector<TextLine> fresh = TextLayout::wrap(text, width, ten);
+        ASSERT_EQ(into.size(), fresh.size()) << text;
+        for (size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(into[i].begin, fresh[i].begin) << text << " line " << i;
+            EXPECT_EQ(into[i].end, fresh[i].end) << text << " line " << i;
+            EXPECT_EQ(into[i].width, fresh[i].width) << text << " line " << i;
+        }
+    }
+}
+
 TEST(TextLayout, NoLineStartsWithClosingPunctuationAtAnyWidth) {
     const char* texts[] = {"攻击力+50，生命值+20，暴击率提升了百分之五。获得「灵石」！真的吗？是的、当然。",
                            "你好，世界。这是一段没有空格的中文文本，用来测试换行是否正确！",

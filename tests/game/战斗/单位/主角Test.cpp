@@ -75,6 +75,24 @@ TEST_F(HeroTest, TheSpeechBubbleGrowsWithItsWords) {
     }
 }
 
+// The periodic refresh of the tag shows what changed since the last one.
+TEST_F(HeroTest, ThePeriodicTagRefreshShowsANewNameAndLevel) {
+    auto* h = place(new 主角(), {5, 5});
+    auto* nick = h->get_node_as<engine::Label>("昵称");
+    auto* level = h->get_node_as<engine::Label>("等级");
+    ASSERT_NE(nick, nullptr);
+    ASSERT_NE(level, nullptr);
+    step(301);
+    gd().玩家.玩家名称 = "青衫客";
+    gd().玩家.设置等级(gd().等级() + 3);
+    step(301);
+    EXPECT_EQ(nick->text(), "青衫客");
+    EXPECT_EQ(level->text(), GlobalData::格式化等级显示(gd().等级()));
+    gd().玩家.玩家名称 = "无名修士";
+    step(301);
+    EXPECT_EQ(nick->text(), "无名修士");
+}
+
 TEST_F(HeroTest, EntersWithThePlayersStatsGroupsAndScene) {
     gd().设置当前生命(321);
     auto* h = place(new 主角(), {5, 5});

@@ -396,14 +396,20 @@ void fill_span(uint32_t* row, int x0, int x1, SDL_Color color, BlendMode blend) 
 inline int span_start(float lo, int cx0) { return std::max(cx0, int(std::ceil(lo - 0.5f))); }
 inline int span_end(float hi, int cx1) { return std::min(cx1, int(std::ceil(hi - 0.5f))); }
 
+// The clip cut to the surface; empty when they do not meet.
+inline SDL_Rect clip_to_surface(const SDL_Surface* dst, const SDL_Rect& clip) {
+    SDL_Rect c = clip;
+    const SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    return c;
+}
+
 }  // namespace
 
 bool soft_fill_convex(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoint* pts, int n, SDL_Color color,
                       BlendMode blend, std::vector<float>& lo, std::vector<float>& hi) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
-    SDL_Rect c = clip;
-    SDL_Rect full{0, 0, dst->w, dst->h};
-    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect c = clip_to_surface(dst, clip);
     int y0 = 0, y1 = 0;
     if (!convex_rows(pts, n, c, y0, y1, lo, hi)) return false;
     auto* rows = static_cast<uint8_t*>(dst->pixels);
@@ -419,9 +425,7 @@ bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPo
                            const SDL_FPoint* inner, int n_inner, SDL_Color color, BlendMode blend,
                            std::vector<float> (&rows_scratch)[4]) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n_outer < 3) return false;
-    SDL_Rect c = clip;
-    SDL_Rect full{0, 0, dst->w, dst->h};
-    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect c = clip_to_surface(dst, clip);
     int y0 = 0, y1 = 0, i0 = 0, i1 = 0;
     std::vector<float>&lo = rows_scratch[0], &hi = rows_scratch[1], &ilo = rows_scratch[2], &ihi = rows_scratch[3];
     if (!convex_rows(outer, n_outer, c, y0, y1, lo, hi)) return false;
@@ -450,9 +454,7 @@ bool soft_stroke_segment(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoin
                          float nx, float ny, float in, float out, SDL_Color color, BlendMode blend,
                          std::vector<float>& lo, std::vector<float>& hi, std::vector<int>& alphas) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
-    SDL_Rect c = clip;
-    SDL_Rect full{0, 0, dst->w, dst->h};
-    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect c = clip_to_surface(dst, clip);
     int y0 = 0, y1 = 0;
     if (!convex_rows(quad, 4, c, y0, y1, lo, hi)) return false;
     auto* rows = static_cast<uint8_t*>(dst->pixels);
@@ -481,9 +483,7 @@ bool soft_feather_regular(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPoi
                           std::vector<float> (&rows_scratch)[4], std::vector<int>& alphas,
                           std::vector<float>& normals) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888 || n < 3) return false;
-    SDL_Rect c = clip;
-    SDL_Rect full{0, 0, dst->w, dst->h};
-    if (!SDL_IntersectRect(&c, &full, &c)) c = SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect c = clip_to_surface(dst, clip);
     int y0 = 0, y1 = 0, i0 = 0, i1 = 0;
     std::vector<float>&lo = rows_scratch[0], &hi = rows_scratch[1], &ilo = rows_scratch[2], &ihi = rows_scratch[3];
     if (!convex_rows(outer, n, c, y0, y1, lo, hi)) return false;

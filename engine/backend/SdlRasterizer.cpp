@@ -174,7 +174,6 @@ SdlRasterizer::SdlRasterizer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlRasterizer::~SdlRasterizer() {
     if (plain_scratch_.surf) SDL_FreeSurface(plain_scratch_.surf);
-    if (blend_scratch_.surf) SDL_FreeSurface(blend_scratch_.surf);
     // The renderer frees its textures itself; uploaded tiles must not be freed again.
     ++g_generation;
 }
@@ -502,13 +501,10 @@ void SdlRasterizer::textured_quad(const Texture& t, const Transform2D& xf, const
             SDL_SetSurfaceBlendMode(surf, plain_copy ? SDL_BLENDMODE_NONE : sdl_blend(blend));
             if (dst.w == src.w && dst.h == src.h) {
                 SDL_BlitSurface(surf, &src, target_, &dst);
-            } else if (!plain_copy && dst.x >= soft_clip_.x && dst.y >= soft_clip_.y &&
-                       dst.x + dst.w <= soft_clip_.x + soft_clip_.w && dst.y + dst.h <= soft_clip_.y + soft_clip_.h &&
-                       src.x >= 0 && src.y >= 0 && src.x + src.w <= surf->w && src.y + src.h <= surf->h) {
-                // Wholly inside: SDL's scaled blend, pixel for pixel, without its per-pixel cost.
-                soft_blit_scaled_blend(surf, src, target_, dst, col, blend == BlendMode::ADD);
             } else {
-                scaled_blit(t, surf, src, dst);
+                scaled_blit(t, surf, src, dst,
+                            plain_copy ? ScaledMode::COPY : blend == BlendMode::ADD ? ScaledMode::ADD : ScaledMode::BLEND,
+                            col);
             }
             ++stats_.copy_calls;
             return;
@@ -876,63 +872,62 @@ void SdlRasterizer::draw_list(const DrawList& list, const Transform2D& xform, Co
     }
 }
 
-// A scaled copy drawn again inside a damaged area. SDL's scaled blit picks its source pixels
-// from the rectangles left after clipping, so clipping it to the area would change them.
-// Instead it is blitted as the whole redraw blits it (to the item's own clip) into a scratch
-// picture placed where that clip cuts it, and only the area is copied back. A plain copy's
-// pixels do not depend on what lies below, so the scratch is kept for the next frame.
-void SdlRasterizer::scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst) {
-    if (!damage_on_) {
-        SDL_BlitScaled(surf, &src, target_, &dst);
+// A scaled copy. SDL's scaled blit picks its source pixels from the rectangles left after
+// clipping, so clipping it to a damaged area would change them: it is cut as SDL cuts it to
+// the item's own clip (as a whole redraw has it), and only the pixels inside the area are
+// written, each as the whole copy gives it. A plain copy's pixels do not depend on what lies
+// below: one drawn again and again the same way (a still floor under small changes) is kept
+// whole in a scratch picture and copied back row by row.
+void SdlRasterizer::scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst, ScaledMode mode,
+                                SDL_Color mod) {
+    if (surf->format->format != SDL_PIXELFORMAT_ARGB8888 || target_->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_BlitScaled(surf, &src, target_, &dst);  // not made here: every picture is ARGB8888
         return;
     }
-    SDL_Rect whole, area;
-    if (!SDL_IntersectRect(&dst, &soft_logical_, &whole) || !SDL_IntersectRect(&whole, &soft_clip_, &area)) return;
-    if (area.w == whole.w && area.h == whole.h) {
-        // The area holds the whole copy: it is cut just where the whole redraw cuts it.
-        SDL_BlitScaled(surf, &src, target_, &dst);
+    SDL_Rect fs, fd, area;
+    if (!soft_scaled_cut(surf->w, surf->h, src, dst, soft_logical_, fs, fd) ||
+        !SDL_IntersectRect(&fd, &soft_clip_, &area))
         return;
-    }
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    SDL_GetSurfaceBlendMode(surf, &mode);
-    const bool plain = mode == SDL_BLENDMODE_NONE;
-    ScaledScratch& sc = plain ? plain_scratch_ : blend_scratch_;
-    if (!sc.surf || sc.surf->w < whole.w || sc.surf->h < whole.h) {
-        if (sc.surf) SDL_FreeSurface(sc.surf);
-        sc = ScaledScratch{};
-        sc.surf = SDL_CreateRGBSurfaceWithFormat(0, std::max(whole.w, 64), std::max(whole.h, 64), 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
-        if (!sc.surf) return;
-        SDL_SetSurfaceBlendMode(sc.surf, SDL_BLENDMODE_NONE);
+    if (mode != ScaledMode::COPY || !damage_on_ || (area.w == fd.w && area.h == fd.h)) {
+        soft_blit_scaled(surf, fs, target_, fd, soft_clip_, mod, mode);
+        return;
     }
     auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
         return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
     };
-    const bool kept = plain && sc.valid && sc.id == t.id() && sc.version == t.version() && same(sc.src, src) &&
-                      same(sc.dst, dst) && same(sc.whole, whole);
-    SDL_Rect inner{area.x - whole.x, area.y - whole.y, area.w, area.h};
-    auto rows = [](SDL_Surface* from, const SDL_Rect& f, SDL_Surface* to, const SDL_Rect& at) {
-        for (int y = 0; y < f.h; ++y)
-            std::copy_n(static_cast<const uint32_t*>(from->pixels) + size_t(f.y + y) * size_t(from->pitch / 4) +
-                            size_t(f.x),
-                        f.w,
-                        static_cast<uint32_t*>(to->pixels) + size_t(at.y + y) * size_t(to->pitch / 4) + size_t(at.x));
-    };
-    if (!kept) {
-        if (!plain) rows(target_, area, sc.surf, inner);  // what lies below
-        SDL_Rect clip{0, 0, whole.w, whole.h};
-        SDL_SetClipRect(sc.surf, &clip);
-        SDL_Rect at{dst.x - whole.x, dst.y - whole.y, dst.w, dst.h};
-        SDL_BlitScaled(surf, &src, sc.surf, &at);
-        SDL_SetClipRect(sc.surf, nullptr);
-        sc.valid = plain;
+    ScaledScratch& sc = plain_scratch_;
+    const bool match = sc.id == t.id() && sc.version == t.version() && same(sc.src, fs) && same(sc.dst, fd);
+    if (!match || !sc.valid) {
+        // Kept only once the same copy comes twice: two copies taking turns would otherwise
+        // stretch their whole pictures each time.
+        const bool again = match;
         sc.id = t.id();
         sc.version = t.version();
-        sc.src = src;
-        sc.dst = dst;
-        sc.whole = whole;
+        sc.src = fs;
+        sc.dst = fd;
+        sc.valid = false;
+        if (!again) {
+            soft_blit_scaled(surf, fs, target_, fd, soft_clip_, mod, mode);
+            return;
+        }
+        if (!sc.surf || sc.surf->w < fd.w || sc.surf->h < fd.h) {
+            if (sc.surf) SDL_FreeSurface(sc.surf);
+            sc.surf = SDL_CreateRGBSurfaceWithFormat(0, std::max(fd.w, 64), std::max(fd.h, 64), 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+            if (!sc.surf) {
+                soft_blit_scaled(surf, fs, target_, fd, soft_clip_, mod, mode);
+                return;
+            }
+        }
+        const SDL_Rect at{0, 0, fd.w, fd.h};
+        soft_blit_scaled(surf, fs, sc.surf, at, at, mod, mode);
+        sc.valid = true;
     }
-    rows(sc.surf, inner, target_, area);
+    const size_t from_stride = size_t(sc.surf->pitch) / 4, to_stride = size_t(target_->pitch) / 4;
+    const auto* from = static_cast<const uint32_t*>(sc.surf->pixels) + size_t(area.y - fd.y) * from_stride +
+                       size_t(area.x - fd.x);
+    auto* to = static_cast<uint32_t*>(target_->pixels) + size_t(area.y) * to_stride + size_t(area.x);
+    for (int y = 0; y < area.h; ++y, from += from_stride, to += to_stride) std::copy_n(from, area.w, to);
 }
 
 bool SdlRasterizer::EntryKey::operator==(const EntryKey& o) const {
@@ -1103,9 +1098,10 @@ void SdlRasterizer::measure(const CanvasEntry& e, EntryKey& key) {
 }
 
 // When an item changed only in which drawing of its one sub-view picture it shows, and that is
-// the next drawing, the view pixels that can differ: where the sub-view's changed pixels land.
-bool SdlRasterizer::view_change_area(const CanvasEntry& e, const EntryKey& now, const EntryKey& before,
-                                     SDL_Rect& out) {
+// the next drawing, adds the view pixels that can differ as damage: where the sub-view's
+// changed pixels land.
+bool SdlRasterizer::view_change_damage(const CanvasEntry& e, const EntryKey& now, const EntryKey& before,
+                                       size_t top) {
     if (now.view_count != 1 || before.view_count != 1 || now.views != before.views + 1) return false;
     EntryKey same_view = now;
     same_view.views = before.views;
@@ -1118,20 +1114,22 @@ bool SdlRasterizer::view_change_area(const CanvasEntry& e, const EntryKey& now, 
         if (c.op != DrawOp::TEXTURE) return false;
         auto* soft = dynamic_cast<SoftGpuTexture*>(c.texture->gpu());
         if (!soft) return false;
-        const SDL_Rect& ch = soft->memory.changed;
-        out = SDL_Rect{0, 0, 0, 0};
-        if (rect_empty(ch)) return true;
         const Rect2 whole(0, 0, c.texture->width(), c.texture->height());
         Rect2 region = c.region.size.x <= 0 || c.region.size.y <= 0 ? whole : c.region;
         region = region.intersection(whole);
-        const Rect2 r = Rect2(ch.x, ch.y, ch.w, ch.h).intersection(region);
-        if (!r.has_area() || !region.has_area()) return true;
-        const double sx = c.rect.size.x / region.size.x, sy = c.rect.size.y / region.size.y;
-        const double lx = c.flip_h ? c.rect.position.x + (region.end().x - r.end().x) * sx
-                                   : c.rect.position.x + (r.position.x - region.position.x) * sx;
-        const double ly = c.flip_v ? c.rect.position.y + (region.end().y - r.end().y) * sy
-                                   : c.rect.position.y + (r.position.y - region.position.y) * sy;
-        out = view_pixels(xf.xform_rect(Rect2(lx, ly, r.size.x * sx, r.size.y * sy)), e);
+        if (!region.has_area()) return true;
+        // Each box of changed pixels on its own: two small changes far apart stay two small
+        // areas here, not the box round both.
+        for (const SDL_Rect& ch : soft->memory.changed_boxes) {
+            const Rect2 r = Rect2(ch.x, ch.y, ch.w, ch.h).intersection(region);
+            if (!r.has_area()) continue;
+            const double sx = c.rect.size.x / region.size.x, sy = c.rect.size.y / region.size.y;
+            const double lx = c.flip_h ? c.rect.position.x + (region.end().x - r.end().x) * sx
+                                       : c.rect.position.x + (r.position.x - region.position.x) * sx;
+            const double ly = c.flip_v ? c.rect.position.y + (region.end().y - r.end().y) * sy
+                                       : c.rect.position.y + (r.position.y - region.position.y) * sy;
+            add_damage(view_pixels(xf.xform_rect(Rect2(lx, ly, r.size.x * sx, r.size.y * sy)), e), top);
+        }
         return true;
     }
     return false;
@@ -1261,7 +1259,6 @@ bool SdlRasterizer::find_damage(FrameMemory& mem) {
                     measure(*live_[j], now);
                 }
             } else {
-                SDL_Rect area;
                 EntryKey moved = now;
                 moved.xform = was.xform;
                 if (was.measured && was.snapped != 0 && moved == was) {
@@ -1273,11 +1270,10 @@ bool SdlRasterizer::find_damage(FrameMemory& mem) {
                     } else {
                         now.cover = was.cover;
                     }
-                } else if (view_change_area(*live_[j], now, was, area)) {
+                } else if (view_change_damage(*live_[j], now, was, j + 1)) {
                     now.measured = true;
                     now.cover = was.cover;
                     now.snapped = was.snapped;
-                    add_damage(area, j + 1);
                 } else if (was.measured) {
                     measure(*live_[j], now);
                     add_damage(was.cover, j + 1);
@@ -1351,8 +1347,12 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
     damage_on_ = false;
     set_clip(nullptr);
     SDL_Rect changed{0, 0, 0, 0};
+    mem.changed_boxes.clear();
     if (!sub_view) {
-        for (const Damage& d : damage_rects_) changed = rect_union(changed, d.r);
+        for (const Damage& d : damage_rects_) {
+            changed = rect_union(changed, d.r);
+            mem.changed_boxes.push_back(d.r);
+        }
         mem.changed = changed;
         return true;
     }
@@ -1375,7 +1375,11 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
             y0 = std::min(y0, y);
             y1 = std::max(y1, y + 1);
         }
-        if (x1 > x0) changed = rect_union(changed, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+        if (x1 > x0) {
+            const SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+            changed = rect_union(changed, box);
+            mem.changed_boxes.push_back(box);
+        }
     }
     mem.changed = changed;
     return !rect_empty(changed);
@@ -1422,7 +1426,10 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
         if (partial) {
             if (same < mem.snap_at) mem.snap_at = 0;  // the kept picture showed an item that changed
             const bool drew = damage_rects_.empty() ? false : draw_damage(clear_px, mem, sub_view);
-            if (damage_rects_.empty()) mem.changed = SDL_Rect{0, 0, 0, 0};
+            if (damage_rects_.empty()) {
+                mem.changed = SDL_Rect{0, 0, 0, 0};
+                mem.changed_boxes.clear();
+            }
             mem.last.swap(keys_);
             mem.full_run = 0;
             ++reuse_stats_.partial;
@@ -1465,6 +1472,7 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
         mem.h = target_->h;
         mem.valid = true;
         mem.changed = SDL_Rect{0, 0, target_->w, target_->h};
+        mem.changed_boxes.assign(1, mem.changed);
     } else {
         mem = FrameMemory{};
     }

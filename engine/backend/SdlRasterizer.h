@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "engine/backend/SoftRaster.h"
 #include "engine/render/BlendMode.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/DrawList.h"
@@ -89,6 +90,7 @@ public:
         size_t snap_at = 0;  // entries drawn into snap; 0: none
         std::vector<uint32_t> snap;
         SDL_Rect changed{0, 0, 0, 0};  // the pixels the last drawing changed (at most)
+        std::vector<SDL_Rect> changed_boxes;  // the same, box by box (within changed)
         int full_run = 0;              // frames drawn whole in a row
     };
     struct ReuseStats {
@@ -129,13 +131,13 @@ private:
     void texture_stamp(const DrawList& list, EntryKey& key);
     void measure(const CanvasEntry& e, EntryKey& key);
     static Rect2 command_reach(const DrawList& list, const DrawCommand& c, const Transform2D& xf);
-    bool view_change_area(const CanvasEntry& e, const EntryKey& now, const EntryKey& before, SDL_Rect& out);
+    bool view_change_damage(const CanvasEntry& e, const EntryKey& now, const EntryKey& before, size_t top);
     bool find_damage(FrameMemory& mem);
     bool hides_below(const CanvasEntry& e, const SDL_Rect& r);
     void add_damage(const SDL_Rect& r, size_t top);
     bool draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_view);
     SDL_Rect view_pixels(const Rect2& r, const CanvasEntry& e) const;
-    void scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst);
+    void scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst, ScaledMode mode, SDL_Color mod);
 
     SDL_Renderer* renderer_ = nullptr;
     int max_texture_ = 4096;
@@ -166,11 +168,11 @@ private:
     SDL_Rect screen_changed_{0, 0, 0, 0};
     struct ScaledScratch {
         SDL_Surface* surf = nullptr;
-        bool valid = false;  // holds the copy described below (plain copies only)
+        bool valid = false;  // holds the copy described below
         uint64_t id = 0, version = 0;
-        SDL_Rect src{}, dst{}, whole{};
+        SDL_Rect src{}, dst{};  // as SDL cuts them
     };
-    ScaledScratch plain_scratch_, blend_scratch_;
+    ScaledScratch plain_scratch_;
     BlendMode cur_blend_ = BlendMode::MIX;
     bool clip_on_ = false;
     SDL_Rect clip_rect_{0, 0, 0, 0};

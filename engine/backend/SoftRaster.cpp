@@ -624,23 +624,32 @@ void soft_stroke_ring(SDL_Surface* dst, const SDL_Rect& clip, float cx, float cy
     }
 }
 
-void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
-                            SDL_Color mod, bool add) {
+void soft_blit_scaled(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
+                      const SDL_Rect& window, SDL_Color mod, ScaledMode mode) {
     if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) return;
-    // SDL's stepping: 16.16 fixed point, starting half a step in.
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&dr, &window, &out)) return;
+    // SDL's stepping: 16.16 fixed point, starting half a step in; a row or column of the
+    // window starts where the whole copy's stepping has got to.
     const uint32_t incy = uint32_t((sr.h << 16) / dr.h), incx = uint32_t((sr.w << 16) / dr.w);
+    const bool add = mode == ScaledMode::ADD;
     const bool plain = !add && mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     const uint32_t mr = mod.r, mg = mod.g, mb = mod.b, ma = mod.a;
-    uint32_t posy = incy / 2;
-    for (int y = 0; y < dr.h; ++y, posy += incy) {
+    const int x_end = out.x + out.w - dr.x;
+    uint32_t posy = incy / 2 + uint32_t(out.y - dr.y) * incy;
+    for (int y = out.y - dr.y; y < out.y + out.h - dr.y; ++y, posy += incy) {
         const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
                                                              size_t(sr.y + int(posy >> 16)) * size_t(src->pitch)) +
                            sr.x;
         auto* drow =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + size_t(dr.y + y) * size_t(dst->pitch)) +
             dr.x;
-        uint32_t posx = incx / 2;
-        int x = 0;
+        int x = out.x - dr.x;
+        uint32_t posx = incx / 2 + uint32_t(x) * incx;
+        if (mode == ScaledMode::COPY) {
+            for (; x < x_end; ++x, posx += incx) drow[x] = srow[posx >> 16];
+            continue;
+        }
 #if defined(__SSE2__)
         if (!plain) {
             // The same sums four pixels at a time: x / 255 rounded down is (x + 1 + (x >> 8)) >> 8
@@ -658,7 +667,7 @@ void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surf
                 if (add) return _mm_add_epi16(_mm_and_si128(s16, colour), d16);
                 return _mm_add_epi16(s16, div(_mm_mullo_epi16(_mm_sub_epi16(full, a), d16)));
             };
-            for (; x + 4 <= dr.w; x += 4) {
+            for (; x + 4 <= x_end; x += 4) {
                 const uint32_t s0 = srow[posx >> 16], s1 = srow[(posx + incx) >> 16];
                 const uint32_t s2 = srow[(posx + 2 * incx) >> 16], s3 = srow[(posx + 3 * incx) >> 16];
                 posx += 4 * incx;
@@ -670,7 +679,7 @@ void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surf
             }
         }
 #endif
-        for (; x < dr.w; ++x, posx += incx) {
+        for (; x < x_end; ++x, posx += incx) {
             const uint32_t sp = srow[posx >> 16];
             uint32_t sa = sp >> 24;
             if (plain) {
@@ -705,6 +714,70 @@ void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surf
             drow[x] = (da << 24) | (dr8 << 16) | (dg << 8) | db;
         }
     }
+}
+
+void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
+                            SDL_Color mod, bool add) {
+    soft_blit_scaled(src, sr, dst, dr, dr, mod, add ? ScaledMode::ADD : ScaledMode::BLEND);
+}
+
+bool soft_scaled_cut(int src_w, int src_h, const SDL_Rect& sr, const SDL_Rect& dr, const SDL_Rect& clip,
+                     SDL_Rect& out_src, SDL_Rect& out_dst) {
+    if (sr.w <= 0 || sr.h <= 0 || dr.w <= 0 || dr.h <= 0) return false;
+    // SDL cuts the source to its surface, then the destination to the clip, moving the
+    // other side by the scale, in floating point; then it rounds each and cuts once more.
+    const double scale_w = double(dr.w) / sr.w, scale_h = double(dr.h) / sr.h;
+    double sx0 = sr.x, sy0 = sr.y, sx1 = sx0 + sr.w, sy1 = sy0 + sr.h;
+    double dx0 = dr.x, dy0 = dr.y, dx1 = dx0 + dr.w, dy1 = dy0 + dr.h;
+    if (sx0 < 0) {
+        dx0 -= sx0 * scale_w;
+        sx0 = 0;
+    }
+    if (sx1 > src_w) {
+        dx1 -= (sx1 - src_w) * scale_w;
+        sx1 = src_w;
+    }
+    if (sy0 < 0) {
+        dy0 -= sy0 * scale_h;
+        sy0 = 0;
+    }
+    if (sy1 > src_h) {
+        dy1 -= (sy1 - src_h) * scale_h;
+        sy1 = src_h;
+    }
+    dx0 -= clip.x;
+    dx1 -= clip.x;
+    dy0 -= clip.y;
+    dy1 -= clip.y;
+    if (dx0 < 0) {
+        sx0 -= dx0 / scale_w;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / scale_w;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / scale_h;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / scale_h;
+        dy1 = clip.h;
+    }
+    dx0 += clip.x;
+    dx1 += clip.x;
+    dy0 += clip.y;
+    dy1 += clip.y;
+    SDL_Rect fs{int(std::round(sx0)), int(std::round(sy0)), int(std::round(sx1 - sx0)), int(std::round(sy1 - sy0))};
+    SDL_Rect fd{int(std::round(dx0)), int(std::round(dy0)), int(std::round(dx1 - dx0)), int(std::round(dy1 - dy0))};
+    const SDL_Rect whole{0, 0, src_w, src_h};
+    SDL_IntersectRect(&whole, &fs, &fs);
+    if (!SDL_IntersectRect(&clip, &fd, &fd)) return false;
+    if (fs.w <= 0 || fs.h <= 0) return false;
+    out_src = fs;
+    out_dst = fd;
+    return true;
 }
 
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,

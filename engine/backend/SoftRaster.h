@@ -36,6 +36,19 @@ bool soft_fill_convex_ring(SDL_Surface* dst, const SDL_Rect& clip, const SDL_FPo
 void soft_blit_scaled_blend(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
                             SDL_Color mod, bool add);
 
+// How a stretched copy lands: copied plainly (no tint), blended source-over, or added.
+enum class ScaledMode { COPY, BLEND, ADD };
+// The same stretch writing only the pixels of dr inside window, each as the whole stretch
+// gives it (COPY: the source pixel itself, as SDL's plain stretch copies it).
+void soft_blit_scaled(const SDL_Surface* src, const SDL_Rect& sr, SDL_Surface* dst, const SDL_Rect& dr,
+                      const SDL_Rect& window, SDL_Color mod, ScaledMode mode);
+
+// The rectangles SDL_BlitScaled steps through when it stretches sr of a src_w x src_h
+// surface onto dr of a surface clipped to clip: both cut in floating point, rounded, cut
+// again. Answers false when it draws nothing.
+bool soft_scaled_cut(int src_w, int src_h, const SDL_Rect& sr, const SDL_Rect& dr, const SDL_Rect& clip,
+                     SDL_Rect& out_src, SDL_Rect& out_dst);
+
 // A thick circle (centre cx, cy; radius to the middle of the line) with both sides
 // antialiased over one pixel: coverage from each pixel centre's distance to the circle,
 // found row by row between the outer and inner bounds, so each pixel is blended once.

@@ -416,6 +416,77 @@ TEST(SoftRaster, ScaledBlendMatchesSdl) {
     EXPECT_GT(cases, 180);
 }
 
+// A stretched copy cut by a clip: SDL moves the source by the scale where the clip cuts the
+// destination (and where the source leaves its surface), so the pixels depend on the clip.
+// Our cut plus a stretch written only inside a window gives SDL's very pixels, whatever the
+// window: the copy drawn in a few windows that tile the clip is the copy drawn whole.
+TEST(SoftRaster, ClippedStretchInWindowsMatchesSdl) {
+    std::mt19937 rng(777);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int W = 120, H = 110;
+    int drawn = 0, cut = 0;
+    for (int t = 0; t < 600; ++t) {
+        const int sw = pick(1, 70), sh = pick(1, 70);
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* sp = static_cast<uint32_t*>(src->pixels);
+        for (int i = 0; i < sw * sh; ++i) {
+            uint32_t v = uint32_t(rng());
+            if (i % 3 == 0) v |= 0xFF000000u;
+            sp[i] = v;
+        }
+        for (int i = 0; i < W * H; ++i)
+            static_cast<uint32_t*>(ours->pixels)[i] = static_cast<uint32_t*>(sdl->pixels)[i] = uint32_t(rng());
+        const ScaledMode mode = ScaledMode(t % 3);
+        SDL_Color mod{255, 255, 255, 255};
+        if (mode != ScaledMode::COPY && t % 2)
+            mod = SDL_Color{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(rng())};
+        SDL_SetSurfaceBlendMode(src, mode == ScaledMode::COPY  ? SDL_BLENDMODE_NONE
+                                     : mode == ScaledMode::ADD ? SDL_BLENDMODE_ADD
+                                                               : SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src, mod.r, mod.g, mod.b);
+        SDL_SetSurfaceAlphaMod(src, mod.a);
+        // Sources partly off their picture, destinations partly off the clip or the surface.
+        SDL_Rect sr{0, 0, sw, sh};
+        if (t % 4 == 1) sr = SDL_Rect{pick(-5, sw / 2), pick(-5, sh / 2), pick(1, sw + 4), pick(1, sh + 4)};
+        const SDL_Rect dr{pick(-40, W - 5), pick(-40, H - 5), pick(1, 150), pick(1, 150)};
+        if (dr.w == sr.w && dr.h == sr.h) {
+            SDL_FreeSurface(src);
+            SDL_FreeSurface(ours);
+            SDL_FreeSurface(sdl);
+            continue;
+        }
+        const SDL_Rect clip{pick(0, W / 2), pick(0, H / 2), pick(1, W), pick(1, H)};
+        SDL_SetClipRect(sdl, &clip);
+        SDL_Rect sdl_src = sr, sdl_dst = dr;
+        ASSERT_EQ(SDL_BlitScaled(src, &sdl_src, sdl, &sdl_dst), 0);
+        SDL_Rect fs, fd;
+        if (soft_scaled_cut(sw, sh, sr, dr, sdl->clip_rect, fs, fd)) {
+            ++drawn;
+            cut += fs.w != sr.w || fs.h != sr.h;
+            // Three windows across the clip, in rows of its height split unevenly.
+            const SDL_Rect& c = sdl->clip_rect;
+            const int a = c.y + c.h / 3, b = c.y + (2 * c.h) / 3 + 1;
+            const SDL_Rect windows[] = {{c.x, c.y, c.w, a - c.y}, {c.x, a, c.w / 2, b - a},
+                                        {c.x + c.w / 2, a, c.w - c.w / 2, b - a}, {c.x, b, c.w, c.y + c.h - b}};
+            for (const SDL_Rect& w : windows)
+                if (w.w > 0 && w.h > 0) soft_blit_scaled(src, fs, ours, fd, w, mod, mode);
+        }
+        int differ = 0;
+        for (int i = 0; i < W * H; ++i)
+            differ += static_cast<uint32_t*>(ours->pixels)[i] != static_cast<uint32_t*>(sdl->pixels)[i];
+        EXPECT_EQ(differ, 0) << "case " << t << ": " << sr.x << "," << sr.y << " " << sr.w << "x" << sr.h << " onto "
+                             << dr.x << "," << dr.y << " " << dr.w << "x" << dr.h << " clip " << clip.x << ","
+                             << clip.y << " " << clip.w << "x" << clip.h << " mode " << int(mode);
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(ours);
+        SDL_FreeSurface(sdl);
+    }
+    EXPECT_GT(drawn, 200) << cut;
+    EXPECT_GT(cut, 150) << drawn;
+}
+
 // A thick circle's pixels follow their centre's distance from the circle: full colour
 // within half the width less half a pixel, untouched beyond half the width plus half a pixel,
 // a linear ramp between; translucent, additive, clipped, at fractional places and sizes.

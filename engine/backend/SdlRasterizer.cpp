@@ -1009,11 +1009,15 @@ void SdlRasterizer::texture_stamp(const DrawList& list, EntryKey& key) {
 // View pixels of a rectangle in view coordinates, widened for feathers and rounding, within the
 // item's clip and the view.
 SDL_Rect SdlRasterizer::view_pixels(const Rect2& r, const CanvasEntry& e) const {
+    return view_pixels(r, e, target_->w, target_->h);
+}
+
+SDL_Rect SdlRasterizer::view_pixels(const Rect2& r, const CanvasEntry& e, int w, int h) {
     Rect2 g = r.grow(2.0);
     auto cut = [](double v) { return int(std::clamp(v, -1e7, 1e7)); };
     int x0 = cut(std::floor(g.position.x)), y0 = cut(std::floor(g.position.y));
     SDL_Rect out{x0, y0, cut(std::ceil(g.end().x)) - x0, cut(std::ceil(g.end().y)) - y0};
-    SDL_Rect full{0, 0, target_->w, target_->h};
+    SDL_Rect full{0, 0, w, h};
     if (!SDL_IntersectRect(&out, &full, &out)) return SDL_Rect{0, 0, 0, 0};
     if (e.clipped) {
         int cx0 = cut(std::floor(e.clip.position.x)), cy0 = cut(std::floor(e.clip.position.y));
@@ -1097,6 +1101,42 @@ void SdlRasterizer::measure(const CanvasEntry& e, EntryKey& key) {
     key.snapped = copies && any ? snap | 1 : 0;
 }
 
+// The pixels of the view showing a picture where a box of the picture's pixels lands, at
+// most: c draws the picture (a w x h view) under xf for entry e.
+SDL_Rect SdlRasterizer::shown_at(const CanvasEntry& e, const DrawCommand& c, const Transform2D& xf,
+                                 const SDL_Rect& box, int w, int h) {
+    const Rect2 whole(0, 0, c.texture->width(), c.texture->height());
+    Rect2 region = c.region.size.x <= 0 || c.region.size.y <= 0 ? whole : c.region;
+    region = region.intersection(whole);
+    const Rect2 r = Rect2(box.x, box.y, box.w, box.h).intersection(region);
+    if (!r.has_area() || !region.has_area()) return SDL_Rect{0, 0, 0, 0};
+    const double sx = c.rect.size.x / region.size.x, sy = c.rect.size.y / region.size.y;
+    const double lx = c.flip_h ? c.rect.position.x + (region.end().x - r.end().x) * sx
+                               : c.rect.position.x + (r.position.x - region.position.x) * sx;
+    const double ly = c.flip_v ? c.rect.position.y + (region.end().y - r.end().y) * sy
+                               : c.rect.position.y + (r.position.y - region.position.y) * sy;
+    return view_pixels(xf.xform_rect(Rect2(lx, ly, r.size.x * sx, r.size.y * sy)), e, w, h);
+}
+
+// Whether the main screen, as it is about to be drawn this frame, hides every pixel where a
+// box of the sub-view being drawn shows: some item above the sub-view's own sets all of them.
+bool SdlRasterizer::parent_hides(const SDL_Rect& box) {
+    if (!cover_.frame) return false;
+    const CanvasEntry& view = cover_.frame->entries[cover_.entry];
+    const DrawCommand& c = view.item->draw_list()[0];
+    const SDL_Rect m = shown_at(view, c, view.xform, box, soft_screen_->w, soft_screen_->h);
+    if (rect_empty(m)) return false;
+    const std::vector<CanvasEntry>& above = cover_.frame->entries;
+    for (size_t j = cover_.entry + 1; j < above.size(); ++j) {
+        const CanvasEntry& e = above[j];
+        if (e.item->draw_list().empty()) continue;
+        const Rect2 b = e.xform.xform_rect(e.item->draw_bounds());
+        if (b.position.x > m.x || b.position.y > m.y || b.end().x < m.x + m.w || b.end().y < m.y + m.h) continue;
+        if (hides_below(e, m)) return true;
+    }
+    return false;
+}
+
 // When an item changed only in which drawing of its one sub-view picture it shows, and that is
 // the next drawing, adds the view pixels that can differ as damage: where the sub-view's
 // changed pixels land.
@@ -1114,22 +1154,10 @@ bool SdlRasterizer::view_change_damage(const CanvasEntry& e, const EntryKey& now
         if (c.op != DrawOp::TEXTURE) return false;
         auto* soft = dynamic_cast<SoftGpuTexture*>(c.texture->gpu());
         if (!soft) return false;
-        const Rect2 whole(0, 0, c.texture->width(), c.texture->height());
-        Rect2 region = c.region.size.x <= 0 || c.region.size.y <= 0 ? whole : c.region;
-        region = region.intersection(whole);
-        if (!region.has_area()) return true;
         // Each box of changed pixels on its own: two small changes far apart stay two small
         // areas here, not the box round both.
-        for (const SDL_Rect& ch : soft->memory.changed_boxes) {
-            const Rect2 r = Rect2(ch.x, ch.y, ch.w, ch.h).intersection(region);
-            if (!r.has_area()) continue;
-            const double sx = c.rect.size.x / region.size.x, sy = c.rect.size.y / region.size.y;
-            const double lx = c.flip_h ? c.rect.position.x + (region.end().x - r.end().x) * sx
-                                       : c.rect.position.x + (r.position.x - region.position.x) * sx;
-            const double ly = c.flip_v ? c.rect.position.y + (region.end().y - r.end().y) * sy
-                                       : c.rect.position.y + (r.position.y - region.position.y) * sy;
-            add_damage(view_pixels(xf.xform_rect(Rect2(lx, ly, r.size.x * sx, r.size.y * sy)), e), top);
-        }
+        for (const SDL_Rect& ch : soft->memory.changed_boxes)
+            add_damage(shown_at(e, c, xf, ch, target_->w, target_->h), top);
         return true;
     }
     return false;
@@ -1310,15 +1338,24 @@ bool SdlRasterizer::find_damage(FrameMemory& mem) {
 bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_view) {
     auto* px = static_cast<uint32_t*>(target_->pixels);
     const size_t stride = size_t(target_->pitch) / 4;
+    // Areas the screen hides this frame stay as they are, kept to be drawn once they show.
+    mem.hidden.clear();
+    for (Damage& d : damage_rects_) {
+        d.hidden = sub_view && parent_hides(d.r);
+        if (!d.hidden) continue;
+        mem.hidden.push_back(d.r);
+        ++reuse_stats_.hidden;
+    }
     if (sub_view) {
         damage_before_.clear();
         for (const Damage& d : damage_rects_)
-            for (int y = d.r.y; y < d.r.y + d.r.h; ++y) {
+            for (int y = d.r.y; y < d.r.y + d.r.h && !d.hidden; ++y) {
                 const uint32_t* row = px + size_t(y) * stride + size_t(d.r.x);
                 damage_before_.insert(damage_before_.end(), row, row + d.r.w);
             }
     }
     for (const Damage& d : damage_rects_) {
+        if (d.hidden) continue;
         const SDL_Rect& r = d.r;
         // What an opaque fill or picture over the whole area hides need not be drawn; when
         // every change lies below it, the area stays as it was.
@@ -1360,6 +1397,7 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
     // leaves its parent nothing to draw.
     size_t at = 0;
     for (const Damage& d : damage_rects_) {
+        if (d.hidden) continue;
         const SDL_Rect& r = d.r;
         int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
         for (int y = r.y; y < r.y + r.h; ++y) {
@@ -1412,8 +1450,12 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
     if (same_base)
         while (same < keys_.size() && same < mem.last.size() && keys_[same] == mem.last[same]) ++same;
     if (same_base && same == keys_.size() && same == mem.last.size()) {
-        ++reuse_stats_.unchanged;
-        return false;  // the picture still stands
+        bool shown = false;
+        for (const SDL_Rect& r : mem.hidden) shown = shown || !parent_hides(r);
+        if (!shown) {
+            ++reuse_stats_.unchanged;
+            return false;  // the picture still stands (and what is out of date there, unseen)
+        }
     }
     const bool sub_view = f.view != nullptr;
     if (reuse_) {
@@ -1424,11 +1466,15 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
         if (!same_base)
             for (size_t k = 0; k < keys_.size(); ++k) measure(*live_[k], keys_[k]);
         if (partial) {
+            // What was left out of date under the screen's cover is drawn once it shows (any
+            // item may have changed there).
+            for (const SDL_Rect& r : mem.hidden) add_damage(r, keys_.size());
             if (same < mem.snap_at) mem.snap_at = 0;  // the kept picture showed an item that changed
             const bool drew = damage_rects_.empty() ? false : draw_damage(clear_px, mem, sub_view);
             if (damage_rects_.empty()) {
                 mem.changed = SDL_Rect{0, 0, 0, 0};
                 mem.changed_boxes.clear();
+                mem.hidden.clear();
             }
             mem.last.swap(keys_);
             mem.full_run = 0;
@@ -1473,10 +1519,30 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
         mem.valid = true;
         mem.changed = SDL_Rect{0, 0, target_->w, target_->h};
         mem.changed_boxes.assign(1, mem.changed);
+        mem.hidden.clear();
     } else {
         mem = FrameMemory{};
     }
     return true;
+}
+
+// A sub-view shown only by its own item, straight on the main screen, can leave alone what
+// the screen's items above that one hide. Its picture is held by the view and by the view's
+// own drawing alone, so nothing else can show it.
+void SdlRasterizer::find_cover(const Canvas& canvas, const SubView& view) {
+    cover_ = Cover{};
+    if (!reuse_ || view.texture().use_count() > 2) return;
+    const ViewFrame* screen = canvas.frame_for(nullptr);
+    if (!screen) return;
+    for (size_t i = 0; i < screen->entries.size(); ++i) {
+        const CanvasEntry& e = screen->entries[i];
+        if (e.item != &view) continue;
+        const DrawList& list = e.item->draw_list();
+        if (list.size() != 1 || list[0].op != DrawOp::TEXTURE || list[0].texture != view.texture()) return;
+        cover_.frame = screen;
+        cover_.entry = i;
+        return;
+    }
 }
 
 void SdlRasterizer::render(const Canvas& canvas, Color clear) {
@@ -1491,7 +1557,10 @@ void SdlRasterizer::render(const Canvas& canvas, Color clear) {
                 target_ = surface_for(*f.view->texture());
                 if (!target_) continue;
                 auto* soft = static_cast<SoftGpuTexture*>(f.view->texture()->gpu());
-                if (render_soft_view(f, c, soft->memory)) ++soft->drawn;
+                find_cover(canvas, *f.view);
+                const bool drew = render_soft_view(f, c, soft->memory);
+                cover_ = Cover{};
+                if (drew) ++soft->drawn;
             } else {
                 target_ = soft_screen_;
                 c.a = 255;

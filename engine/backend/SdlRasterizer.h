@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class SubView;
+
 class SdlRasterizer {
 public:
     explicit SdlRasterizer(SDL_Renderer* renderer);
@@ -91,6 +93,7 @@ public:
         std::vector<uint32_t> snap;
         SDL_Rect changed{0, 0, 0, 0};  // the pixels the last drawing changed (at most)
         std::vector<SDL_Rect> changed_boxes;  // the same, box by box (within changed)
+        std::vector<SDL_Rect> hidden;         // left out of date: the screen hid them
         int full_run = 0;              // frames drawn whole in a row
     };
     struct ReuseStats {
@@ -98,6 +101,7 @@ public:
         uint64_t partial = 0;    // views drawn again only in the changed areas
         uint64_t full = 0;       // views drawn from a kept picture or from the start
         uint64_t partial_pixels = 0;
+        uint64_t hidden = 0;     // sub-view areas left alone: the screen hid them
     };
     const ReuseStats& reuse_stats() const { return reuse_stats_; }
     // Offscreen: the screen pixels the last render() changed, at most (empty: none), so a
@@ -137,6 +141,11 @@ private:
     void add_damage(const SDL_Rect& r, size_t top);
     bool draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_view);
     SDL_Rect view_pixels(const Rect2& r, const CanvasEntry& e) const;
+    static SDL_Rect view_pixels(const Rect2& r, const CanvasEntry& e, int w, int h);
+    static SDL_Rect shown_at(const CanvasEntry& e, const DrawCommand& c, const Transform2D& xf, const SDL_Rect& box,
+                             int w, int h);
+    void find_cover(const Canvas& canvas, const SubView& view);
+    bool parent_hides(const SDL_Rect& box);
     void scaled_blit(const Texture& t, SDL_Surface* surf, SDL_Rect src, SDL_Rect dst, ScaledMode mode, SDL_Color mod);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -161,7 +170,14 @@ private:
     struct Damage {
         SDL_Rect r;
         size_t top;  // the items that changed it all lie below this index
+        bool hidden = false;
     };
+    // While a sub-view is drawn: the main screen frame showing it and its entry there.
+    struct Cover {
+        const ViewFrame* frame = nullptr;
+        size_t entry = 0;
+    };
+    Cover cover_;
     std::vector<Damage> damage_rects_;
     std::vector<uint32_t> damage_before_;
     ReuseStats reuse_stats_;

@@ -779,6 +779,7 @@ struct EditScene {
     Drawer* bob = nullptr;
     Drawer* overlay = nullptr;
     Drawer* card = nullptr;
+    Drawer* shutter = nullptr;  // opaque, on the main screen above the sub-view
     Color box_color{0.2, 0.6, 0.9, 0.8};
     std::string text = "保留的画面 123";
     double back_shift = 0;
@@ -875,6 +876,11 @@ EditScene build_edit_scene(Node* root) {
         ci.draw_string({-30, 44}, "掌柜", 20, Color(1, 1, 1), 1, Color(0, 0, 0));
     }));
     s.bob->set_position({150.2, 110.6});
+    s.shutter = root->add_child(new Drawer([](CanvasItem& ci) {
+        ci.draw_rect(Rect2(0, 0, 130, 150), Color(0.3, 0.25, 0.2));
+        ci.draw_string({10, 40}, "门", 24, Color(1, 1, 1));
+    }));
+    s.shutter->set_position({-300, -300});
     auto* top = root->add_child(new CanvasLayer(5));
     s.overlay = top->add_child(new Drawer([](CanvasItem& ci) { ci.draw_rect(Rect2(0, 0, 720, 1280), Color(0, 0, 0, 0.35)); }));
     s.card = top->add_child(new Drawer([](CanvasItem& ci) {
@@ -927,6 +933,9 @@ const Edit kEdits[] = {
          s.back->queue_redraw();
      }},
     {"the overlay fades", [](EditScene& s, double v) { s.overlay->set_modulate(Color(1, 1, 1, v)); }},
+    {"a shutter slides over the sub-view and off", [](EditScene& s, double v) {
+         s.shutter->set_position(v < 0.5 ? Vec2(465, 1055) : Vec2(465 + (v - 0.5) * 420, 1055 - (v - 0.5) * 100));
+     }},
 };
 
 Image read_surface(SDL_Surface* s) {
@@ -996,6 +1005,31 @@ TEST_F(BackendTest, EditsDrawnAgainInPartMatchAFullRedraw) {
             }
             frame(what);
         }
+        // The shutter over the sub-view's item while it bobs: the sub-view leaves the hidden
+        // area alone; then the shutter opens in steps and what shows is the item as it is now.
+        auto both = [&](const std::function<void(EditScene&)>& f) {
+            f(kept);
+            f(twin);
+        };
+        both([](EditScene& s) {
+            s.card->set_visible(false);
+            s.view->set_position({380, 1010});
+            s.shutter->set_position({465, 1055});
+        });
+        frame("shutter shut");
+        const uint64_t hidden_before = raster.reuse_stats().hidden;
+        for (int i = 0; i < 6; ++i) {
+            both([i](EditScene& s) { s.bob->set_position({150.2 + i * 1.3, 108 + i * 0.9}); });
+            frame("the item bobs behind the shutter #" + std::to_string(i));
+        }
+        EXPECT_GE(raster.reuse_stats().hidden, hidden_before + 5) << "the hidden area was drawn all the same";
+        const Vec2 steps[] = {{490, 1055}, {530, 1080}, {600, 1120}, {-300, -300}};
+        for (const Vec2& p : steps) {
+            both([p](EditScene& s) { s.shutter->set_position(p); });
+            frame("the shutter opens to " + std::to_string(int(p.x)));
+        }
+        both([](EditScene& s) { s.bob->set_position({140, 115}); });
+        frame("the item moves in the open");
         // Most frames were drawn in part, some not at all.
         const auto& st = raster.reuse_stats();
         EXPECT_GT(st.partial, st.full);

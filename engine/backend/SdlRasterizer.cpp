@@ -613,6 +613,17 @@ void SdlRasterizer::draw_command(const DrawList& list, const DrawCommand& cmd, c
             const Rect2& r = cmd.rect;
             Vec2 c0 = r.position, c1{r.end().x, r.position.y}, c2 = r.end(), c3{r.position.x, r.end().y};
             if (cmd.filled) {
+                if (soft_screen_ && target_ && !cur_surf_ && xf.is_axis_aligned() && xf.x.x > 0 && xf.y.y > 0) {
+                    // Offscreen, a box along the axes: its rows filled straight (the very pixels of
+                    // its two triangles, without their edge sums per row).
+                    const Vec2 p0 = xf.xform(c0), p2 = xf.xform(c2);
+                    const float x0 = float(p0.x), y0 = float(p0.y), x1 = float(p2.x), y1 = float(p2.y);
+                    if (x1 - x0 >= 0.01f && y1 - y0 >= 0.01f) {
+                        flush();
+                        soft_fill_rect(target_, soft_clip_, x0, y0, x1, y1, col, cur_blend_);
+                        return;
+                    }
+                }
                 int base = int(verts_.size());
                 vertex(xf.xform(c0), col);
                 vertex(xf.xform(c1), col);

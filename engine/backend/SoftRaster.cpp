@@ -780,6 +780,30 @@ bool soft_scaled_cut(int src_w, int src_h, const SDL_Rect& sr, const SDL_Rect& d
     return true;
 }
 
+void soft_fill_rect(SDL_Surface* dst, const SDL_Rect& window, float x0, float y0, float x1, float y1, SDL_Color c,
+                    BlendMode blend) {
+    if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+    SDL_Rect w;
+    const SDL_Rect full{0, 0, dst->w, dst->h};
+    if (!SDL_IntersectRect(&window, &full, &w)) return;
+    // The pixel centres inside, as the two triangles' rows and spans find them.
+    const int ys = std::max(w.y, int(std::ceil(y0 - 0.5f))), ye = std::min(w.y + w.h, int(std::ceil(y1 - 0.5f)));
+    const int xs = std::max(w.x, int(std::ceil(x0 - 0.5f))), xe = std::min(w.x + w.w, int(std::ceil(x1 - 0.5f)));
+    if (ys >= ye || xs >= xe) return;
+    auto* rows = static_cast<uint8_t*>(dst->pixels);
+    const uint32_t val = 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | uint32_t(c.b);
+    for (int y = ys; y < ye; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(rows + size_t(y) * size_t(dst->pitch)) + xs;
+        if (blend == BlendMode::ADD) {
+            span_add(d, xe - xs, c.r, c.g, c.b, c.a);
+        } else if (c.a >= 255) {
+            std::fill(d, d + (xe - xs), val);
+        } else {
+            span_mix(d, xe - xs, c.r, c.g, c.b, c.a);
+        }
+    }
+}
+
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
                          int index_count, SDL_Surface* texture, BlendMode blend, const SDL_Rect* window) {
     if (!dst || dst->format->format != SDL_PIXELFORMAT_ARGB8888) return;

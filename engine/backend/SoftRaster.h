@@ -16,6 +16,11 @@ namespace engine {
 void soft_fill_triangles(SDL_Surface* dst, const SDL_Rect& clip, const SDL_Vertex* verts, const int* indices,
                          int index_count, SDL_Surface* texture, BlendMode blend, const SDL_Rect* window = nullptr);
 
+// One colour over the box from (x0, y0) to (x1, y1), sides along the axes: the pixels the
+// box's two triangles would fill (each pixel centre inside, once), only inside window.
+void soft_fill_rect(SDL_Surface* dst, const SDL_Rect& window, float x0, float y0, float x1, float y1, SDL_Color c,
+                    BlendMode blend);
+
 // One colour over a convex outline: the pixels a fan of triangles over it would fill, found
 // per row from the outline's edges instead of per triangle. Answers false (and draws nothing)
 // when the outline is not convex. lo and hi are scratch rows.

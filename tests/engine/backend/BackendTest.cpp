@@ -416,6 +416,55 @@ TEST(SoftRaster, ScaledBlendMatchesSdl) {
     EXPECT_GT(cases, 180);
 }
 
+// A box along the axes filled straight by rows: the pixels of its two triangles, in any colour
+// and blending, at fractional and half-pixel edges, in a window or not.
+TEST(SoftRaster, BoxFillMatchesItsTwoTriangles) {
+    std::mt19937 rng(4242);
+    auto coord = [&](float hi) {
+        const float v = std::uniform_real_distribution<float>(-10, hi)(rng);
+        switch (rng() % 4) {
+            case 0: return std::round(v);          // on a pixel edge
+            case 1: return std::round(v) + 0.5f;   // through pixel centres
+            default: return v;
+        }
+    };
+    const int W = 64, H = 48;
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* tris = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    int filled = 0;
+    std::vector<uint32_t> before(size_t(W) * H);
+    for (int t = 0; t < 3000; ++t) {
+        for (int i = 0; i < W * H; ++i)
+            static_cast<uint32_t*>(ours->pixels)[i] = static_cast<uint32_t*>(tris->pixels)[i] = before[size_t(i)] =
+                uint32_t(rng());
+        float x0 = coord(W + 10), x1 = coord(W + 10), y0 = coord(H + 10), y1 = coord(H + 10);
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+        if (x1 - x0 < 0.01f || y1 - y0 < 0.01f) continue;
+        const SDL_Color c{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(t % 3 == 0 ? 255 : rng())};
+        const BlendMode blend = t % 4 == 1 ? BlendMode::ADD : BlendMode::MIX;
+        SDL_Rect clip{0, 0, W, H};
+        const SDL_Rect window = t % 2 ? SDL_Rect{int(rng() % W), int(rng() % H), 1 + int(rng() % W), 1 + int(rng() % H)}
+                                      : clip;
+        const SDL_Vertex v[4] = {{{x0, y0}, c, {0, 0}}, {{x1, y0}, c, {0, 0}}, {{x1, y1}, c, {0, 0}}, {{x0, y1}, c, {0, 0}}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        soft_fill_triangles(tris, clip, v, idx, 6, nullptr, blend, t % 2 ? &window : nullptr);
+        SDL_Rect w = window;
+        SDL_IntersectRect(&w, &clip, &w);
+        soft_fill_rect(ours, w, x0, y0, x1, y1, c, blend);
+        int differ = 0, changed = 0;
+        for (int i = 0; i < W * H; ++i) {
+            differ += static_cast<uint32_t*>(ours->pixels)[i] != static_cast<uint32_t*>(tris->pixels)[i];
+            changed += static_cast<uint32_t*>(tris->pixels)[i] != before[size_t(i)];
+        }
+        EXPECT_EQ(differ, 0) << "case " << t << ": " << x0 << "," << y0 << " to " << x1 << "," << y1;
+        filled += changed > 0;
+    }
+    EXPECT_GT(filled, 1500);
+    SDL_FreeSurface(ours);
+    SDL_FreeSurface(tris);
+}
+
 // A stretched copy cut by a clip: SDL moves the source by the scale where the clip cuts the
 // destination (and where the source leaves its surface), so the pixels depend on the clip.
 // Our cut plus a stretch written only inside a window gives SDL's very pixels, whatever the

@@ -1371,15 +1371,21 @@ bool SdlRasterizer::draw_damage(uint32_t clear_px, FrameMemory& mem, bool sub_vi
         // What an opaque fill or picture over the whole area hides need not be drawn; when
         // every change lies below it, the area stays as it was.
         size_t first = 0;
+        bool covered = false;
         for (size_t k = live_.size(); k-- > 0;) {
             if (SDL_HasIntersection(&keys_[k].cover, &r) && hides_below(*live_[k], r)) {
                 first = k;
+                covered = true;
                 break;
             }
         }
         if (first > 0 && first >= d.top) continue;
         SDL_SetClipRect(target_, nullptr);
-        if (first == 0) SDL_FillRect(target_, &r, clear_px);
+        if (!covered) {
+            // Cleared with plain stores: SDL's fill streams past the cache, and the drawing
+            // that follows reads these very pixels back.
+            for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(px + size_t(y) * stride + size_t(r.x), r.w, clear_px);
+        }
         damage_on_ = true;
         damage_ = r;
         soft_logical_ = soft_clip_ = SDL_Rect{0, 0, -1, -1};  // set afresh below

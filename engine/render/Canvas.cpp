@@ -1,54 +1,19 @@
 #include "engine/render/Canvas.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
-#include <iterator>
-#include <typeinfo>
 
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasItem.h"
 #include "engine/render/CanvasLayer.h"
+#include "engine/render/NodeKind.h"
 #include "engine/render/SubView.h"
 
 namespace engine {
 
 namespace {
 Vec2 g_screen_size{720, 1280};
-
-// What a node is, found once per dynamic class: the walk asks it of every node every frame,
-// and a failing dynamic_cast across the game's deep classes compares type names. Without
-// virtual bases the place of each part within an object is fixed by its dynamic class.
-struct Kind {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t item = -1, view = -1, layer = -1;  // offsets of the parts, -1: not one
-};
-
-Kind kind_found(Node* n, const std::type_info* type) {
-    auto offset = [n](const void* part) {
-        return part ? static_cast<const char*>(part) - reinterpret_cast<const char*>(n) : std::ptrdiff_t(-1);
-    };
-    return Kind{type, offset(dynamic_cast<CanvasItem*>(n)), offset(dynamic_cast<SubView*>(n)),
-                offset(dynamic_cast<CanvasLayer*>(n))};
 }
-
-Kind kind_of(Node* n) {
-    thread_local Kind table[512];
-    const std::type_info* type = &typeid(*n);
-    size_t h = (reinterpret_cast<uintptr_t>(type) >> 4) % std::size(table);
-    for (size_t probe = 0; probe < std::size(table); ++probe, h = (h + 1) % std::size(table)) {
-        Kind& k = table[h];
-        if (k.type == type) return k;
-        if (k.type == nullptr) return k = kind_found(n, type);
-    }
-    return kind_found(n, type);  // a full table: asked the slow way
-}
-
-template <class T>
-T* part(Node* n, std::ptrdiff_t offset) {
-    return offset < 0 ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(n) + offset);
-}
-}  // namespace
 
 Vec2 Canvas::screen_size() { return g_screen_size; }
 void Canvas::set_screen_size(Vec2 size) { g_screen_size = size; }
@@ -108,8 +73,7 @@ void Canvas::collect(Node* root, bool record, bool index, bool sub_views) {
 }
 
 void Canvas::walk(Node* n, Ctx& ctx) {
-    const Kind kind = kind_of(n);
-    if (auto* item = part<CanvasItem>(n, kind.item)) {
+    if (auto* item = as_canvas_item(n)) {
         if (!item->is_visible()) return;
         Transform2D g = ctx.in_chain ? ctx.parent_xform * item->local_transform() : item->local_transform();
         Color mod = (ctx.in_chain ? ctx.parent_mod : Color::white()) * item->modulate();
@@ -139,7 +103,7 @@ void Canvas::walk(Node* n, Ctx& ctx) {
             child.clip = ctx.clipped ? r.intersection(ctx.clip) : r;
             child.clipped = true;
         }
-        if (auto* view = part<SubView>(n, kind.view)) {
+        if (auto* view = as_sub_view(n)) {
             if (!sub_views_) return;
             Vec2i s = view->size();
             Ctx inner;
@@ -153,7 +117,7 @@ void Canvas::walk(Node* n, Ctx& ctx) {
         for (Node* c : n->children()) walk(c, child);
         return;
     }
-    if (auto* layer = part<CanvasLayer>(n, kind.layer)) {
+    if (auto* layer = as_canvas_layer(n)) {
         if (!layer->is_visible()) return;
         Ctx child;
         child.frame = ctx.frame;

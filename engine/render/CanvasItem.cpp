@@ -6,6 +6,7 @@
 #include "engine/input/InputRouter.h"
 #include "engine/render/Camera2D.h"
 #include "engine/render/CanvasLayer.h"
+#include "engine/render/NodeKind.h"
 #include "engine/render/SubView.h"
 #include "engine/scene/NodeCast.h"
 
@@ -23,9 +24,9 @@ void CanvasItem::set_visible(bool v) {
 
 bool CanvasItem::is_visible_in_tree() const {
     for (const Node* n = this; n; n = n->parent()) {
-        if (auto* ci = node_cast<CanvasItem>(n)) {
+        if (auto* ci = as_canvas_item(n)) {
             if (!ci->visible_) return false;
-        } else if (auto* layer = node_cast<CanvasLayer>(n)) {
+        } else if (auto* layer = as_canvas_layer(n)) {
             if (!layer->is_visible()) return false;
         }
     }
@@ -58,23 +59,23 @@ int CanvasItem::absolute_z_index() const {
 CanvasItem* CanvasItem::parent_item() const {
     Node* p = parent();
     if (!p) return nullptr;
-    auto* ci = node_cast<CanvasItem>(p);
+    auto* ci = as_canvas_item(p);
     // A sub-view's children start a world of their own.
-    if (!ci || node_cast<SubView>(p)) return nullptr;
+    if (!ci || as_sub_view(p)) return nullptr;
     return ci;
 }
 
 CanvasLayer* CanvasItem::canvas_layer() const {
     for (Node* n = parent(); n; n = n->parent()) {
-        if (auto* l = node_cast<CanvasLayer>(n)) return l;
-        if (node_cast<SubView>(n)) return nullptr;
+        if (auto* l = as_canvas_layer(n)) return l;
+        if (as_sub_view(n)) return nullptr;
     }
     return nullptr;
 }
 
 SubView* CanvasItem::sub_view() const {
     for (Node* n = parent(); n; n = n->parent())
-        if (auto* v = node_cast<SubView>(n)) return v;
+        if (auto* v = as_sub_view(n)) return v;
     return nullptr;
 }
 

@@ -11,7 +11,8 @@
 // built by the same start-up road as the game's (--scene), in one process, so compare their
 // medians side by side: the main screen's frame over the hub's is the shell's cost.
 // Counters: the drawing's share of a frame (draw_ms), the share of views drawn whole, in part,
-// or not at all, and the pixels drawn again per frame.
+// or not at all, the pixels drawn again per frame, and the areas of the hub's view per frame
+// left alone under the screen's cover.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -80,6 +81,8 @@ void BM_主界面帧(benchmark::State& s) {
         s.counters["part"] = double(after.partial - before.partial) / views;
         s.counters["kept"] = double(after.unchanged - before.unchanged) / views;
         s.counters["part_px"] = double(after.partial_pixels - before.partial_pixels) / double(s.iterations());
+        // Areas of the hub's view left alone because the screen hid them (the guide's card).
+        s.counters["hidden"] = double(after.hidden - before.hidden) / double(s.iterations());
     }
 }
 

@@ -1545,7 +1545,8 @@ bool SdlRasterizer::render_soft_view(const ViewFrame& f, SDL_Color c, FrameMemor
 
 // A sub-view shown only by its own item, straight on the main screen, can leave alone what
 // the screen's items above that one hide. Its picture is held by the view and by the view's
-// own drawing alone, so nothing else can show it.
+// own drawing alone, so nothing else can show it. (A view that stops updating while an area
+// is left alone would keep that area as it was before: no view in the game stops updating.)
 void SdlRasterizer::find_cover(const Canvas& canvas, const SubView& view) {
     cover_ = Cover{};
     if (!reuse_ || view.texture().use_count() > 2) return;

@@ -37,7 +37,8 @@ long thread_id() { return long(syscall(SYS_gettid)); }
 
 PromptWakeups::Result PromptWakeups::request() {
     Result r;
-#if defined(__linux__) && defined(SYS_sched_setattr)
+#if defined(__linux__)
+#if defined(SYS_sched_setattr) && !defined(__ANDROID__)  // an app's system-call filter there may kill it
     const long tid = thread_id();
     SchedAttr now{};
     // Only a thread on the normal policy is touched; a real-time one already wakes at once.
@@ -49,13 +50,14 @@ PromptWakeups::Result PromptWakeups::request() {
         a.runtime = SLICE_NS;
         r.slice = syscall(SYS_sched_setattr, tid, &a, 0) == 0 && current_slice_ns() == SLICE_NS;
     }
+#endif
     r.timer_slack = prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(TIMER_SLACK_NS), 0, 0, 0) == 0;
 #endif
     return r;
 }
 
 uint64_t PromptWakeups::current_slice_ns() {
-#if defined(__linux__) && defined(SYS_sched_getattr)
+#if defined(__linux__) && defined(SYS_sched_getattr) && !defined(__ANDROID__)
     SchedAttr a{};
     if (syscall(SYS_sched_getattr, thread_id(), &a, sizeof a, 0) == 0 && a.policy == SCHED_OTHER) return a.runtime;
 #endif

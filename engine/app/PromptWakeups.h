@@ -5,7 +5,9 @@
 // Linux: a short scheduler slice (since 6.12 a woken thread whose slice is shorter than the
 // running one's takes the core at once) and a 1 µs timer slack. Neither gives the thread a
 // larger share of the CPU, needs a privilege, or changes its nice value. Threads it starts
-// later inherit both. Elsewhere it does nothing.
+// later inherit both. Nothing spins, so an idle machine or a phone pays nothing for it. On
+// Android only the timer slack is asked for (an app's system-call filter may refuse the other
+// call by killing the app); elsewhere it does nothing.
 #include <cstdint>
 #include <string>
 

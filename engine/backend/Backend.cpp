@@ -112,6 +112,12 @@ Backend::WindowSize Backend::fit_window(int lw, int lh, int uw, int uh, int fram
     return {std::max(1, int(lw * scale)), std::max(1, int(lh * scale))};
 }
 
+Backend::WindowSize Backend::first_window(int lw, int lh, int uw, int uh) {
+    const WindowSize bare = fit_window(lw, lh, uw, uh, 0, 0);
+    if (bare.w == lw && bare.h == lh) return bare;
+    return fit_window(lw, lh, uw, uh, TYPICAL_FRAME_W, TYPICAL_FRAME_H);
+}
+
 bool Backend::open(const BackendOptions& o) {
     close();
     headless_ = o.headless;
@@ -159,13 +165,8 @@ bool Backend::open_window(const BackendOptions& o, int lw, int lh) {
     const bool fit = w <= 0 || h <= 0;
     SDL_Rect usable{0, 0, lw, lh};
     if (fit) {
-        // A portrait window in the usable screen. The window manager's frame is not known
-        // before the window is shown: room is left for a typical one, unless the logical size
-        // fits whole only without it (a bare X server sized for the game has no frames).
         SDL_GetDisplayUsableBounds(0, &usable);
-        const WindowSize framed = fit_window(lw, lh, usable.w, usable.h, TYPICAL_FRAME_W, TYPICAL_FRAME_H);
-        const WindowSize bare = fit_window(lw, lh, usable.w, usable.h, 0, 0);
-        const WindowSize s = bare.w == lw && bare.h == lh ? bare : framed;
+        const WindowSize s = first_window(lw, lh, usable.w, usable.h);
         w = s.w;
         h = s.h;
     }

@@ -959,3 +959,24 @@ TEST(BackendWindowSize, OpensUnscaledWhenItFitsAndFitsTheScreenOtherwise) {
         }
     }
 }
+
+// Before the window manager's frame is known: unscaled wherever the screen holds the logical
+// size, with room for a typical frame where it must be scaled anyway.
+TEST(BackendWindowSize, TheFirstWindowIsUnscaledWhereverTheScreenHoldsIt) {
+    const struct {
+        int uw, uh, w, h;
+    } cases[] = {
+        {720, 1280, 720, 1280},   // a virtual screen the game's size
+        {730, 1300, 720, 1280},   // fits whole, though not with a frame: the frame check shrinks it
+        {2560, 1400, 720, 1280},
+        {1920, 1040, 551, 980},   // scaled, a typical frame's room left
+        {719, 1280, 686, 1220},   // a pixel short: scaled with the frame's room
+        {1080, 2340, 720, 1280},  // a phone held upright
+        {2340, 1080, 573, 1020},  // a phone on its side
+    };
+    for (const auto& c : cases) {
+        const Backend::WindowSize s = Backend::first_window(720, 1280, c.uw, c.uh);
+        EXPECT_EQ(s.w, c.w) << c.uw << "x" << c.uh;
+        EXPECT_EQ(s.h, c.h) << c.uw << "x" << c.uh;
+    }
+}

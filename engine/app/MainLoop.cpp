@@ -25,7 +25,9 @@ void MainLoop::iteration(double real_step) {
 
 int MainLoop::run(const MainLoopOptions& options) {
     using clock = std::chrono::steady_clock;
-    auto ns = [](clock::time_point t) { return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count()); };
+    auto ns = [](clock::time_point t) {
+        return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+    };
     auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     FramePacer pacer(int64_t(std::llround(options.step_seconds * 1e9)));
     auto last = clock::now();

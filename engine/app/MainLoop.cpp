@@ -1,8 +1,11 @@
 #include "engine/app/MainLoop.h"
 
 #include <chrono>
+#include <cmath>
+#include <ctime>
 #include <thread>
 
+#include "engine/app/FramePacer.h"
 #include "engine/app/FrameTimes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -22,12 +25,15 @@ void MainLoop::iteration(double real_step) {
 
 int MainLoop::run(const MainLoopOptions& options) {
     using clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(options.step_seconds));
-    auto next = clock::now();
-    auto last = next;
-    auto frame_end = next;
-    FrameTimes times(options.frame_times);
+    auto ns = [](clock::time_point t) {
+        return int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+    };
     auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    FramePacer pacer(int64_t(std::llround(options.step_seconds * 1e9)));
+    auto last = clock::now();
+    auto frame_end = last;
+    pacer.start(ns(last));
+    FrameTimes times(options.frame_times);
     for (int64_t i = 0; options.frames < 0 || i < options.frames; ++i) {
         if (tree_.quit_requested()) break;
         double step = options.step_seconds;
@@ -39,24 +45,30 @@ int MainLoop::run(const MainLoopOptions& options) {
         const auto work_start = clock::now();
         iteration(step);
         auto worked = clock::now() - work_start;
+        FrameTimes::Frame f;
         if (options.realtime) {
-            next += period;
-            auto now = clock::now();
-            if (next > now) {
-                std::this_thread::sleep_until(next);
-            } else if (now - next > period * 4) {
-                next = now;  // fell far behind: do not try to catch up in a burst
+            const auto done = clock::now();
+            const int64_t deadline = pacer.deadline(ns(done));
+            if (deadline > ns(done)) {
+                const auto wake = done + std::chrono::nanoseconds(deadline - ns(done));
+                std::this_thread::sleep_until(wake);
+                f.wake_late_ms = ms(clock::now() - wake);
             }
         }
         if (present_hook) {
             const auto present_start = clock::now();
             present_hook();
-            worked += clock::now() - present_start;
+            const auto presented = clock::now() - present_start;
+            worked += presented;
+            f.present_ms = ms(presented);
         }
         if (options.frame_times > 0) {
             // A frame ends when its picture is out: the interval covers the pacing sleep.
             const auto now = clock::now();
-            if (times.add(ms(now - frame_end), ms(worked))) Log::print(FrameTimes::line(times.report()));
+            f.interval_ms = ms(now - frame_end);
+            f.work_ms = ms(worked);
+            f.cpu_seconds = double(std::clock()) / CLOCKS_PER_SEC;
+            if (times.add(f)) Log::print(FrameTimes::line(times.report()));
             frame_end = now;
         }
     }

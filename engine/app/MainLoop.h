@@ -4,7 +4,7 @@
 // hook follows once the pacing sleep is over, so frames reach the screen at an even beat
 // however long each took to draw.
 // Headless runs step exactly 1/60 s per frame as fast as possible (deterministic with a
-// seed); realtime pacing sleeps so frames follow the wall clock; a free-running windowed
+// seed); realtime pacing sleeps to a FramePacer beat so frames follow the wall clock; a free-running windowed
 // run steps by the measured time (the tree cuts steps above 0.25 s). Each iteration moves
 // engine::Clock's frame clock by its step. With frame_times set it logs how long frames took.
 #include <cstdint>

@@ -20,6 +20,10 @@ namespace {
 
 Backend* g_backend = nullptr;
 
+// Room left for a window manager's frame (title bar and borders) before it is known.
+constexpr int TYPICAL_FRAME_W = 20;
+constexpr int TYPICAL_FRAME_H = 60;
+
 Key map_key(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return Key(int('A') + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return Key(int('0') + (k - SDLK_0));
@@ -99,6 +103,21 @@ Backend::~Backend() { close(); }
 
 Backend* Backend::instance() { return g_backend; }
 
+Backend::WindowSize Backend::fit_window(int lw, int lh, int uw, int uh, int frame_w, int frame_h) {
+    if (lw <= 0 || lh <= 0) return {std::max(lw, 1), std::max(lh, 1)};
+    const int room_w = uw - frame_w, room_h = uh - frame_h;
+    if (room_w >= lw && room_h >= lh) return {lw, lh};
+    double scale = std::min(room_h / double(lh), room_w / double(lw));
+    scale = std::clamp(scale, 0.25, 1.0);
+    return {std::max(1, int(lw * scale)), std::max(1, int(lh * scale))};
+}
+
+Backend::WindowSize Backend::first_window(int lw, int lh, int uw, int uh) {
+    const WindowSize bare = fit_window(lw, lh, uw, uh, 0, 0);
+    if (bare.w == lw && bare.h == lh) return bare;
+    return fit_window(lw, lh, uw, uh, TYPICAL_FRAME_W, TYPICAL_FRAME_H);
+}
+
 bool Backend::open(const BackendOptions& o) {
     close();
     headless_ = o.headless;
@@ -143,20 +162,28 @@ bool Backend::open(const BackendOptions& o) {
 bool Backend::open_window(const BackendOptions& o, int lw, int lh) {
     using Way = WindowPicture::Way;
     int w = o.window_width, h = o.window_height;
-    if (w <= 0 || h <= 0) {
-        // Fit a portrait window into the usable screen.
-        SDL_Rect usable{0, 0, lw, lh};
+    const bool fit = w <= 0 || h <= 0;
+    SDL_Rect usable{0, 0, lw, lh};
+    if (fit) {
         SDL_GetDisplayUsableBounds(0, &usable);
-        double scale = std::min({1.0, (usable.h - 60) / double(lh), (usable.w - 20) / double(lw)});
-        scale = std::max(scale, 0.25);
-        w = int(lw * scale);
-        h = int(lh * scale);
+        const WindowSize s = first_window(lw, lh, usable.w, usable.h);
+        w = s.w;
+        h = s.h;
     }
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         Log::error(format("[窗口] 无法创建窗口: %s", SDL_GetError()));
         return false;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (fit && SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+        // The frame is known now that the window is shown: shrink to fit when it sticks out.
+        const WindowSize s = fit_window(lw, lh, usable.w, usable.h, left + right, top + bottom);
+        if (s.w < w || s.h < h) {
+            SDL_SetWindowSize(window_, s.w, s.h);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     const uint32_t vsync = o.vsync ? uint32_t(SDL_RENDERER_PRESENTVSYNC) : 0u;
     auto make_renderer = [&] {

@@ -79,6 +79,19 @@ public:
     const WindowPicture& picture() const { return picture_; }
     SDL_Window* window() const { return window_; }
 
+    struct WindowSize {
+        int w = 0, h = 0;
+    };
+    // The window for a logical screen of lw x lh on a usable screen area of uw x uh, before
+    // the window manager's frame (frame_w, frame_h: its width and height around the window).
+    // The logical size itself when it fits whole, so the window shows the headless picture
+    // pixel for pixel; else scaled down to fit, no smaller than a quarter.
+    static WindowSize fit_window(int lw, int lh, int uw, int uh, int frame_w, int frame_h);
+    // The size a window opens at, before its frame is known: room is left for a typical frame,
+    // unless the logical size fits whole only without one (a bare X server sized for the game
+    // draws no frames; where one does appear, open_window shrinks the window to fit it).
+    static WindowSize first_window(int lw, int lh, int uw, int uh);
+
     // Turns one SDL event into input events (queued). Public for tests.
     void translate(const SDL_Event& e);
 

@@ -6,6 +6,7 @@
 
 #include "engine/app/CommandLine.h"
 #include "engine/app/MainLoop.h"
+#include "engine/app/PromptWakeups.h"
 #include "engine/audio/AudioServer.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,12 @@ bool Presenter::open(const CommandLine& o) {
     if (!backend_.open(b)) return false;
     // A window keeps its beat on a busy machine when the thread that draws and presents wakes
     // on time; SDL asks the system (or its RealtimeKit) and nothing changes where it refuses.
-    if (!o.headless) SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+    // A short scheduler slice lets the woken thread take a core at once instead of at the next
+    // tick. Headless runs are not paced by the wall clock and stay as they are.
+    if (!o.headless) {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+        Log::print(format("[窗口] 主线程：%s", PromptWakeups::describe(PromptWakeups::request())));
+    }
     audio_ = AudioServer::open(o.headless);
     screenshot_ = o.screenshot;
     every_ = o.screenshot_every;

@@ -1,5 +1,9 @@
 #include "game/主界面/主场景.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "engine/core/Callable.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -214,6 +218,8 @@ void 主场景::_ready() {
     if (gd != nullptr && !gd->_已初始化) {
         // The first frame shows the screen; the load comes at its end.
         call_deferred([this] { _加载存档(); });
+    } else if (LoadingScreen* ls = LoadingScreen::instance(); ls != nullptr && ls->是否显示中()) {
+        _分步启动(*ls);
     } else {
         _完成启动();
     }
@@ -235,6 +241,47 @@ void 主场景::_连接云存档信号() {
         Callable(this, "_on_大区状态变化", [this](std::string state) { _on_大区状态变化(state); }));
     svc->账号异常.connect(Callable(this, "_on_账号异常", [this](std::string reason) { _on_账号异常(reason); }));
 }
+
+// Back from a fight the screen is built behind the loading overlay, a part a frame, so that
+// no frame carries the fight's end, the hub's build and the first drawing of everything at
+// once. This frame builds the screen, hidden; the next builds the hub; then, a frame each,
+// the screen shows, the hub's view with its buttons and map, its top bar, and its world.
+// The overlay waits for the last step. Each step shows what the screen itself would show.
+void 主场景::_分步启动(LoadingScreen& 加载界面) {
+    _分步启动中 = true;
+    hide();
+    加载界面.等待完成(this, [this] { return !_分步启动中; });
+    auto hub_part = [this](std::string_view path) {
+        Node* hub = 面板(主城标签);
+        return Weak<CanvasItem>(hub != nullptr ? dynamic_cast<CanvasItem*>(hub->get_node(path)) : nullptr);
+    };
+    auto steps = std::make_shared<std::vector<std::function<void()>>>();
+    steps->push_back([this, hub_part] {
+        _完成启动();
+        if (Control* world = 世界容器_.get()) world->hide();
+        for (std::string_view path : {"UI层/顶部信息区", "中间区域"})
+            if (CanvasItem* part = hub_part(path).get()) part->hide();
+    });
+    steps->push_back([this] { show(); });
+    steps->push_back([this] {
+        if (Control* world = 世界容器_.get()) world->set_visible(_显示世界());
+    });
+    for (std::string_view path : {"UI层/顶部信息区", "中间区域"})
+        steps->push_back([hub_part, path] {
+            if (CanvasItem* part = hub_part(path).get()) part->show();
+        });
+    _下一步启动(std::move(steps), 0);
+}
+
+void 主场景::_下一步启动(std::shared_ptr<std::vector<std::function<void()>>> 步骤, size_t 第) {
+    wait_frames(1, [this, 步骤, 第] {
+        (*步骤)[第]();
+        if (第 + 1 < 步骤->size()) _下一步启动(步骤, 第 + 1);
+        else _分步启动中 = false;
+    });
+}
+
+bool 主场景::_显示世界() const { return 当前标签_ == 主城标签 && 面板(主城标签) != nullptr; }
 
 bool 主场景::_首次加载存档() {
     GlobalData* gd = GlobalData::instance();
@@ -377,7 +424,7 @@ void 主场景::_同步视口大小() {
 
 void 主场景::_刷新主城视图() {
     const bool on_hub = 当前标签_ == 主城标签;
-    if (Control* world = 世界容器_.get()) world->set_visible(on_hub && 面板(主城标签) != nullptr);
+    if (Control* world = 世界容器_.get()) world->set_visible(_显示世界());
     if (on_hub) _同步视口大小();
     Node* hub = 面板(主城标签);
     if (hub == nullptr) return;

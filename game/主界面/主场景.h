@@ -12,6 +12,9 @@
 // account-anomaly signals.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -25,6 +28,7 @@ class Button;
 class Label;
 class SubView;
 }  // namespace engine
+class LoadingScreen;
 
 class 主场景 : public engine::Control {
 public:
@@ -80,6 +84,10 @@ private:
     void _连接云存档信号();
     void _加载存档();
     void _完成启动();
+    void _分步启动(LoadingScreen& 加载界面);
+    void _下一步启动(std::shared_ptr<std::vector<std::function<void()>>> 步骤, size_t 第);
+    // The hub's view shows: its tab is on and its panel is there.
+    bool _显示世界() const;
     void _尝试打开新手引导();
     void _加载面板(int 索引);
     void _刷新标签样式();
@@ -95,6 +103,8 @@ private:
     bool _是首次启动 = false;
     // The guide waits for the loading screen to be gone.
     bool _待开引导 = false;
+    // Built behind the loading overlay, in steps.
+    bool _分步启动中 = false;
     engine::Weak<engine::Control> 内容容器_;
     engine::Weak<engine::Control> 世界容器_;
     engine::Weak<engine::SubView> 世界视口_;

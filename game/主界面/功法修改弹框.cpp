@@ -157,6 +157,9 @@ void 功法修改弹框::注册场景() {
     picker_list_ = picker_scroll_->add_child(new VBoxContainer("宝石列表"));
     picker_list_->set_separation(10);
     picker_->hide();
+    // Escape takes away the open picker alone (it hears the key before the popup does); a
+    // second one closes the popup.
+    Popups::close_on_escape(picker_, [this] { _关闭宝石选择(); });
 
     // The cross stays above the content added after it.
     panel->move_child(关闭按钮, -1);

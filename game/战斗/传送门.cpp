@@ -161,6 +161,7 @@ void 传送门::_前往下一关() {
     const std::string cleared = map.get_string("名称", "");
     gd->设置上次通关用时(time);
     gd->设置上次通关地图(cleared);
+    gd->记录通关关卡(map);
     engine::Log::print(engine::format("[传送门] 通关 %s，用时 %.1f 秒", cleared, time));
     if (SaveManager* save = SaveManager::instance()) save->保存全部(SaveManager::当前槽位);
     // After the save: the saved record keeps the life and spirit power from before the refill.

@@ -209,7 +209,8 @@ void 战斗主城::_ready() {
 
     if (auto* renderer = dynamic_cast<网格渲染器*>(get_node("中间区域/网格渲染器"))) {
         renderer->设置地形(地形名称);
-        renderer->设置网格数据(网格数据);
+        // Back from a fight the overlay still covers the screen: the floor is made behind it.
+        renderer->加载界面后设置网格数据(网格数据);
     } else {
         Log::warning("[战斗主城] 渲染器节点不存在");
     }

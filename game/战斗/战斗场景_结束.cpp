@@ -276,6 +276,7 @@ void 战斗场景::_执行切换下一层() {
     const double time = _通关计时器;
     gd->设置上次通关用时(time);
     gd->设置上次通关地图(map_name(gd, ""));
+    gd->记录通关关卡(gd->当前战斗关卡);
     engine::Log::print(engine::format("[战斗场景] 通关 %s，用时 %.1f 秒", map_name(gd, ""), time));
     _上报本局掉落统计(shown, time);
     _保存全部();

@@ -567,6 +567,9 @@ public:
     void 设置登录天数(int64_t v);
     int64_t 最高通关关卡() const;
     void 设置最高通关关卡(int64_t v);
+    // A map cleared raises the highest cleared number to its "编号"; the dummy ground and the
+    // world boss, which have none, leave it.
+    void 记录通关关卡(const engine::Dictionary& 地图);
     engine::Dictionary 关卡记录() const;
     void 设置关卡记录(const engine::Dictionary& v);
     int64_t 累计击杀() const;

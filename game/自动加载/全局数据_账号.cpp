@@ -59,6 +59,11 @@ ZELVORAN_账号整数(累计使用药剂, "total_potions_used", 0)
 
 #undef ZELVORAN_账号整数
 
+void GlobalData::记录通关关卡(const engine::Dictionary& 地图) {
+    const int64_t number = 地图.get_int("编号", 0);
+    if (number > 最高通关关卡()) 设置最高通关关卡(number);
+}
+
 Dictionary GlobalData::关卡记录() const { return 账号数据.get_dict("level_records"); }
 void GlobalData::设置关卡记录(const Dictionary& v) { 账号数据.set("level_records", Variant(v)); }
 

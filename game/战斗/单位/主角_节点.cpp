@@ -149,6 +149,13 @@ engine::TextureRef 主角::立绘贴图() {
     words->set_font_size(15);
     words->set_font_color(Color(0.15, 0.12, 0.1));
     words->set_mouse_filter(engine::MouseFilter::IGNORE);
+    // Room for the longest idle line up front: a line said in a fight then never grows the
+    // label's text (its string keeps its room when given a shorter one).
+    size_t longest = 0;
+    for (size_t i = 1; i < 闲聊台词.size(); ++i)
+        if (闲聊台词[i].size() > 闲聊台词[longest].size()) longest = i;
+    words->set_text(闲聊台词[longest]);
+    words->set_text("");
     // Labels above his head, legible at fight zoom: title, special title, then nickname and level.
     struct LabelLook {
         const char* name;

@@ -8,6 +8,7 @@
 
 #include "engine/render/Sprite.h"
 #include "game/战斗/地图/网格数据.h"
+#include "game/自动加载/加载界面.h"
 
 using engine::Color;
 using engine::Image;
@@ -392,6 +393,16 @@ void 网格渲染器::分步设置网格数据(std::shared_ptr<GridData> 网格)
     set_process_mode(engine::ProcessMode::ALWAYS);
     set_process(true);
     queue_redraw();
+}
+
+void 网格渲染器::加载界面后设置网格数据(std::shared_ptr<GridData> 网格) {
+    LoadingScreen* loading = LoadingScreen::instance();
+    if (loading == nullptr || !loading->是否显示中() || !is_inside_tree()) {
+        设置网格数据(std::move(网格));
+        return;
+    }
+    分步设置网格数据(std::move(网格));
+    if (烘焙中()) loading->等待完成(this, [this] { return !烘焙中(); });
 }
 
 bool 网格渲染器::烘焙中() const { return _分步 != nullptr; }

@@ -52,6 +52,9 @@ public:
     // new one shows after the last step. Out of the tree it bakes at once. A later call of
     // either setter starts anew.
     void 分步设置网格数据(std::shared_ptr<GridData> 网格);
+    // Behind the loading overlay (shown, and this in the tree) the picture is made in steps
+    // and the overlay waits for the last one; otherwise it is made at once.
+    void 加载界面后设置网格数据(std::shared_ptr<GridData> 网格);
     bool 烘焙中() const;
     void 烘焙一步();
     // Runs the remaining steps now.

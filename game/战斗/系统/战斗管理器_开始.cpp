@@ -70,15 +70,7 @@ double 战斗管理器::_野生Boss概率(double 出现概率, int64_t 地图索
 
 // Behind the loading overlay the map's picture is made in steps over the next frames, and
 // the overlay stays until it is done; without the overlay it is made at once.
-void 战斗管理器::_交给渲染器(网格渲染器& renderer) {
-    LoadingScreen* loading = LoadingScreen::instance();
-    if (loading == nullptr || !loading->是否显示中() || !renderer.is_inside_tree()) {
-        renderer.设置网格数据(网格数据);
-        return;
-    }
-    renderer.分步设置网格数据(网格数据);
-    loading->等待完成(&renderer, [&renderer] { return !renderer.烘焙中(); });
-}
+void 战斗管理器::_交给渲染器(网格渲染器& renderer) { renderer.加载界面后设置网格数据(网格数据); }
 
 void 战斗管理器::_开始战斗() {
     GlobalData* gd = GlobalData::instance();

@@ -1086,3 +1086,51 @@ TEST_F(BackendTest, EditsDrawnAgainInPartMatchAFullRedraw) {
     }
     SDL_FreeSurface(surf);
 }
+
+// A window opens at the logical size when the usable screen holds it with its frame, so it
+// shows the headless picture unscaled; otherwise it keeps the portrait shape and fits.
+TEST(BackendWindowSize, OpensUnscaledWhenItFitsAndFitsTheScreenOtherwise) {
+    const struct {
+        const char* what;
+        int uw, uh, frame_w, frame_h;
+        int w, h;
+    } cases[] = {
+        {"a screen the game's size, no frames", 720, 1280, 0, 0, 720, 1280},
+        {"a large desktop with frames", 2560, 1400, 20, 60, 720, 1280},
+        {"exactly room for the frame", 740, 1340, 20, 60, 720, 1280},
+        {"a 1080p desktop: the height decides", 1920, 1040, 20, 60, 551, 980},
+        {"a screen the game's size with frames", 720, 1280, 20, 60, 686, 1220},
+        {"a narrow screen: the width decides", 400, 1280, 0, 0, 400, 711},
+        {"a tiny screen stops at a quarter", 100, 100, 0, 0, 180, 320},
+    };
+    for (const auto& c : cases) {
+        const Backend::WindowSize s = Backend::fit_window(720, 1280, c.uw, c.uh, c.frame_w, c.frame_h);
+        EXPECT_EQ(s.w, c.w) << c.what;
+        EXPECT_EQ(s.h, c.h) << c.what;
+        if (c.uw >= 180 && c.uh >= 320) {
+            EXPECT_LE(s.w + c.frame_w, c.uw) << c.what;
+            EXPECT_LE(s.h + c.frame_h, c.uh) << c.what;
+        }
+    }
+}
+
+// Before the window manager's frame is known: unscaled wherever the screen holds the logical
+// size, with room for a typical frame where it must be scaled anyway.
+TEST(BackendWindowSize, TheFirstWindowIsUnscaledWhereverTheScreenHoldsIt) {
+    const struct {
+        int uw, uh, w, h;
+    } cases[] = {
+        {720, 1280, 720, 1280},   // a virtual screen the game's size
+        {730, 1300, 720, 1280},   // fits whole, though not with a frame: the frame check shrinks it
+        {2560, 1400, 720, 1280},
+        {1920, 1040, 551, 980},   // scaled, a typical frame's room left
+        {719, 1280, 686, 1220},   // a pixel short: scaled with the frame's room
+        {1080, 2340, 720, 1280},  // a phone held upright
+        {2340, 1080, 573, 1020},  // a phone on its side
+    };
+    for (const auto& c : cases) {
+        const Backend::WindowSize s = Backend::first_window(720, 1280, c.uw, c.uh);
+        EXPECT_EQ(s.w, c.w) << c.uw << "x" << c.uh;
+        EXPECT_EQ(s.h, c.h) << c.uw << "x" << c.uh;
+    }
+}

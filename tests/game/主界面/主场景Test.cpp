@@ -246,6 +246,64 @@ TEST_F(主场景Test, OpeningHidesTheLoadingScreen) {
     EXPECT_FALSE(loading().是否显示中());
 }
 
+TEST_F(主场景Test, BehindTheLoadingScreenItIsBuiltAPartAFrameAndEndsAsWithout) {
+    gd()._已初始化 = true;
+    注册全部替身();
+    loading().显示("返回主界面...");
+    advance(1.0);  // past the shortest display: only the steps hold the overlay now
+    打开(主场景::场景路径);
+    auto* main = 场景<主场景>();
+    ASSERT_NE(main, nullptr);
+    auto* world = main->get_node_as<engine::Control>("内容容器/世界容器");
+    // Each frame's state: screen shown, hub built, its view, its top bar, its world.
+    struct 帧态 {
+        bool screen, hub, view, top, middle;
+    };
+    const 帧态 expected[] = {
+        {false, false, false, false, false}, {false, true, false, false, false}, {true, true, false, false, false},
+        {true, true, true, false, false},    {true, true, true, true, false},    {true, true, true, true, true},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        if (i > 0) frame();
+        auto* hub = 面板<替身主城>(main, 主场景::主城标签);
+        const 帧态 got{main->is_visible(), hub != nullptr, world->is_visible(), hub && hub->top->is_visible(),
+                       hub && hub->get_node_as<engine::Node2D>("中间区域")->is_visible()};
+        EXPECT_EQ(got.screen, expected[i].screen) << "frame " << i;
+        EXPECT_EQ(got.hub, expected[i].hub) << "frame " << i;
+        EXPECT_EQ(got.view, expected[i].view) << "frame " << i;
+        EXPECT_EQ(got.top, expected[i].top) << "frame " << i;
+        EXPECT_EQ(got.middle, expected[i].middle) << "frame " << i;
+        // The last step lets it go.
+        if (i + 1 < std::size(expected)) EXPECT_TRUE(loading().是否显示中()) << "the overlay waits, frame " << i;
+    }
+    EXPECT_EQ(built[主场景::主城标签], 1);
+    frame(2);
+    EXPECT_FALSE(loading().是否显示中());
+    // As built without the overlay.
+    auto* hub = 面板<替身主城>(main, 主场景::主城标签);
+    EXPECT_TRUE(hub->is_visible());
+    EXPECT_TRUE(hub->ui->is_visible());
+    EXPECT_FALSE(hub->bottom->is_visible());
+    EXPECT_TRUE(hub->camera->is_current());
+    EXPECT_EQ(hub->fits, 1);
+    EXPECT_EQ(gd().当前生命(), gd().最大生命());
+}
+
+TEST_F(主场景Test, ATabChosenWhileBuiltBehindTheLoadingScreenKeepsTheHubsViewHidden) {
+    gd()._已初始化 = true;
+    注册全部替身();
+    loading().显示("返回主界面...");
+    打开(主场景::场景路径);
+    auto* main = 场景<主场景>();
+    ASSERT_NE(main, nullptr);
+    frame(2);  // the hub is built, the screen shown
+    main->切换标签(0);
+    frame(5);
+    EXPECT_TRUE(main->is_visible());
+    EXPECT_FALSE(main->get_node_as<engine::Control>("内容容器/世界容器")->is_visible());
+    EXPECT_TRUE(面板<替身面板>(main, 0)->is_visible());
+}
+
 // ---- Starter gear --------------------------------------------------------------------------
 
 TEST_F(主场景Test, ANewHeroWearsTheStarterGearAndStartsAtTheMaximumItGives) {

@@ -370,6 +370,21 @@ TEST_F(功法修改弹框Test, CloseCrossAndBackdropOnlyClose) {
     EXPECT_FALSE(shard_written());
 }
 
+TEST_F(功法修改弹框Test, EscapeClosesTheOpenPickerFirstThenThePopup) {
+    gem("gem_damage_1");
+    equip(1, "active_mag_001");
+    engine::Weak<功法修改弹框> p(open(1));
+    tap(socket(p.get(), 1));
+    ASSERT_TRUE(p.get()->选择层()->is_visible());
+    key(engine::Key::ESCAPE);
+    ASSERT_NE(p.get(), nullptr) << "one Escape takes away only the layer on top";
+    EXPECT_FALSE(p.get()->选择层()->is_visible());
+    EXPECT_EQ(p.get()->选择中插槽(), -1);
+    key(engine::Key::ESCAPE);
+    EXPECT_EQ(p.get(), nullptr);
+    EXPECT_FALSE(shard_written());
+}
+
 TEST_F(功法修改弹框Test, IconsAreAskedOncePerCatalogueId) {
     gem("gem_damage_1");
     gem("gem_damage_1");

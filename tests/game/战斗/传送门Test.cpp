@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Json.h"
+#include "engine/io/UserDir.h"
 #include "engine/render/Node2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneTree.h"
@@ -44,7 +46,7 @@ protected:
         auto* scene = new 计时战斗();
         root()->add_child(scene);
         tree().set_current_scene(scene);
-        gd().当前战斗关卡 = Dictionary{{"名称", "青云山"}};  // no stages: five
+        gd().当前战斗关卡 = Dictionary{{"名称", "青云山"}, {"编号", 3}};  // no stages: five
         record_events("播放音效");
         frame();
     }
@@ -135,6 +137,7 @@ TEST_F(PortalTest, AtStageFourItLeadsToStageFiveAfterSavingBagAndPlayer) {
     EXPECT_TRUE(logs().contains("[传送门] 自动刷图=false 当前关=4/5"));
     EXPECT_TRUE(loading().是否显示中());
     EXPECT_EQ(loading().加载提示()->text(), "进入 青云山 第5关...");
+    EXPECT_EQ(gd().最高通关关卡(), 0);  // only a cleared map counts
     save().等待写入();
     EXPECT_TRUE(user_file_exists("save_0/inventory.json"));
     EXPECT_TRUE(user_file_exists("save_0/player.json"));
@@ -147,12 +150,18 @@ TEST_F(PortalTest, TheLastStageFinishesTheMap) {
     for (bool farm : {true, false}) {
         gd().当前关卡序号 = 5;
         gd().设置当前生命(1);
+        gd().设置最高通关关卡(farm ? 0 : 7);  // a higher map cleared earlier stays the record
         auto* p = portal();
         p->自动刷图 = farm;
         p->_on_主体进入(hero_like()->id());
         advance(0.55);
         EXPECT_DOUBLE_EQ(gd().上次通关用时(), 93.25) << farm;
         EXPECT_EQ(gd().上次通关地图(), "青云山") << farm;
+        EXPECT_EQ(gd().最高通关关卡(), farm ? 3 : 7) << farm;
+        save().等待写入();  // the save made on clearing holds the record
+        const engine::Variant shard =
+            engine::Json::parse_or_nil(engine::UserDir::read_text(SaveManager::分片路径(0, "progress")));
+        EXPECT_EQ(shard.as_dict().get_int("highest_cleared_level", -1), farm ? 3 : 7) << farm;
         EXPECT_TRUE(logs().contains("[传送门] 通关 青云山，用时 93.2 秒") || logs().contains("用时 93.3 秒"));
         EXPECT_EQ(gd().当前生命(), gd().最大生命()) << farm;
         EXPECT_EQ(gd().当前关卡序号, farm ? 1 : 5) << farm;

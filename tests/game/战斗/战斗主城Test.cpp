@@ -165,6 +165,33 @@ TEST_F(战斗主城Test, DefaultHubWalledGridHeroAndTheNpcTableInOrder) {
     }
 }
 
+TEST_F(战斗主城Test, BehindTheLoadingScreenTheFloorIsMadeInStepsAndTheScreenWaitsForIt) {
+    auto* plain = open();
+    auto* at_once = plain->get_node_as<网格渲染器>("中间区域/网格渲染器");
+    ASSERT_NE(at_once, nullptr);
+    EXPECT_FALSE(at_once->烘焙中());
+    const auto whole = at_once->显示图().checksum();
+    plain->queue_free();
+    frame();
+    loading().显示("返回主界面...");
+    advance(1.0);  // past the shortest display: only the floor holds the overlay now
+    auto* hub = open();
+    auto* renderer = hub->get_node_as<网格渲染器>("中间区域/网格渲染器");
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_TRUE(renderer->烘焙中());
+    int frames = 0;
+    while (renderer->烘焙中() && frames < 300) {
+        EXPECT_TRUE(loading().是否显示中()) << frames;
+        frame();
+        ++frames;
+    }
+    EXPECT_GT(frames, 2);
+    ASSERT_FALSE(renderer->烘焙中());
+    frame(2);
+    EXPECT_FALSE(loading().是否显示中());
+    EXPECT_EQ(renderer->显示图().checksum(), whole);
+}
+
 TEST_F(战斗主城Test, ASmallMapMovesCellsToTheFirstWalkableCellOfTheNearestRing) {
     // Sides are clamped to 5..30 here and to 10..50 by the grid: a 10 x 10 map.
     战斗主城* hub = open([](战斗主城& h) { h.设置地图尺寸(5, 5); });

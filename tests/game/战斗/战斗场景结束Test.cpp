@@ -137,6 +137,7 @@ TEST_F(FightEndTest, AVictoryOnStageThreeLoadsStageFourAfterAboutASecond) {
     advance(0.2);
     EXPECT_EQ(saves(), (Saves{I, P}));
     EXPECT_EQ(gd().当前关卡序号, 4);
+    EXPECT_EQ(gd().最高通关关卡(), 0);  // only a cleared map counts
     EXPECT_TRUE(loading().是否显示中());
     EXPECT_EQ(hint(), engine::format("进入 %s 第4关...", map_name()));
     EXPECT_EQ(loading().标题(), LoadingScreen::默认标题);
@@ -156,6 +157,8 @@ TEST_F(FightEndTest, TheLastStageSavesAllReportsAndRestartsTheMapOrGoesHome) {
         gd().当前关卡序号 = 5;
         gd().自动刷图开关 = farm;
         gd().当前修饰器石头ID = Array{};
+        gd().当前战斗关卡.set("编号", 4);
+        gd().设置最高通关关卡(farm ? 2 : 9);  // a higher map cleared earlier stays the record
         战斗场景* s = open_fight();
         gd().本局掉落统计.set("装备", 2);
         s->_通关计时器 = 42.0;
@@ -165,6 +168,7 @@ TEST_F(FightEndTest, TheLastStageSavesAllReportsAndRestartsTheMapOrGoesHome) {
         EXPECT_EQ(saves(), (Saves{I, P, ALL}));
         EXPECT_NEAR(gd().上次通关用时(), 43.0, 0.1);
         EXPECT_EQ(gd().上次通关地图(), map_name());
+        EXPECT_EQ(gd().最高通关关卡(), farm ? 4 : 9);
         auto* reporter = node_as<RecordingReporter>("战斗日志上报");
         ASSERT_NE(reporter, nullptr);
         ASSERT_EQ(reporter->calls.size(), farm ? 1u : 2u);  // one node serves every report

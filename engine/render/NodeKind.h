@@ -1,9 +1,7 @@
 #pragma once
-// Which of the drawing's node classes a node is (a canvas item, a sub-view, a canvas layer),
-// found once per dynamic class and then looked up. The drawing's walk and the transform and
-// camera look-ups ask it of every node on their way each frame, and a failing dynamic_cast
-// across the game's deep classes compares type names. Without virtual bases the place of each
-// part within an object is fixed by its dynamic class, so the remembered offsets hold.
+// Which of the drawing's node classes a node is (a canvas item, a sub-view, a canvas layer).
+// The drawing's walk and the transform and camera look-ups ask it of every node on their way
+// each frame; the answers are node_cast's, remembered per dynamic class.
 namespace engine {
 
 class Node;

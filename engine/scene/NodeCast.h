@@ -1,10 +1,11 @@
 #pragma once
 // node_cast<T>(node): dynamic_cast<T*> from a node, with the answer remembered per dynamic
 // class. A cast that fails across a deep or multiple-inheritance class compares type names,
-// and the hot paths (a control's parent, a canvas item's parent, the sub-view above it) ask
-// the same question of the same few classes every frame. Without virtual bases the place of
+// and the hot paths (the drawing's walk, a control's parent, the sub-view above an item) ask
+// the same question of the same classes every frame. Without virtual bases the place of
 // the T part within an object is fixed by its dynamic class, so the remembered offset holds.
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/scene/Node.h"
@@ -12,32 +13,35 @@
 namespace engine {
 
 namespace node_cast_detail {
+// One table per T, open addressing on the type's address. The drawing's walk asks of every
+// class in the tree each frame, so the table holds far more classes than a scene has; a full
+// table falls back to asking dynamic_cast.
+constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;  // a downcast's offset may be negative
 struct Seen {
     const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = 0;
-    bool hit = false;
+    std::ptrdiff_t offset = kNotOne;
 };
-constexpr int kSlots = 32;
+constexpr size_t kSlots = 512;
+inline size_t first_slot(const std::type_info* type) { return (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots; }
 }  // namespace node_cast_detail
 
 template <class T>
 T* node_cast(Node* n) {
-    using node_cast_detail::Seen;
+    using namespace node_cast_detail;
     if (n == nullptr) return nullptr;
-    thread_local Seen seen[node_cast_detail::kSlots];
-    thread_local int next = 0;
+    thread_local Seen seen[kSlots];
     const std::type_info* type = &typeid(*n);
-    for (const Seen& s : seen) {
-        if (s.type == nullptr) break;
-        if (s.type == type) return s.hit ? reinterpret_cast<T*>(reinterpret_cast<char*>(n) + s.offset) : nullptr;
+    for (size_t probe = 0, h = first_slot(type); probe < kSlots; ++probe, h = (h + 1) % kSlots) {
+        Seen& s = seen[h];
+        if (s.type == type) return s.offset == kNotOne ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(n) + s.offset);
+        if (s.type == nullptr) {
+            T* t = dynamic_cast<T*>(n);
+            s.type = type;
+            s.offset = t != nullptr ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(n) : kNotOne;
+            return t;
+        }
     }
-    T* t = dynamic_cast<T*>(n);
-    Seen& slot = seen[next];
-    next = (next + 1) % node_cast_detail::kSlots;
-    slot.type = type;
-    slot.hit = t != nullptr;
-    slot.offset = t != nullptr ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(n) : 0;
-    return t;
+    return dynamic_cast<T*>(n);
 }
 
 template <class T>
